@@ -1,0 +1,16 @@
+# A static library of every source file a glob finds; an interface library while a folder
+# has no sources yet, so that its users link it all the same.
+function(memorato_library name)
+    cmake_parse_arguments(A "" "" "GLOB;EXCLUDE;LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${A_GLOB})
+    if(A_EXCLUDE AND sources)
+        list(REMOVE_ITEM sources ${A_EXCLUDE})
+    endif()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${A_LIBS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${A_LIBS})
+    endif()
+endfunction()

@@ -1,0 +1,35 @@
+// Settings access: every setting and statistic the program keeps between runs goes
+// through these operations. Texts are Windows-1252 bytes.
+#pragma once
+
+#include <string>
+
+namespace env {
+
+// The fixed read buffer of IniLesen: a longer stored value comes back cut to this length.
+inline constexpr int kLesePuffer = 4096;
+
+std::string IniLesen(const std::string& datei, const std::string& abschnitt,
+                     const std::string& schluessel, const std::string& vorgabe);
+std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
+                         const std::string& schluessel, const std::string& wert);
+std::string IniWert(int lesen, const std::string& schluessel, const std::string& wert);
+
+// Runs once per run, at the first settings access: fixes the settings folder, copies the
+// older family file, counts the start.
+void IniOrdnerBestimmen();
+
+// The settings folder fixed for this run (empty until the first access).
+const std::string& IniOrdner();
+// The family settings file, IniOrdner() + "/Ranova16.ini".
+std::string FamilienDatei();
+
+// Counting a start is the last step of fixing the settings folder; the user-environment
+// service fills it in (StartZaehlen) when the program starts.
+using StartZaehler = void (*)();
+void SetzeStartZaehler(StartZaehler zaehler);
+
+// Forgets the settings folder, so that the next access determines it anew (tests).
+void IniZuruecksetzen();
+
+}  // namespace env

@@ -1,0 +1,29 @@
+// The INI engine in place of the Windows profile functions, with their names and argument
+// orders. Texts are Windows-1252 bytes; null pointers where Windows allows them.
+//
+// A file name without a folder lies in the Windows folder (see folders.h); WIN.INI is
+// the file GetProfileString and WriteProfileString work on. Every write is atomic and
+// serialised between processes: lock file beside the INI file, re-read under the lock,
+// temporary file, fsync, rename.
+#pragma once
+
+namespace platform {
+
+// Returns the number of characters copied into buffer (without the closing NUL).
+// key == nullptr lists the section's keys, section == nullptr lists the sections: each
+// name ended by NUL, one more NUL at the end.
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                            char* buffer, int size, const char* file);
+
+// value == nullptr deletes the key, key == nullptr the section. Returns false when the
+// file could not be written (the old file then stays as it was).
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file);
+
+int GetProfileString(const char* section, const char* key, const char* defaultValue,
+                     char* buffer, int size);
+
+// All three null: flush. Every write reaches the disk at once, so a flush has nothing to do.
+bool WriteProfileString(const char* section, const char* key, const char* value);
+
+}  // namespace platform
