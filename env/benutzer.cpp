@@ -45,8 +45,7 @@ std::string Normalisiert(const std::string& name) {
 std::optional<std::string> Erfragen() {
     for (int frage = 0; frage < kHoechstFragen; ++frage) {
         common::Ton("#SystemQuestion");
-        const std::optional<std::string> antwort =
-            platform::screen().inputBox(kFrage, kTitel, "");
+        const std::optional<std::string> antwort = platform::screen().inputBox(kFrage, kTitel, "");
         if (antwort && !antwort->empty()) return antwort->substr(0, kHoechstLaenge);
     }
     return std::nullopt;

@@ -6,7 +6,8 @@
 namespace common {
 
 void Ton(const std::string& name) {
-    if (name == "#SystemExclamation") platform::soundBackend().playAlert(platform::Alert::Exclamation);
+    if (name == "#SystemExclamation")
+        platform::soundBackend().playAlert(platform::Alert::Exclamation);
     if (name == "#SystemQuestion") platform::soundBackend().playAlert(platform::Alert::Question);
 }
 

@@ -30,7 +30,9 @@ std::string ZahlAlsText(double zahl) {
     return puffer;
 }
 
-std::string JournalName() { return std::string(programm::kModulName) + ".Use"; }
+std::string JournalName() {
+    return std::string(programm::kModulName) + ".Use";
+}
 
 // One write of the whole line to a file opened for appending and closed at once, so that
 // several programs appending at the same time never interleave within a line.
@@ -53,7 +55,9 @@ int Anhaengen(const std::string& pfad, const std::string& zeile) {
     return fehler;
 }
 
-bool KeinSchreibrecht(int fehler) { return fehler == EACCES || fehler == EPERM || fehler == EROFS; }
+bool KeinSchreibrecht(int fehler) {
+    return fehler == EACCES || fehler == EPERM || fehler == EROFS;
+}
 
 [[noreturn]] void Melden(const std::string& pfad, int fehler) {
     errno = fehler;
@@ -82,7 +86,8 @@ void NutzungProtokollieren(const std::string& text) {
     if (NurLesen != 0) return;
 
     const std::string zeile =
-        text.empty() ? "\r\n" : common::ZeitstempelText(platform::localNow()) + "  " + text + "\r\n";
+        text.empty() ? "\r\n"
+                     : common::ZeitstempelText(platform::localNow()) + "  " + text + "\r\n";
 
     const std::string imProgrammordner =
         platform::resolveNoCase(common::Programmordner(), JournalName());
@@ -98,6 +103,8 @@ void NutzungProtokollieren(const std::string& text) {
         Melden(imEinstellungsordner, fehler2);
 }
 
-void StatistikEinrichten() { SetzeStartZaehler(&StartZaehlen); }
+void StatistikEinrichten() {
+    SetzeStartZaehler(&StartZaehlen);
+}
 
 }  // namespace env

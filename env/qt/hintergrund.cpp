@@ -65,9 +65,13 @@ void WeissWennHellgelb(QWidget* w) {
 
 }  // namespace
 
-void FarbtiefeVorgeben(int bitsProPixel) { vorgegebeneTiefe = bitsProPixel; }
+void FarbtiefeVorgeben(int bitsProPixel) {
+    vorgegebeneTiefe = bitsProPixel;
+}
 
-void HintergrundWeiss() { HintergrundWeiss(QApplication::activeWindow()); }
+void HintergrundWeiss() {
+    HintergrundWeiss(QApplication::activeWindow());
+}
 
 void HintergrundWeiss(QWidget* fenster) {
     if (!fenster) return;
