@@ -13,7 +13,9 @@ void Ueberspringend(F&& schritt) {
     }
 }
 
-bool IstTrenner(char c) { return c == ' ' || c == '-' || c == '\r'; }
+bool IstTrenner(char c) {
+    return c == ' ' || c == '-' || c == '\r';
+}
 
 // Takes one word from the front of `text` starting at `pos`; returns the word, pos moved on.
 std::string NaechstesWort(const std::string& text, std::size_t& pos) {

@@ -8,7 +8,7 @@
 namespace common {
 
 class Drucker {
-public:
+  public:
     virtual ~Drucker() = default;
     virtual double x() const = 0;
     virtual double y() const = 0;

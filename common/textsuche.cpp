@@ -8,7 +8,9 @@
 namespace common {
 namespace {
 
-char AsciiKlein(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiKlein(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool PasstAn(std::string_view text, std::size_t pos, std::string_view suche) {
     for (std::size_t i = 0; i < suche.size(); ++i) {
@@ -88,8 +90,8 @@ std::vector<std::size_t> SortierFolge(const std::vector<std::string>& zeilen) {
     std::iota(folge.begin(), folge.end(), 0);
     std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
         return std::lexicographical_compare(
-            schluessel[a].begin(), schluessel[a].end(), schluessel[b].begin(),
-            schluessel[b].end(), [](char x, char y) {
+            schluessel[a].begin(), schluessel[a].end(), schluessel[b].begin(), schluessel[b].end(),
+            [](char x, char y) {
                 return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
             });
     });

@@ -9,7 +9,7 @@ namespace {
 
 // A printer whose characters are all one unit wide and whose lines are one unit high.
 class FesterDrucker : public common::Drucker {
-public:
+  public:
     FesterDrucker(double breite, double hoehe) : breite_(breite), hoehe_(hoehe) {}
 
     double x() const override { return x_; }
@@ -34,7 +34,7 @@ public:
     std::map<double, std::string> zeilen;  // by y
     std::map<double, double> anfang;       // x where each line began
 
-private:
+  private:
     double breite_, hoehe_;
     double x_ = 0, y_ = 0;
 };
