@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -213,7 +214,7 @@ TextEdit::TextEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TextEdit"));
     setWindowTitle(QStringLiteral("Text-Anzeiger"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/edit_symbol.svg")));
-    setSizeGripEnabled(false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     createControls();
     createToolbar();
     createMenu();
@@ -408,7 +409,7 @@ void TextEdit::Laden() {
 }
 
 void TextEdit::TextLaden(const std::string& name) {
-    if (!common::DateiVorhanden(common::VonQt(dateiPfad_))) {
+    if (!common::DateiVorhanden(QFile::encodeName(dateiPfad_).toStdString())) {
         common::Ton("#SystemExclamation");
         Box("Datei " + name + " nicht gefunden!", programm::kAnzeigeName, platform::Buttons::Ok,
             platform::Icon::Exclamation);
@@ -613,8 +614,9 @@ bool TextEdit::eventFilter(QObject* objekt, QEvent* event) {
 }
 
 void TextEdit::SymbolBefehl(int element, void (TextEdit::*befehl)()) {
-    QPushButton* knopf = Symbol[element];
-    knopf->setDown(true);
+    // The pressed look shows that the button's command is running.
+    QPointer<QPushButton> knopf = Symbol[std::size_t(element)];
+    if (knopf) knopf->setDown(true);
     (this->*befehl)();
     if (knopf) knopf->setDown(false);
 }

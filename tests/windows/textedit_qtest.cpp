@@ -173,6 +173,29 @@ class TextEditTest : public QObject {
         QCOMPARE(editor->Geaendert(), 0);
     }
 
+    void readErrorGoesToTheErrorReportWithRetry() {
+        // Reading this file fails although it opens: a read error as root sees it too.
+        screen->answerNext(platform::IdRetry);
+        screen->answerNext(platform::IdAbort);
+        Oeffnen("/proc/self/mem");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(2));
+        for (const auto& box : screen->boxes) {
+            QCOMPARE(box.buttons, platform::Buttons::AbortRetryIgnore);
+            QVERIFY2(box.text.find("Es ist ein Fehler beim Text-Laden aufgetreten.") !=
+                         std::string::npos,
+                     box.text.c_str());
+        }
+        QCOMPARE(Text()->toPlainText(), QString());
+        QCOMPARE(screen->pointer(), int(platform::PointerDefault));
+    }
+
+    void paleYellowTurnsWhiteWhenAsked() {
+        QCOMPARE(Text()->palette().color(QPalette::Base), QColor(255, 255, 224));
+        env::IniSchreiben("", "Allgemein", "ImmerWeiss", "1");
+        OeffnenMit("x");
+        QTRY_COMPARE(Text()->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
     void saveWritesTheBytesAsLoaded_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("cp1252_crlf") << QByteArray(
@@ -210,6 +233,17 @@ class TextEditTest : public QObject {
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), erwartet);
         QCOMPARE(editor->Geaendert(), 0);
+    }
+
+    void saveKeepsTheFileMode() {
+        OeffnenMit("alt");
+        namespace fs = std::filesystem;
+        fs::permissions(Pfad(), fs::perms::owner_read | fs::perms::owner_write);
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("xalt"));
+        QCOMPARE(fs::status(Pfad()).permissions() & fs::perms::all,
+                 fs::perms::owner_read | fs::perms::owner_write);
     }
 
     void emptyTextWritesNothing() {
@@ -288,6 +322,27 @@ class TextEditTest : public QObject {
         QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), datei);
     }
 
+    void modalOpeningReturnsWhenClosed() {
+        TempHome::write(Pfad(), "x");
+        editor->Datei->setText("Daten.Txt");
+        QTimer::singleShot(0, this, [this] {
+            QTRY_COMPARE(editor->Geladen(), 1);
+            QTest::mouseClick(editor->findChild<QPushButton*>("Symbol_0"), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, editor.get(), [this] { editor->done(99); });
+        QCOMPARE(editor->exec(), int(QDialog::Accepted));
+        QVERIFY(editor->isHidden());
+        QCOMPARE(editor->Datei->text(), QString());
+    }
+
+    void helpOpensTheContents() {
+        OeffnenMit("x");
+        Befehl("PulAnleitung")->trigger();
+        auto* hilfe = training->findChild<QWidget*>("Hilfe");
+        QVERIFY(hilfe);
+        QTRY_VERIFY(hilfe->isVisible());
+    }
+
     void programEndClosesWithoutAsking() {
         OeffnenMit("alt");
         Taste(Qt::Key_X);
@@ -338,6 +393,16 @@ class TextEditTest : public QObject {
         QCOMPARE(screen->boxes.back().icon, platform::Icon::Information);
         QCOMPARE(editor->Geaendert(), 1);
         QCOMPARE(editor->Suchtext(), common::VonQt(suche));
+    }
+
+    void replaceInUtf8FileKeepsOtherCharacters() {
+        OeffnenMit("\xF0\x9F\x98\x80 Hund\r\n\xE2\x82\xAC Hund");
+        screen->typeNext(std::string("hund"));
+        screen->typeNext(std::string("Katze"));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()),
+                 std::string("\xF0\x9F\x98\x80 Katze\r\n\xE2\x82\xAC Katze"));
     }
 
     void replaceWithEmptyAnswerChangesNothing() {
