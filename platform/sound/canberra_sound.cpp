@@ -1,6 +1,7 @@
 #include "platform/sound/canberra_sound.h"
 
 #include <canberra.h>
+#include <unistd.h>
 
 #include "platform/runtime_error.h"
 
@@ -84,7 +85,9 @@ bool CanberraSound::playingFile() const {
 
 void CanberraSound::check(int result, const std::string& path) {
     if (result == CA_SUCCESS || result == CA_ERROR_CANCELED) return;
-    if (isDeviceProblem(result)) {
+    // ALSA without a card reports a missing file too; the file we were given is there.
+    if (isDeviceProblem(result) ||
+        (result == CA_ERROR_NOTFOUND && access(path.c_str(), R_OK) == 0)) {
         deviceAvailable_ = false;
         return;
     }
