@@ -50,6 +50,53 @@ inline fs::path KopieDiesesProgramms(const fs::path& ordner, const std::string& 
     return ziel;
 }
 
+// Starts `programm` with `argumente` in `arbeitsordner`, its output to `protokoll` (empty:
+// this program's output); as nobody when `alsNiemand` and the test runs as root. Returns
+// the child's process id, or -1.
+inline pid_t Starten(const fs::path& programm, const std::vector<std::string>& argumente,
+                     const std::vector<std::pair<std::string, std::string>>& umgebung,
+                     const fs::path& arbeitsordner, bool alsNiemand, const fs::path& protokoll) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const auto& [name, wert] : umgebung) env.push_back(name + "=" + wert);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> args{programm.string()};
+    args.insert(args.end(), argumente.begin(), argumente.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const std::string ausgabe = protokoll.string();
+    std::error_code ec;
+    if (!protokoll.empty()) fs::remove(protokoll, ec);
+    const bool wechseln = alsNiemand && IstRoot();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!ausgabe.empty()) {
+            const int fd = open(ausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(124);
+            close(fd);
+        }
+        if (chdir(arbeitsordner.c_str()) != 0) _exit(126);
+        if (wechseln &&
+            (setgroups(0, nullptr) != 0 || setgid(kNiemand) != 0 || setuid(kNiemand) != 0))
+            _exit(125);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status of a child that ended normally, or -1.
+inline int Warten(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 struct Kind {
     fs::path programm;
     std::string test;  // e.g. "Kind.DISABLED_Journal"
@@ -60,39 +107,9 @@ struct Kind {
 
     // Returns the child's exit status, or -1 when it did not end normally.
     int Ausfuehren() const {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        for (const auto& [name, wert] : umgebung) env.push_back(name + "=" + wert);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        std::string prog = programm.string();
-        std::string ausgabe = protokoll.string();
-        std::error_code ec;
-        if (!protokoll.empty()) fs::remove(protokoll, ec);
-        std::string filter = "--gtest_filter=" + test;
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {prog.data(), filter.data(), disabled.data(), nullptr};
-
-        const bool wechseln = alsNiemand && IstRoot();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (!ausgabe.empty()) {
-                const int fd = open(ausgabe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-                if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(124);
-                close(fd);
-            }
-            if (chdir(arbeitsordner.c_str()) != 0) _exit(126);
-            if (wechseln &&
-                (setgroups(0, nullptr) != 0 || setgid(kNiemand) != 0 || setuid(kNiemand) != 0))
-                _exit(125);
-            execve(prog.c_str(), argv, envp.data());
-            _exit(127);
-        }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
+        return Warten(Starten(programm,
+                              {"--gtest_filter=" + test, "--gtest_also_run_disabled_tests"},
+                              umgebung, arbeitsordner, alsNiemand, protokoll));
     }
 };
 
