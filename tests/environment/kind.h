@@ -42,10 +42,13 @@ inline void FuerAlleBeschreibbar(const fs::path& ordner) {
     fs::permissions(ordner, fs::perms(0777));
 }
 
-inline fs::path KopieDiesesProgramms(const fs::path& ordner, const std::string& name) {
+// A copy of `quelle` (this test program unless told otherwise) in `ordner`.
+inline fs::path KopieDiesesProgramms(const fs::path& ordner, const std::string& name,
+                                     const fs::path& quelle = "/proc/self/exe") {
     fs::create_directories(ordner);
     const fs::path ziel = ordner / name;
-    fs::copy_file(fs::read_symlink("/proc/self/exe"), ziel, fs::copy_options::overwrite_existing);
+    const fs::path echt = fs::is_symlink(quelle) ? fs::read_symlink(quelle) : quelle;
+    fs::copy_file(echt, ziel, fs::copy_options::overwrite_existing);
     fs::permissions(ziel, fs::perms(0755));
     return ziel;
 }
