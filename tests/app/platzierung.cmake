@@ -1,0 +1,2 @@
+# While the shared services are stand-ins inside the app library, env needs app after it.
+target_link_libraries(app_platzierung_test PRIVATE env app)
