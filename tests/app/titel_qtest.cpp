@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ class ZeigenZaehler : public QObject {
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Show) ++gezeigt;
         return false;
+    }
+};
+
+// A box that stays up for a while with the event loop running, as a real modal box does:
+// the title's timer keeps ticking meanwhile.
+class WartenderBildschirm : public ScriptedScreen {
+  public:
+    std::function<void()> waehrendDerBox;
+    int messageBox(const platform::MessageBox& box) override {
+        QTest::qWait(400);
+        if (waehrendDerBox) waehrendDerBox();
+        return ScriptedScreen::messageBox(box);
     }
 };
 
@@ -266,6 +279,33 @@ class TitelTest : public QObject {
         QCOMPARE(training_->zustaende.size(), std::size_t(1));
         QCOMPARE(bildschirm_->boxes.size(), std::size_t(1));
         QVERIFY(!titel_->isVisible());
+    }
+
+    void ticksWhileTheBoxIsUpDoNotRunTheNextStep_data() {
+        QTest::addColumn<QString>("titelAus");
+        QTest::addRow("title_shown") << "0";
+        QTest::addRow("title_off") << "1";
+    }
+    void ticksWhileTheBoxIsUpDoNotRunTheNextStep() {
+        QFETCH(QString, titelAus);
+        env::IniSchreiben("", "", "TitelAus", titelAus.toStdString());
+        delete bildschirm_;
+        auto* wartend = new WartenderBildschirm;
+        bildschirm_ = wartend;
+        int schrittUnterDerBox = -1;
+        wartend->waehrendDerBox = [&] { schrittUnterDerBox = titel_->Schritt(); };
+        QSignalSpy ende(titel_, &app::Titel::ProgrammEnde);
+        training_->fehlschlaege = 1;
+        wartend->answerNext(platform::IdRetry);
+        titel_->Starten();
+        QTRY_VERIFY(training_->fenster.isVisible());
+        QCOMPARE(schrittUnterDerBox, 1);
+        QCOMPARE(training_->zustaende.size(), std::size_t(2));
+        QTRY_COMPARE(titel_->Schritt(), 2);
+        // The retried load succeeded: the program goes on.
+        QTest::qWait(200);
+        QCOMPARE(ende.count(), 0);
+        QCOMPARE(titel_->Endstatus(), 0);
     }
 
     void errorWithTitleOffIsReportedWithoutTheTitle() {
