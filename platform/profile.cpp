@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -473,10 +474,19 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
             return false;
         if (value && hasLineBreak(value)) return false;
     }
-    const Location loc = locate(file);
+    Location loc = locate(file);
     if (loc.inWindowsFolder) {
         std::error_code ec;
         std::filesystem::create_directories(loc.folder, ec);
+    }
+    // A link stays a link: the file it points to is the one replaced, and locked.
+    const std::string found = resolveNoCase(loc.folder, loc.name);
+    if (struct stat link; lstat(found.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = realpath(found.c_str(), nullptr);
+        if (!real) return false;
+        loc = locate(real);
+        loc.inWindowsFolder = false;
+        std::free(real);
     }
     const LockFile lock(loc);
     if (!lock.held()) return false;
@@ -486,6 +496,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     struct stat st;
     const ReadResult r = readFile(target, current.bytes, &st);
     if (r == ReadResult::Failed) return false;
+    // No write permission for the owner is the read-only attribute of the file.
+    if (r == ReadResult::Ok && (st.st_mode & S_IWUSR) == 0) return false;
     parse(current);
     std::string updated;
     if (!applyChange(current, sec, key, value, updated)) return true;
