@@ -1,8 +1,5 @@
 #include "windows/textedit.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,14 +18,12 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
 
 #include "common/dateien.h"
 #include "common/druck.h"
@@ -52,13 +47,14 @@
 #include "platform/screen.h"
 #include "programm.h"
 #include "windows/dateidialog.h"
+#include "windows/textedit_text.h"
 
 namespace windows {
 namespace {
 
 using common::Px;
+using namespace editortext;
 
-constexpr std::size_t kGroessteDatei = 32000;
 constexpr std::size_t kFuellGrenze = 27000;
 constexpr double kFuellVoll = 30000;
 constexpr const char* kSucheNachLeer = "SucheNach";
@@ -79,120 +75,11 @@ int Box(const std::string& text, const std::string& titel, platform::Buttons kno
     return platform::screen().messageBox(box);
 }
 
-// The widget's characters and the program's bytes side by side: each line break of the
-// widget is CR LF here, as the text positions of the program count it.
-struct Spiegel {
-    std::string text;
-    std::vector<int> zuAnzeige;  // widget position of each byte, and of the end
-
-    int AnzeigePos(std::size_t pos) const { return zuAnzeige[std::min(pos, zuAnzeige.size() - 1)]; }
-};
-
-// Widget character to Windows-1252 byte, by the one conversion of the program.
-const std::vector<short>& ByteTabelle() {
-    static const std::vector<short> tabelle = [] {
-        std::vector<short> t(65536, -1);
-        for (int b = 1; b < 256; ++b) {
-            const std::string byte(1, static_cast<char>(b));
-            const QString zeichen = common::ZuQt(byte);
-            if (zeichen.size() == 1 && common::VonQt(zeichen) == byte)
-                t[zeichen.at(0).unicode()] = static_cast<short>(b);
-        }
-        return t;
-    }();
-    return tabelle;
-}
-
-Spiegel Spiegeln(const QString& anzeige) {
-    const auto& tabelle = ByteTabelle();
-    Spiegel s;
-    s.text.reserve(anzeige.size() + anzeige.size() / 16);
-    s.zuAnzeige.reserve(anzeige.size() + anzeige.size() / 16 + 1);
-    for (int i = 0; i < anzeige.size(); ++i) {
-        const char16_t c = anzeige.at(i).unicode();
-        if (c == u'\n') {
-            s.text += "\r\n";
-            s.zuAnzeige.push_back(i);
-            s.zuAnzeige.push_back(i + 1);
-            continue;
-        }
-        const short b = tabelle[c];
-        s.text += b < 0 ? '?' : static_cast<char>(b);
-        s.zuAnzeige.push_back(i);
-    }
-    s.zuAnzeige.push_back(static_cast<int>(anzeige.size()));
-    return s;
-}
-
-std::size_t ProgrammPos(const QString& anzeige, int pos) {
-    const int bis = std::min(pos, static_cast<int>(anzeige.size()));
-    return static_cast<std::size_t>(pos) +
-           static_cast<std::size_t>(QStringView(anzeige).left(bis).count(u'\n'));
-}
-
-// A byte-for-byte rule applied to each character the program's code page holds; other
-// characters stay as they are.
-QString Zeichenweise(const QString& text, std::string (*regel)(const std::string&)) {
-    const auto& tabelle = ByteTabelle();
-    std::array<QChar, 256> neu{};
-    for (int b = 1; b < 256; ++b) {
-        const QString z = common::ZuQt(regel(std::string(1, static_cast<char>(b))));
-        neu[b] = z.size() == 1 ? z.at(0) : QChar(b);
-    }
-    QString ergebnis = text;
-    for (QChar& c : ergebnis) {
-        const short b = tabelle[c.unicode()];
-        if (b > 0 && c != u'\n') c = neu[b];
-    }
-    return ergebnis;
-}
-
 std::string Klein(const std::string& s) {
     return platform::cp1252::lower(s);
 }
 std::string Umlaute(const std::string& s) {
     return common::WandleUmlaute(s);
-}
-
-QString ZeilenendenVereinheitlichen(QString t) {
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    return t;
-}
-
-std::string ErsteZeilenende(const std::string& bytes) {
-    const auto p = bytes.find_first_of("\r\n");
-    if (p == std::string::npos) return "\r\n";
-    if (bytes[p] == '\n') return "\n";
-    return (p + 1 < bytes.size() && bytes[p + 1] == '\n') ? "\r\n" : "\r";
-}
-
-std::string DateiLesen(const QString& pfad, bool& zuGross) {
-    const QByteArray name = QFile::encodeName(pfad);
-    const std::string anzeigeName = common::VonQt(pfad);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) platform::throwFileError(anzeigeName);
-    struct Schliesser {
-        int fd;
-        ~Schliesser() { ::close(fd); }
-    } schliesser{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) platform::throwFileError(anzeigeName);
-    zuGross = static_cast<std::size_t>(info.st_size) > kGroessteDatei;
-    if (zuGross) return {};
-    std::string bytes;
-    char puffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, puffer, sizeof puffer);
-        if (n < 0) platform::throwFileError(anzeigeName);
-        if (n == 0) break;
-        bytes.append(puffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kGroessteDatei) {  // grew while we read it
-            zuGross = true;
-            return {};
-        }
-    }
-    return bytes;
 }
 
 QIcon Bild(const char* thema, const char* datei) {
@@ -201,14 +88,6 @@ QIcon Bild(const char* thema, const char* datei) {
 }
 
 }  // namespace
-
-// What the file held: written back unchanged while the text is as loaded.
-struct TextEdit::Ladung {
-    std::string bytes;
-    bool utf8 = false;
-    std::string zeilenende = "\r\n";
-    QString anzeige;
-};
 
 TextEdit::TextEdit(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TextEdit"));
@@ -417,7 +296,7 @@ void TextEdit::TextLaden(const std::string& name) {
         return;
     }
     auto& bildschirm = platform::screen();
-    auto neu = std::make_unique<Ladung>();
+    auto neu = std::make_unique<editortext::Ladung>();
     bool zuGross = false;
     common::SchritteAusfuehren(
         {
@@ -430,11 +309,7 @@ void TextEdit::TextLaden(const std::string& name) {
                     Text->setPlainText(common::ZuQt("Textdatei zu gro\xDF..."));
                     return;
                 }
-                neu->utf8 = platform::cp1252::isUtf8Text(neu->bytes);
-                neu->zeilenende = ErsteZeilenende(neu->bytes);
-                neu->anzeige = neu->utf8 ? ZeilenendenVereinheitlichen(QString::fromUtf8(
-                                               neu->bytes.data(), qsizetype(neu->bytes.size())))
-                                         : common::ZuQt(neu->bytes);
+                *neu = Entschluesseln(std::move(neu->bytes));
                 Text->setPlainText(neu->anzeige);
                 neu->anzeige = AnzeigeText();
                 ladung_ = std::move(neu);
@@ -479,10 +354,8 @@ bool TextEdit::TextSpeichern() {
         // What the window shows is not the file: writing it would destroy the file.
         common::Ton("#SystemExclamation");
         Box("Die Datei " + common::VonQt(Datei->text()) +
-                " ist gr\xF6\xDF"
-                "er als 32000 Bytes und wurde nicht geladen.~Sie wird nicht "
-                "\xFC"
-                "berschrieben.",
+                " ist gr\366\337er als 32000 Bytes und wurde nicht geladen.~"
+                "Sie wird nicht \374berschrieben.",
             programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
         return false;
     }
@@ -490,34 +363,8 @@ bool TextEdit::TextSpeichern() {
     bildschirm.setPointer(platform::PointerHourglass);
     if (!Text->document()->isEmpty()) {
         const QString anzeige = AnzeigeText();
-        std::string bytes;
-        if (ladung_ && anzeige == ladung_->anzeige) {
-            bytes = ladung_->bytes;
-        } else {
-            const std::string ende = ladung_ ? ladung_->zeilenende : "\r\n";
-            const bool utf8 = ladung_ && ladung_->utf8;
-            const QStringList zeilen = anzeige.split(u'\n');
-            for (qsizetype i = 0; i < zeilen.size(); ++i) {
-                if (i > 0) bytes += ende;
-                bytes += utf8 ? zeilen[i].toUtf8().toStdString() : common::VonQt(zeilen[i]);
-            }
-        }
-        int fehler = 0;
-        const QFileInfo info(dateiPfad_);
-        QSaveFile datei(dateiPfad_);
-        // A file without write permission for its owner is write-protected, even for root;
-        // the rename of a temporary file would otherwise replace it.
-        if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
-            fehler = EACCES;
-        } else if (!datei.open(QIODevice::WriteOnly)) {
-            fehler = errno ? errno : EIO;
-        } else {
-            if (info.exists()) datei.setPermissions(info.permissions());
-            errno = 0;
-            const bool geschrieben =
-                datei.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-            if (!geschrieben || !datei.commit()) fehler = errno ? errno : EIO;
-        }
+        std::string bytes = DateiBytes(anzeige, ladung_.get());
+        const int fehler = DateiSchreiben(dateiPfad_, bytes);
         if (fehler != 0) {
             bildschirm.setPointer(platform::PointerDefault);
             common::Ton("#SystemHand");
@@ -527,8 +374,11 @@ bool TextEdit::TextSpeichern() {
                 programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Critical);
             return false;
         }
-        ladung_ = std::make_unique<Ladung>(Ladung{bytes, ladung_ && ladung_->utf8,
-                                                  ladung_ ? ladung_->zeilenende : "\r\n", anzeige});
+        auto gespeichert =
+            std::make_unique<editortext::Ladung>(ladung_ ? *ladung_ : editortext::Ladung{});
+        gespeichert->bytes = std::move(bytes);
+        gespeichert->anzeige = anzeige;
+        ladung_ = std::move(gespeichert);
     }
     geaendert_ = 0;
     bildschirm.setPointer(platform::PointerDefault);

@@ -21,6 +21,10 @@ class QTimer;
 
 namespace windows {
 
+namespace editortext {
+struct Ladung;
+}
+
 class TextEdit : public QDialog {
     Q_OBJECT
 
@@ -48,8 +52,6 @@ class TextEdit : public QDialog {
     void reject() override;
 
   private:
-    struct Ladung;  // what was loaded: bytes, encoding, line end
-
     void createControls();
     void createToolbar();
     void createMenu();
@@ -97,7 +99,7 @@ class TextEdit : public QDialog {
     QMenu* mnuMark;
     QAction *PulAusschneiden, *PulKopieren, *PulEinfuegen;
     std::unique_ptr<QPrinter> drucker_;
-    std::unique_ptr<Ladung> ladung_;
+    std::unique_ptr<editortext::Ladung> ladung_;  // what was loaded, for saving
 
     QString dateiPfad_;  // the name as the caller gave it, for the file system
     int geaendert_ = 0;

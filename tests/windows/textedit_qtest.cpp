@@ -145,6 +145,8 @@ class TextEditTest : public QObject {
         // Neither typing, a command nor saving may put that text into the file.
         Taste(Qt::Key_A);
         Befehl("PulSpeichern")->trigger();
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QVERIFY(screen->boxes[0].text.find("nicht geladen") != std::string::npos);
         Befehl("PulEnde")->trigger();
         QVERIFY(editor->isHidden());
         QCOMPARE(TempHome::read(Pfad()), bytes);
