@@ -1,6 +1,7 @@
 #include "common/textsuche.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "platform/cp1252.h"
@@ -82,18 +83,67 @@ std::vector<std::string> ZeilenTeilen(const std::string& block) {
     return zeilen;
 }
 
+namespace {
+
+// The sort key of a line: lower case, and the accented letters of Windows-1252 under their
+// base letters (ä with a, ß as ss), as a German reader looks them up.
+std::string Sortierschluessel(const std::string& zeile) {
+    static const auto basis = [] {
+        std::array<const char*, 256> b{};
+        const auto setze = [&b](const char* zeichen, const char* wert) {
+            for (const char* z = zeichen; *z; ++z) b[static_cast<unsigned char>(*z)] = wert;
+        };
+        setze("\xE0\xE1\xE2\xE3\xE4\xE5", "a");
+        setze("\xE7", "c");
+        setze("\xE8\xE9\xEA\xEB", "e");
+        setze("\xEC\xED\xEE\xEF", "i");
+        setze("\xF1", "n");
+        setze("\xF2\xF3\xF4\xF5\xF6\xF8", "o");
+        setze("\xF9\xFA\xFB\xFC", "u");
+        setze("\xFD\xFF", "y");
+        setze("\x9A", "s");
+        setze("\x9E", "z");
+        setze("\xDF", "ss");
+        setze("\xE6", "ae");
+        setze("\x9C", "oe");
+        return b;
+    }();
+    std::string schluessel;
+    schluessel.reserve(zeile.size());
+    for (const char c : platform::cp1252::lower(zeile)) {
+        const char* b = basis[static_cast<unsigned char>(c)];
+        if (b)
+            schluessel += b;
+        else
+            schluessel += c;
+    }
+    return schluessel;
+}
+
+bool Vor(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+}  // namespace
+
 std::vector<std::size_t> SortierFolge(const std::vector<std::string>& zeilen) {
-    std::vector<std::string> schluessel;
+    struct Schluessel {
+        std::string basis, klein;
+    };
+    std::vector<Schluessel> schluessel;
     schluessel.reserve(zeilen.size());
-    for (const auto& z : zeilen) schluessel.push_back(platform::cp1252::lower(z));
+    for (const auto& z : zeilen)
+        schluessel.push_back({Sortierschluessel(z), platform::cp1252::lower(z)});
     std::vector<std::size_t> folge(zeilen.size());
     std::iota(folge.begin(), folge.end(), 0);
+    // Base letters first; lines equal there stand in the order of their small letters
+    // (plain before accented), and equal lines keep their order.
     std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
-        return std::lexicographical_compare(
-            schluessel[a].begin(), schluessel[a].end(), schluessel[b].begin(), schluessel[b].end(),
-            [](char x, char y) {
-                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-            });
+        if (schluessel[a].basis != schluessel[b].basis)
+            return Vor(schluessel[a].basis, schluessel[b].basis);
+        return Vor(schluessel[a].klein, schluessel[b].klein);
     });
     return folge;
 }

@@ -28,7 +28,8 @@ std::string AllesErsetzen(const std::string& text, const std::string& suche,
 
 // The sort of a selected block: `block` followed by CR LF is cut into lines at each CR (a LF
 // right after a CR is dropped, other LFs stay in the line). The result is the order of those
-// lines, ascending without regard to letter case, equal lines in their old order.
+// lines, ascending without regard to letter case and with accented letters beside their base
+// letters (a-umlaut with a, sharp s as ss), equal lines in their old order.
 std::vector<std::string> ZeilenTeilen(const std::string& block);
 std::vector<std::size_t> SortierFolge(const std::vector<std::string>& zeilen);
 // The sorted lines joined with CR LF, no line end after the last one.

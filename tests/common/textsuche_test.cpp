@@ -94,6 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SortFall{"lone_lf_stays_in_line", "z\na\r\nb", "b\r\nz\na"},
                       SortFall{"equal_keys_keep_order", "b\r\nB\r\na", "a\r\nb\r\nB"},
                       SortFall{"umlauts_by_lowered_key", "\xF6m\r\n\xD6l", "\xD6l\r\n\xF6m"},
+                      SortFall{"umlaut_beside_its_base_letter", "birne\r\n\xE4rger\r\napfel",
+                               "apfel\r\n\xE4rger\r\nbirne"},
+                      SortFall{"sharp_s_as_ss",
+                               "stra\xDF"
+                               "e\r\nstrasse\r\nstrasze",
+                               "strasse\r\nstra\xDF"
+                               "e\r\nstrasze"},
+                      SortFall{"plain_before_accented", "\344b\r\nab", "ab\r\n\344b"},
                       SortFall{"empty_selection", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

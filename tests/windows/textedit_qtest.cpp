@@ -221,7 +221,7 @@ class TextEditTest : public QObject {
     void editedFileKeepsItsEncodingAndLineEnds_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("erwartet");
-        QTest::newRow("cp1252") << QByteArray("\xE4\r\nb") << QByteArray("x\xE4\r\nb");
+        QTest::newRow("cp1252") << QByteArray("\xE4\xA0\r\nb") << QByteArray("x\xE4\xA0\r\nb");
         QTest::newRow("lf") << QByteArray("\xE4\nb") << QByteArray("x\xE4\nb");
         QTest::newRow("utf8") << QByteArray("\xC3\xA4\xF0\x9F\x98\x80\r\nb")
                               << QByteArray("x\xC3\xA4\xF0\x9F\x98\x80\r\nb");
