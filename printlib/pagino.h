@@ -33,7 +33,9 @@
  *     arguments uint16 message, uint16 wParam, string lParam (the text in UTF-8),
  *               array of bytes lParam (the same text in its Windows-1252 bytes, no NUL)
  * with the messages WM_DEVMODECHANGE (0x001B) and then WM_WININICHANGE (0x001A), wParam 0.
- * Subscribe with the match rule "type='signal',interface='org.ranova.Broadcast'". Without a
+ * Subscribe with the match rule "type='signal',interface='org.ranova.Broadcast'". The
+ * session bus is the one DBUS_SESSION_BUS_ADDRESS names, else the socket $XDG_RUNTIME_DIR/bus,
+ * looked up on every call; the call returns once the bus has routed both signals. Without a
  * session bus nothing is sent and the call succeeds all the same. The library never starts
  * a bus of its own.
  *
