@@ -82,8 +82,13 @@ TEST_F(Messages, ReadingAndRefusedCallsSendNothing) {
     EXPECT_EQ(readWinIni(), before);
 }
 
-TEST_F(PaginoTest, WithoutASessionBusTheChangeStillSucceeds) {
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+class NoBus : public PaginoTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoBus, TheChangeStillSucceeds) {
+    if (*GetParam() != '\0')
+        setenv("DBUS_SESSION_BUS_ADDRESS", GetParam(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
     setenv("XDG_RUNTIME_DIR", home.root().c_str(), 1);  // holds no bus socket
     installDriver(PAGIREF_DRIVER, "PAGIREF.DRV");
     writeWinIni(kIni);
@@ -93,6 +98,10 @@ TEST_F(PaginoTest, WithoutASessionBusTheChangeStillSucceeds) {
     EXPECT_EQ(lib.PAGINO(0, 0x0001, 2, 1), 1);
     EXPECT_EQ(lib.PAGINO(0, 0x0001, 2, 0), 2);
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
+
+INSTANTIATE_TEST_SUITE_P(Addresses, NoBus,
+                         ::testing::Values("", "unix:path=/nonexistent/bus", "not an address"));
 
 }  // namespace
