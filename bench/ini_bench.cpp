@@ -1,6 +1,7 @@
 // Reads and writes of one key of a family file with 40 sections of 25 keys.
-// The file lies in $INI_BENCH_DIR (a new temporary folder when unset) and stays there, so
-// that bench/ini_vs_configparser.sh can time other parsers on the very same file.
+// The file lies in $INI_BENCH_DIR and stays there, so that bench/ini_vs_configparser.sh can
+// time other parsers on the very same file; without it, a temporary folder is used and
+// removed again.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 namespace {
 
 std::string gFile;
+std::string gOwnFolder;
 
 void familienDateiAnlegen() {
     std::string folder;
@@ -26,6 +29,7 @@ void familienDateiAnlegen() {
     } else {
         char pattern[] = "/tmp/ini-bench-XXXXXX";
         folder = mkdtemp(pattern);
+        gOwnFolder = folder;
     }
     setenv("APPDATA", folder.c_str(), 1);
     setenv("WINDIR", folder.c_str(), 1);
@@ -106,5 +110,6 @@ int main(int argc, char** argv) {
     familienDateiAnlegen();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!gOwnFolder.empty()) std::filesystem::remove_all(gOwnFolder);
     return 0;
 }
