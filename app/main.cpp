@@ -1,10 +1,46 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/abschaltung.h"
+#include "app/hauptfenster.h"
+#include "app/titel.h"
+#include "common/qt/qt_screen.h"
+#include "env/statistik.h"
+#include "platform/screen.h"
+
+namespace {
+
+std::string Befehlszeile(int argc, char** argv) {
+    std::string zeile;
+    for (int i = 1; i < argc; ++i) zeile += (i > 1 ? " " : "") + std::string(argv[i]);
+    return zeile;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral(" Memorato "));
-    window.show();
-    return app.exec();
+    QApplication anwendung(argc, argv);
+    app::SchriftenEinrichten();
+    common::QtScreen bildschirm;
+    platform::setScreen(&bildschirm);
+    env::StatistikEinrichten();
+
+    app::Main hauptfenster(Befehlszeile(argc, argv));
+    app::AbschaltungEinrichten([&hauptfenster] { hauptfenster.Herunterfahren(); });
+
+    // The title window loads the training window in its step runner and reports what the
+    // load throws; the training window is shown only when its run has not already ended.
+    app::Titel titel([&hauptfenster](Qt::WindowStates zustand) {
+        hauptfenster.Laden();
+        if (hauptfenster.Beendet()) return;
+        hauptfenster.setWindowState(zustand);
+        hauptfenster.show();
+    });
+    QObject::connect(&titel, &app::Titel::ProgrammEnde, &anwendung,
+                     [](int status) { QCoreApplication::exit(status); });
+    titel.Starten();
+
+    int ergebnis = titel.Endstatus();
+    if (ergebnis == 0 && !hauptfenster.Beendet()) ergebnis = anwendung.exec();
+    platform::setScreen(nullptr);
+    return ergebnis;
 }
