@@ -143,6 +143,15 @@ class TitelTest : public QObject {
         QCOMPARE(app::EmblemFuerFarbtiefe(24), 1);
     }
 
+    void iconicOptionMeansMinimisedAndLeavesTheCommandLine() {
+        std::vector<std::string> argumente{"5", "-iconic", "readonly"};
+        QCOMPARE(app::StartzustandEntnehmen(argumente), Qt::WindowStates(Qt::WindowMinimized));
+        QCOMPARE(argumente, (std::vector<std::string>{"5", "readonly"}));
+        std::vector<std::string> ohne{"3", "-Iconic"};
+        QCOMPARE(app::StartzustandEntnehmen(ohne), Qt::WindowStates(Qt::WindowNoState));
+        QCOMPARE(ohne, (std::vector<std::string>{"3", "-Iconic"}));
+    }
+
     void nameFillsTheWidthCentredAndNeverAbove55Points() {
         QFont basis(QStringLiteral("Liberation Sans"));
         basis.setPointSizeF(8.25);
