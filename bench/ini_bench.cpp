@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "env/ini.h"
 
@@ -89,7 +91,12 @@ void BM_IniSchreiben(benchmark::State& state) {
             env::IniSchreiben("", "Abschnitt20", "Schluessel12", (i++ % 2) ? "eins" : "zwei"));
     env::IniSchreiben("", "Abschnitt20", "Schluessel12", "Wert 20/12 mit etwas Text");
 }
-BENCHMARK(BM_IniSchreiben)->Unit(benchmark::kMicrosecond);
+// The fastest repetition beside the median: fsync times follow the load on the disk.
+BENCHMARK(BM_IniSchreiben)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 
 }  // namespace
 

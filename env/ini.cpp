@@ -94,6 +94,22 @@ std::string abschnittBestimmen(const std::string& abschnitt) {
     return out;
 }
 
+bool inhaltKopieren(int von, int nach) {
+    std::vector<char> puffer(65536);
+    for (;;) {
+        const ssize_t n = ::read(von, puffer.data(), puffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w =
+                ::write(nach, puffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
+}
+
 // Copies the older family file so that nobody's values are overwritten: the copy only
 // comes into place when no family file exists by then.
 void alteFamilienDateiKopieren(const std::string& ordner) {
@@ -116,24 +132,7 @@ void alteFamilienDateiKopieren(const std::string& ordner) {
         errno = err;
         platform::throwFileError(temp);
     }
-    std::vector<char> puffer(65536);
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(quelle, puffer.data(), puffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w =
-                ::write(aus, puffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            if (ok) done += w;
-        }
-        if (!ok) break;
-    }
+    bool ok = inhaltKopieren(quelle, aus);
     ok = ok && fsync(aus) == 0;
     const int err = errno;
     ok = (::close(aus) == 0) && ok;

@@ -121,16 +121,15 @@ void classifyLine(Parsed& p, std::size_t index) {
 void parse(Parsed& p) {
     const char* b = p.bytes.data();
     const std::size_t n = p.bytes.size();
-    p.lines.reserve(n / 24 + 1);
+    p.lines.reserve(std::min<std::size_t>(n / 24 + 1, 65536));
     const auto nextOf = [&](char c, std::size_t from) {
         const void* hit = std::memchr(b + from, c, n - from);
         return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - b) : n;
     };
-    std::size_t pos = 0, cr = 0, lf = 0;
-    bool crKnown = false, lfKnown = false;
+    std::size_t pos = 0, cr = nextOf('\r', 0), lf = nextOf('\n', 0);
     while (pos < n) {
-        if (!crKnown || cr < pos) cr = nextOf('\r', pos), crKnown = true;
-        if (!lfKnown || lf < pos) lf = nextOf('\n', pos), lfKnown = true;
+        if (cr < pos) cr = nextOf('\r', pos);
+        if (lf < pos) lf = nextOf('\n', pos);
         const std::size_t end = std::min(cr, lf);
         std::size_t next = end;
         if (next < n) next += (b[next] == '\r' && next + 1 < n && b[next + 1] == '\n') ? 2 : 1;
@@ -464,7 +463,9 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file) {
-    if (!file || !*file || !section) return false;
+    if (!file || !*file) return false;
+    // Section, key and value all null asks for a flush; every write is on disk already.
+    if (!section) return !key && !value;
     const std::string_view sec = trim(section);
     if (!validName(sec) || sec.find(']') != std::string_view::npos) return false;
     if (key) {

@@ -48,6 +48,18 @@ TEST(ProfileReliability, HugeLineIsReadAroundAndKept) {
                 "[A]\r\nbig=" + huge + "\r\nk=22\r\n" + huge + "\r\n[B]\r\nj=2\r\nnew=3\r\n");
 }
 
+TEST(ProfileReliability, ManyCrOnlyLines) {
+    TempHome home;
+    const auto file = home.root() / "cr.ini";
+    std::string before = "[A]\r";
+    for (int i = 0; i < 300000; ++i)
+        before += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r";
+    TempHome::write(file, before);
+    EXPECT_EQ(read(file, "A", "k299999"), "299999");
+    ASSERT_TRUE(WritePrivateProfileString("A", "k0", "x", file.c_str()));
+    EXPECT_TRUE(TempHome::read(file) == "[A]\rk0=x" + before.substr(8));
+}
+
 TEST(ProfileReliability, UnreadableFileIsNeverOverwritten) {
     TempHome home;
     const auto file = home.root() / "dir.ini";
