@@ -36,8 +36,8 @@ bool IstTextfeld(const QWidget* w) {
 
 // Text fields and lists show their Base colour; any other control has a background of its
 // own only where it fills it, with its background role (Window for labels, frames and check
-// boxes, Button for push buttons). A colour the control inherits from the
-// style or from its parent is the system's, not the program's, and is left alone.
+// boxes, Button for push buttons). A colour the control inherits from the style or from its
+// parent is the system's, not the program's, and is left alone.
 std::optional<QPalette::ColorRole> Hintergrundrolle(const QWidget* w) {
     const QPalette::ColorRole rolle =
         IstTextfeld(w) ? QPalette::Base
