@@ -18,8 +18,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
