@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "app/bild.h"
 #include "app/bildknopf.h"
 #include "app/fragendatei.h"
 #include "app/meldung.h"
@@ -69,7 +70,7 @@ Main::~Main() = default;
 void Main::SteuerelementeAnlegen() {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral(" Memorato "));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/memorato.svg")));
+    setWindowIcon(Bild(":/pictures/memorato.svg", QSize(64, 64)));
 
     auto* flaeche = new QWidget(this);
     flaeche->setObjectName(QStringLiteral("MainFlaeche"));
