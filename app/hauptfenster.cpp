@@ -136,8 +136,9 @@ void Main::MenueAnlegen() {
     mnuSetup_ = eintrag(pulDatei_, "mnuSetup", "&Einstellungen...", &Main::mnuSetup_Click);
     QAction* ende = eintrag(pulDatei_, "PulEnde", "&Ende", &Main::Beenden);
     ende->setShortcut(QKeySequence(Qt::Key_F12));
-    ende->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(ende);
+    // Only while the training window itself is active: a message window open above it
+    // keeps the run from being ended under it.
+    ende->setShortcutContext(Qt::WindowShortcut);
 
     QMenu* hilfe = leiste->addMenu(QStringLiteral("&Hilfe"));
     hilfe->setObjectName(QStringLiteral("PulHilfe"));
