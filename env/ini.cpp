@@ -74,9 +74,14 @@ std::string zeilenumbruecheHerstellen(const std::string& text) {
 // The file a call works on: empty is the family file; without an extension ".ini" is
 // appended. WIN.INI, SYSTEM.INI and every other bare name lie in the Windows folder,
 // which the profile functions resolve themselves.
+// The profile functions find the family file's spelling on disk themselves.
+std::string familienPfad() {
+    return IniOrdner() + "/" + kFamilienName;
+}
+
 std::string dateiBestimmen(const std::string& datei, const char* endung) {
     std::string name = ohneEndLeerzeichen(datei);
-    if (name.empty()) return FamilienDatei();
+    if (name.empty()) return familienPfad();
     const std::size_t pruefStelle = name.size() >= 4 ? name.size() - 4 : 0;
     if (name[pruefStelle] != '.') name += endung;
     return name;
@@ -228,7 +233,7 @@ std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
     std::string wert2 = ohneEndLeerzeichen(wert);
     if (!wert2.empty()) wert2 = zeilenumbruecheKodieren(wert2);
 
-    if (datei2 == FamilienDatei() && !IniOrdner().empty()) {
+    if (ohneEndLeerzeichen(datei).empty() && !IniOrdner().empty()) {
         std::error_code ec;
         std::filesystem::create_directories(IniOrdner(), ec);
     }
