@@ -452,6 +452,10 @@ class TrainingTest : public QObject {
             QCOMPARE(e.nummer(), 53);
             QVERIFY(std::string(e.what()).find("Daten.Txt") != std::string::npos);
         }
+        // A session ending now stores nothing of a run that never started.
+        lauf.main->Herunterfahren();
+        QVERIFY(!std::filesystem::exists(lauf.home.work() / "Fehler.Txt"));
+        QVERIFY(lauf.Ini().find("GrossKlein") == std::string::npos);
     }
 };
 
