@@ -79,6 +79,7 @@ class Main : public QMainWindow {
     std::time_t StartZeit = 0;
     bool ErsteAnzeige = false;
     bool herunterfahren_ = false;
+    bool geladen_ = false;
     bool beendet_ = false;
 
     QPushButton* nochmal_ = nullptr;

@@ -66,6 +66,7 @@ void Main::Laden() {
     env::NutzungProtokollieren("Start");
 
     runde_.ZeilenZaehlen();
+    geladen_ = true;
     if (!runde_.GenugZeilen()) {
         LaufAbbrechen("Leider nicht gen\xFCgend Daten vorhanden!");
         return;
@@ -240,8 +241,14 @@ void Main::closeEvent(QCloseEvent* ereignis) {
         ereignis->ignore();
 }
 
+// A run whose load failed has nothing to store: the title window is still reporting the
+// error, and the program just ends.
 void Main::Herunterfahren() {
     herunterfahren_ = true;
+    if (!geladen_) {
+        QCoreApplication::exit(0);
+        return;
+    }
     runde_.Pflichtfragen = 0;
     Beenden();
 }

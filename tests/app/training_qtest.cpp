@@ -190,7 +190,9 @@ class TrainingTest : public QObject {
                  QColor(128, 0, 0));
 
         lauf.uhr.advance(60);
-        lauf.Teil<QAction>("PulEnde")->trigger();
+        lauf.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(lauf.main.get()));
+        QTest::keyClick(lauf.main.get(), Qt::Key_F12);
         QVERIFY(lauf.main->Beendet());
         QVERIFY(!lauf.main->isVisible());
         const auto jetzt = platform::localNow();
@@ -450,6 +452,10 @@ class TrainingTest : public QObject {
             QCOMPARE(e.nummer(), 53);
             QVERIFY(std::string(e.what()).find("Daten.Txt") != std::string::npos);
         }
+        // A session ending now stores nothing of a run that never started.
+        lauf.main->Herunterfahren();
+        QVERIFY(!std::filesystem::exists(lauf.home.work() / "Fehler.Txt"));
+        QVERIFY(lauf.Ini().find("GrossKlein") == std::string::npos);
     }
 };
 
