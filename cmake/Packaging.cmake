@@ -1,0 +1,57 @@
+# Install rules and the Debian packages. Two packages: "memorato", the training program with
+# its help, desktop entry and icons; "libpagino", the printer-services library with its
+# header and reference driver. They are independent deliverables (neither uses the other),
+# and applications that only want PAGINO should not pull in Qt.
+
+set(MEMORATO_DATADIR ${CMAKE_INSTALL_DATADIR}/memorato)
+
+if(TARGET memorato)
+    install(TARGETS memorato RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT memorato)
+    configure_file(${CMAKE_SOURCE_DIR}/data/memorato-start.in
+                   ${CMAKE_BINARY_DIR}/generated/memorato-start @ONLY)
+    install(PROGRAMS ${CMAKE_BINARY_DIR}/generated/memorato-start
+            DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT memorato)
+    configure_file(${CMAKE_SOURCE_DIR}/data/memorato.desktop.in
+                   ${CMAKE_BINARY_DIR}/generated/memorato.desktop @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/generated/memorato.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT memorato)
+    install(FILES ${CMAKE_SOURCE_DIR}/data/Daten.Txt DESTINATION ${MEMORATO_DATADIR}
+            COMPONENT memorato OPTIONAL)
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/help/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            COMPONENT memorato OPTIONAL)
+    foreach(size IN ITEMS 16 32 48 64 128 256)
+        install(FILES ${CMAKE_SOURCE_DIR}/data/icons/memorato-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME memorato.png COMPONENT memorato OPTIONAL)
+    endforeach()
+    install(FILES ${CMAKE_SOURCE_DIR}/data/icons/memorato.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+            COMPONENT memorato OPTIONAL)
+endif()
+
+set(CPACK_PACKAGE_NAME memorato)
+set(CPACK_PACKAGE_VENDOR "Memorato-Entwickler")
+set(CPACK_PACKAGE_CONTACT "Memorato-Entwickler <kontakt@memorato.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_COMPONENTS_ALL memorato libpagino)
+
+set(CPACK_DEBIAN_MEMORATO_PACKAGE_NAME memorato)
+set(CPACK_DEBIAN_MEMORATO_PACKAGE_SECTION education)
+# Loaded at run time rather than linked, so shlibdeps cannot see them: the SVG plugins
+# draw the pictures, Liberation Sans gives the captions their metrics, xdg-open opens links.
+set(CPACK_DEBIAN_MEMORATO_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, xdg-utils")
+set(CPACK_DEBIAN_MEMORATO_PACKAGE_RECOMMENDS "qt6-translations-l10n, sound-theme-freedesktop")
+set(CPACK_COMPONENT_MEMORATO_DESCRIPTION
+    "Gedächtnistrainer: Texte merken und aus dem Gedächtnis eintippen, benotet wie in der Schule")
+
+set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_NAME libpagino)
+set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_LIBPAGINO_DESCRIPTION
+    "Druckerdienste: Druckerliste, Standarddrucker, Geräteeigenschaften und Gerätemodus aus WIN.INI")
+
+include(CPack)

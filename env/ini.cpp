@@ -1,0 +1,248 @@
+#include "env/ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/profile.h"
+#include "platform/runtime_error.h"
+#include "platform/screen.h"
+#include "programm.h"
+
+namespace env {
+namespace {
+
+constexpr const char* kFamilienName = "Ranova16.ini";
+constexpr const char* kAlteFamilienDatei = "Ranova.ini";
+
+struct Zustand {
+    bool bestimmt = false;
+    std::string ordner;
+    StartZaehler zaehler = nullptr;
+};
+
+Zustand& zustand() {
+    static Zustand z;
+    return z;
+}
+
+std::string ohneEndLeerzeichen(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// A line break becomes "**" so that a value stays one line of the file. Line feeds and
+// carriage returns on their own count as line breaks too: texts from Unix sources carry
+// them, and written raw they would split the line.
+std::string zeilenumbruecheKodieren(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "**";
+            ++i;
+        } else if (text[i] == '\r' || text[i] == '\n') {
+            out += "**";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string zeilenumbruecheHerstellen(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '*') {
+            out += "\r\n";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The file a call works on: empty is the family file; without an extension ".ini" is
+// appended. WIN.INI, SYSTEM.INI and every other bare name lie in the Windows folder,
+// which the profile functions resolve themselves.
+std::string dateiBestimmen(const std::string& datei, const char* endung) {
+    std::string name = ohneEndLeerzeichen(datei);
+    if (name.empty()) return FamilienDatei();
+    const std::size_t pruefStelle = name.size() >= 4 ? name.size() - 4 : 0;
+    if (name[pruefStelle] != '.') name += endung;
+    return name;
+}
+
+std::string abschnittBestimmen(const std::string& abschnitt) {
+    const std::string name = abschnitt.empty() ? std::string(programm::kModulName) : abschnitt;
+    std::string out = platform::cp1252::lower(name);
+    if (!out.empty()) out[0] = platform::cp1252::toUpper(out[0]);
+    return out;
+}
+
+// Copies the older family file so that nobody's values are overwritten: the copy only
+// comes into place when no family file exists by then.
+void alteFamilienDateiKopieren(const std::string& ordner) {
+    const std::string familie = ordner.empty() ? "/" : ordner;
+    if (platform::findNoCase(familie, kFamilienName)) return;
+    const auto alt = platform::findNoCase(platform::windowsFolder(), kAlteFamilienDatei);
+    if (!alt) return;
+
+    std::error_code ec;
+    std::filesystem::create_directories(familie, ec);
+    const std::string ziel = platform::resolveNoCase(familie, kFamilienName);
+    const std::string temp = ziel + "." + std::to_string(getpid()) + ".copy";
+
+    const int quelle = ::open(alt->c_str(), O_RDONLY | O_CLOEXEC);
+    if (quelle < 0) platform::throwFileError(*alt);
+    const int aus = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (aus < 0) {
+        const int err = errno;
+        ::close(quelle);
+        errno = err;
+        platform::throwFileError(temp);
+    }
+    std::vector<char> puffer(65536);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(quelle, puffer.data(), puffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w =
+                ::write(aus, puffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += w;
+        }
+        if (!ok) break;
+    }
+    ok = ok && fsync(aus) == 0;
+    const int err = errno;
+    ok = (::close(aus) == 0) && ok;
+    ::close(quelle);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = err;
+        platform::throwFileError(ziel);
+    }
+    // A family file that appeared meanwhile wins over the copy.
+    if (::link(temp.c_str(), ziel.c_str()) != 0 && errno != EEXIST) {
+        if (!platform::findNoCase(familie, kFamilienName) &&
+            ::rename(temp.c_str(), ziel.c_str()) != 0) {
+            const int e = errno;
+            ::unlink(temp.c_str());
+            errno = e;
+            platform::throwFileError(ziel);
+        }
+    }
+    ::unlink(temp.c_str());
+}
+
+void keinSchluesselMelden(const std::string& datei, const std::string& abschnitt,
+                          const std::string& schluessel, const std::string& wert) {
+    platform::MessageBox box;
+    box.text =
+        "Kein Schl\xFC"
+        "ssel definiert beim Schreiben der Inidatei\r|" +
+        datei + "|" + abschnitt + "|" + schluessel + "|" + wert;
+    box.title = programm::kAnzeigeName;
+    box.buttons = platform::Buttons::Ok;
+    box.icon = platform::Icon::None;
+    platform::screen().messageBox(box);
+}
+
+}  // namespace
+
+void IniOrdnerBestimmen() {
+    Zustand& z = zustand();
+    if (z.bestimmt) return;
+    z.bestimmt = true;
+    std::string ordner = platform::settingsFolder();
+    if (ordner.size() > 1 && (ordner.back() == '/' || ordner.back() == '\\')) ordner.pop_back();
+    z.ordner = ordner;
+    alteFamilienDateiKopieren(z.ordner);
+    if (z.zaehler) z.zaehler();
+}
+
+const std::string& IniOrdner() {
+    return zustand().ordner;
+}
+
+std::string FamilienDatei() {
+    const std::string& ordner = IniOrdner();
+    return platform::resolveNoCase(ordner.empty() ? "/" : ordner, kFamilienName);
+}
+
+void SetzeStartZaehler(StartZaehler zaehler) {
+    zustand().zaehler = zaehler;
+}
+
+void IniZuruecksetzen() {
+    Zustand& z = zustand();
+    z.bestimmt = false;
+    z.ordner.clear();
+}
+
+std::string IniLesen(const std::string& datei, const std::string& abschnitt,
+                     const std::string& schluessel, const std::string& vorgabe) {
+    IniOrdnerBestimmen();
+    const std::string datei2 = dateiBestimmen(datei, ".ini");
+    const std::string abschnitt2 = abschnittBestimmen(abschnitt);
+    const std::string schluessel2 = ohneEndLeerzeichen(schluessel);
+    std::string vorgabe2 = ohneEndLeerzeichen(vorgabe);
+    if (!vorgabe2.empty()) vorgabe2 = zeilenumbruecheKodieren(vorgabe2);
+
+    // One more byte than kLesePuffer for the closing NUL, so that kLesePuffer characters fit.
+    std::string puffer(kLesePuffer + 1, '\0');
+    const int n =
+        platform::GetPrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), vorgabe2.c_str(),
+                                          puffer.data(), kLesePuffer + 1, datei2.c_str());
+    puffer.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    if (!puffer.empty()) puffer = zeilenumbruecheHerstellen(puffer);
+    return puffer;
+}
+
+std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
+                         const std::string& schluessel, const std::string& wert) {
+    IniOrdnerBestimmen();
+    const std::string schluessel2 = ohneEndLeerzeichen(schluessel);
+    if (schluessel2.empty()) {
+        keinSchluesselMelden(datei, abschnitt, schluessel, wert);
+        return {};
+    }
+    const std::string datei2 = dateiBestimmen(datei, ".INI");
+    const std::string abschnitt2 = abschnittBestimmen(abschnitt);
+    std::string wert2 = ohneEndLeerzeichen(wert);
+    if (!wert2.empty()) wert2 = zeilenumbruecheKodieren(wert2);
+
+    if (datei2 == FamilienDatei() && !IniOrdner().empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(IniOrdner(), ec);
+    }
+    // A write the file system refuses leaves the old file as it was; the empty result
+    // tells the caller that nothing was written.
+    if (!platform::WritePrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), wert2.c_str(),
+                                             datei2.c_str()))
+        return {};
+    return wert2;
+}
+
+std::string IniWert(int lesen, const std::string& schluessel, const std::string& wert) {
+    if (lesen != 0) return IniLesen("", "", schluessel, wert);
+    return IniSchreiben("", "", schluessel, wert);
+}
+
+}  // namespace env

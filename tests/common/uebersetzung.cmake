@@ -1,0 +1,2 @@
+memorato_qtest(common_uebersetzung_qtest
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/qt/uebersetzung_qtest.cpp LIBS common_qt)

@@ -1,0 +1,91 @@
+# Shared pieces of the end-to-end runs: a real X server with a window manager, the program
+# started as a user would start it, and keyboard events from outside the process.
+set -euo pipefail
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
+
+e2e_setup() {
+    WORK=$(mktemp -d /tmp/memorato-e2e-XXXXXX)
+    mkdir -p "$WORK/prog" "$WORK/cwd" "$WORK/appdata" "$WORK/windows" "$WORK/config" "$WORK/home"
+    cp "$MEMORATO_BIN" "$WORK/prog/memorato"
+    export APPDATA="$WORK/appdata" WINDIR="$WORK/windows" XDG_CONFIG_HOME="$WORK/config"
+    export HOME="$WORK/home" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de
+    unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$WORK/display")"
+    openbox >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    sleep 1
+    trap e2e_teardown EXIT
+}
+
+e2e_teardown() {
+    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+    kill "$WM_PID" "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    if [ "${E2E_KEEP:-0}" = 1 ]; then echo "kept $WORK"; else rm -rf "$WORK"; fi
+}
+
+e2e_start() {
+    (cd "$WORK/cwd" && exec "$WORK/prog/memorato" "$@" >"$WORK/app.log" 2>&1) &
+    APP_PID=$!
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$WORK/app.log" ] && sed 's/^/  app: /' "$WORK/app.log" >&2
+    exit 1
+}
+
+# Waits until a visible window with exactly this caption exists; prints its id.
+wait_window() {
+    local name=$1 id=""
+    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | tail -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$APP_PID" 2>/dev/null || fail "program ended while waiting for \"$name\""
+        sleep 0.1
+    done
+    fail "no window \"$name\" within ${E2E_TIMEOUT}s"
+}
+
+# Waits until no visible window has this caption.
+wait_gone() {
+    local name=$1
+    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+        xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "window \"$name\" still there after ${E2E_TIMEOUT}s"
+}
+
+activate() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+    sleep 0.2
+}
+
+key() { xdotool key --delay 50 "$@"; sleep 0.2; }
+type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
+
+shot() {
+    [ -n "${SCREENSHOTS:-}" ] || return 0
+    mkdir -p "$SCREENSHOTS"
+    sleep 0.3
+    import -window root "$SCREENSHOTS/$1.png"
+}
+
+wait_exit() {
+    for _ in $(seq $((E2E_TIMEOUT * 10))); do
+        kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID"; APP_RC=$?; APP_PID=""; return 0; }
+        sleep 0.1
+    done
+    fail "program still running after ${E2E_TIMEOUT}s"
+}
+
+# Compares a file with an expected text in which {STAMP}, {DATE}, {TIME}, {NUM} and {ANY}
+# stand for the parts that depend on the moment of the run.
+expect_file() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/expect_file.py" "$@" || fail "contents of $1"
+}

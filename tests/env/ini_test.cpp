@@ -1,0 +1,208 @@
+#include "env/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scripted_screen.h"
+#include "temp_home.h"
+
+using testing_support::ScriptedScreen;
+using testing_support::TempHome;
+
+namespace {
+
+int gStarts = 0;
+std::string gFolderSeenByCounter;
+
+void zaehlen() {
+    ++gStarts;
+    gFolderSeenByCounter = env::IniOrdner();
+    // The counter itself reads and writes settings; that must not start the determination again.
+    const int n = std::stoi(env::IniWert(1, "Stat_Starts", "0"));
+    env::IniWert(0, "Stat_Starts", std::to_string(n + 1));
+}
+
+class Ini : public ::testing::Test {
+  protected:
+    Ini() {
+        env::IniZuruecksetzen();
+        env::SetzeStartZaehler(nullptr);
+        gStarts = 0;
+        gFolderSeenByCounter.clear();
+    }
+    ~Ini() override {
+        env::IniZuruecksetzen();
+        env::SetzeStartZaehler(nullptr);
+    }
+    std::string family() const { return TempHome::read(home.familyFile()); }
+
+    TempHome home;
+    ScriptedScreen screen;
+};
+
+TEST_F(Ini, FirstAccessFixesTheFolderAndCountsOneStart) {
+    env::SetzeStartZaehler(&zaehlen);
+    EXPECT_EQ(env::IniOrdner(), "");
+    env::IniLesen("", "", "Level", "1");
+    env::IniSchreiben("", "", "Level", "2");
+    env::IniWert(1, "Level", "");
+    EXPECT_EQ(gStarts, 1);
+    EXPECT_EQ(gFolderSeenByCounter, home.appdata().string());
+    EXPECT_EQ(env::IniOrdner(), home.appdata().string());
+    EXPECT_EQ(env::FamilienDatei(), home.familyFile().string());
+    EXPECT_EQ(family(), "[Memorato]\r\nStat_Starts=1\r\nLevel=2\r\n");
+
+    env::IniZuruecksetzen();
+    env::IniLesen("", "", "Level", "");
+    EXPECT_EQ(gStarts, 2);
+    EXPECT_EQ(env::IniWert(1, "Stat_Starts", "0"), "2");
+}
+
+TEST_F(Ini, FinalSlashOfTheSettingsFolderIsDropped) {
+    setenv("APPDATA", (home.appdata().string() + "/").c_str(), 1);
+    env::IniSchreiben("", "Allgemein", "User", "jo");
+    EXPECT_EQ(env::IniOrdner(), home.appdata().string());
+    EXPECT_EQ(family(), "[Allgemein]\r\nUser=jo\r\n");
+}
+
+TEST_F(Ini, WithoutAppdataThePerUserFolderIsUsedAndCreated) {
+    unsetenv("APPDATA");
+    env::IniSchreiben("", "", "Level", "4");
+    const auto folder = home.root() / "config" / "ranova";
+    EXPECT_EQ(env::IniOrdner(), folder.string());
+    EXPECT_EQ(TempHome::read(folder / "Ranova16.ini"), "[Memorato]\r\nLevel=4\r\n");
+    EXPECT_EQ(env::IniLesen("", "", "Level", ""), "4");
+}
+
+TEST_F(Ini, OlderFamilyFileIsCopiedOnce) {
+    const std::string old = "[Allgemein]\r\nUser=alt\r\n; kept\r\n";
+    TempHome::write(home.windows() / "RANOVA.INI", old);
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "alt");
+    EXPECT_EQ(family(), old);
+    EXPECT_EQ(TempHome::read(home.windows() / "RANOVA.INI"), old);
+
+    env::IniSchreiben("", "Allgemein", "User", "neu");
+    env::IniZuruecksetzen();
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "neu");
+    EXPECT_EQ(TempHome::read(home.windows() / "RANOVA.INI"), old);
+}
+
+TEST_F(Ini, ExistingFamilyFileIgnoresTheOlderOne) {
+    TempHome::write(home.appdata() / "ranova16.INI", "[Memorato]\r\nLevel=5\r\n");
+    TempHome::write(home.windows() / "Ranova.ini", "[Memorato]\r\nLevel=1\r\n");
+    EXPECT_EQ(env::IniWert(1, "Level", ""), "5");
+    EXPECT_FALSE(std::filesystem::exists(home.familyFile()));
+}
+
+struct FileCase {
+    const char* name;
+    const char* datei;
+    const char* readsFrom;  // relative to the test's root
+    const char* writesTo;
+};
+
+class IniFile : public Ini, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(IniFile, ResolvesTheName) {
+    const FileCase& c = GetParam();
+    std::string datei = c.datei;
+    if (datei.rfind("ROOT/", 0) == 0) datei = (home.root() / datei.substr(5)).string();
+    TempHome::write(home.root() / c.readsFrom, "[Memorato]\r\nk=gelesen\r\n");
+    EXPECT_EQ(env::IniLesen(datei, "", "k", ""), "gelesen");
+    EXPECT_EQ(env::IniSchreiben(datei, "", "j", "x"), "x");
+    EXPECT_EQ(TempHome::read(home.root() / c.writesTo), "[Memorato]\r\nk=gelesen\r\nj=x\r\n");
+}
+
+const FileCase kFileCases[] = {
+    {"empty_is_family_file", "", "appdata/Ranova16.ini", "appdata/Ranova16.ini"},
+    {"blanks_are_family_file", "   ", "appdata/Ranova16.ini", "appdata/Ranova16.ini"},
+    {"win_ini_any_case", "Win.Ini", "windows/WIN.INI", "windows/WIN.INI"},
+    {"system_gets_extension", "system", "windows/system.ini", "windows/system.ini"},
+    {"bare_name_in_windows_folder", "notes", "windows/NOTES.INI", "windows/NOTES.INI"},
+    {"short_name", "AB", "windows/AB.ini", "windows/AB.ini"},
+    {"trailing_blanks_of_name", "notes  ", "windows/notes.ini", "windows/notes.ini"},
+    {"full_path_with_extension", "ROOT/work/daten.cfg", "work/daten.cfg", "work/daten.cfg"},
+    {"full_path_without_extension", "ROOT/work/daten", "work/daten.ini", "work/daten.ini"},
+    {"older_family_name_is_a_bare_name", "Ranova.ini", "windows/Ranova.ini", "windows/Ranova.ini"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniFile, ::testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ini, NewFileWithoutExtensionGetsTheWriteSpelling) {
+    env::IniSchreiben("notes", "", "k", "1");
+    EXPECT_EQ(TempHome::read(home.windows() / "notes.INI"), "[Memorato]\r\nk=1\r\n");
+    EXPECT_EQ(env::IniLesen("notes", "", "k", ""), "1");
+    env::IniSchreiben(".ab", "", "k", "1");
+    EXPECT_TRUE(std::filesystem::exists(home.windows() / ".ab"));
+}
+
+TEST_F(Ini, SectionNamingRule) {
+    env::IniSchreiben("", "ALLGEMEIN", "User", "a");
+    env::IniSchreiben("", "allgemein", "Farbe", "b");
+    env::IniSchreiben("", "\xC4RGER", "k", "c");  // cp1252 upper-case A umlaut
+    env::IniSchreiben("", "", "Level", "d");
+    EXPECT_EQ(family(),
+              "[Allgemein]\r\nUser=a\r\nFarbe=b\r\n[\xC4rger]\r\nk=c\r\n[Memorato]\r\nLevel=d\r\n");
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "user", ""), "a");
+    EXPECT_EQ(env::IniLesen("", "MEMORATO", "Level", ""), "d");
+}
+
+TEST_F(Ini, LineBreaksAreStoredAsTwoStars) {
+    EXPECT_EQ(env::IniSchreiben("", "", "Text", "eins\r\nzwei\ndrei  "), "eins**zwei**drei");
+    EXPECT_EQ(family(), "[Memorato]\r\nText=eins**zwei**drei\r\n");
+    EXPECT_EQ(env::IniWert(1, "Text", ""), "eins\r\nzwei\r\ndrei");
+
+    TempHome::write(home.familyFile(), "[Memorato]\r\nHand=a**b***c\r\n");
+    EXPECT_EQ(env::IniWert(1, "Hand", ""), "a\r\nb\r\n*c");
+    EXPECT_EQ(env::IniWert(1, "Fehlt", "x\r\ny  "), "x\r\ny");
+}
+
+TEST_F(Ini, TrailingBlanksGoLeadingBlanksStay) {
+    EXPECT_EQ(env::IniWert(0, "Schrift  ", "  Arial  "), "  Arial");
+    EXPECT_EQ(env::IniWert(1, "Schrift", ""), "  Arial");
+    EXPECT_EQ(family(), "[Memorato]\r\nSchrift=  Arial\r\n");
+}
+
+TEST_F(Ini, EmptyKeyIsRefusedWithAMessage) {
+    TempHome::write(home.familyFile(), "[Memorato]\r\nLevel=1\r\n");
+    for (const char* key : {"", "   "}) {
+        screen.boxes.clear();
+        EXPECT_EQ(env::IniSchreiben("Datei", "Abschnitt", key, "Wert "), "");
+        ASSERT_EQ(screen.boxes.size(), 1u);
+        const auto& box = screen.boxes[0];
+        EXPECT_EQ(box.text, std::string("Kein Schl\xFCssel definiert beim Schreiben der Inidatei\r"
+                                        "|Datei|Abschnitt|") +
+                                key + "|Wert ");
+        EXPECT_EQ(box.title, "Memorato");
+        EXPECT_EQ(box.buttons, platform::Buttons::Ok);
+        EXPECT_EQ(box.icon, platform::Icon::None);
+    }
+    EXPECT_EQ(family(), "[Memorato]\r\nLevel=1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home.windows() / "Datei.INI"));
+
+    screen.boxes.clear();
+    EXPECT_EQ(env::IniLesen("", "", "  ", "vorgabe"), "vorgabe");
+    EXPECT_TRUE(screen.boxes.empty());
+}
+
+TEST_F(Ini, ReadIsCutToTheReadBuffer) {
+    std::string lang(env::kLesePuffer + 500, 'a');
+    for (std::size_t i = 0; i < lang.size(); i += 7) lang[i] = static_cast<char>('0' + i % 10);
+    TempHome::write(home.familyFile(), "[Memorato]\r\nLang=" + lang + "\r\n");
+    EXPECT_EQ(env::IniWert(1, "Lang", ""), lang.substr(0, env::kLesePuffer));
+    const std::string genau(env::kLesePuffer, 'b');
+    env::IniWert(0, "Genau", genau);
+    EXPECT_EQ(env::IniWert(1, "Genau", ""), genau);
+}
+
+TEST_F(Ini, FailedWriteGivesAnEmptyResultAndKeepsTheFile) {
+    TempHome::write(home.root() / "blocked", "not a folder");
+    const std::string datei = (home.root() / "blocked" / "x.ini").string();
+    EXPECT_EQ(env::IniSchreiben(datei, "", "k", "1"), "");
+    EXPECT_EQ(TempHome::read(home.root() / "blocked"), "not a folder");
+    EXPECT_EQ(env::IniLesen(datei, "", "k", "vorgabe"), "vorgabe");
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "temp_home.h"
+
+using platform::GetPrivateProfileString;
+using platform::GetProfileString;
+using platform::WritePrivateProfileString;
+using platform::WriteProfileString;
+using testing_support::TempHome;
+
+namespace {
+
+class Profile : public ::testing::Test {
+  protected:
+    std::string file() const { return (home.root() / "test.ini").string(); }
+    void put(const std::string& bytes) { TempHome::write(file(), bytes); }
+    std::string bytes() const { return TempHome::read(file()); }
+
+    std::string get(const char* section, const char* key, const char* def = "", int size = 256) {
+        std::vector<char> buf(static_cast<std::size_t>(std::max(size, 1)), 'X');
+        const int n = GetPrivateProfileString(section, key, def, buf.data(), size, file().c_str());
+        EXPECT_EQ(buf[static_cast<std::size_t>(n)], '\0');
+        return std::string(buf.data(), static_cast<std::size_t>(n));
+    }
+    // The list as the result counts it, and the NUL that closes it.
+    std::string list(const char* section, int size = 256) {
+        std::vector<char> buf(static_cast<std::size_t>(size), 'X');
+        const int n =
+            GetPrivateProfileString(section, nullptr, "", buf.data(), size, file().c_str());
+        return std::string(buf.data(), static_cast<std::size_t>(std::min(n + 1, size)));
+    }
+
+    TempHome home;
+};
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+class ProfileRead : public Profile, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ProfileRead, FindsValue) {
+    put(GetParam().file);
+    EXPECT_EQ(get(GetParam().section, GetParam().key, "dflt"), GetParam().expected);
+}
+
+const ReadCase kReadCases[] = {
+    {"plain", "[A]\r\nk=v\r\n", "A", "k", "v"},
+    {"names_without_letter_case", "[Allgemein]\r\nUser=jo\r\n", "ALLGEMEIN", "uSER", "jo"},
+    {"umlaut_names_without_letter_case", "[\xC4rger]\r\nH\xF6he=1\r\n", "\xE4RGER", "H\xD6HE", "1"},
+    {"names_trimmed_in_file", "  [ A ]  \r\n  k  =v\r\n", "A", "k", "v"},
+    {"names_trimmed_in_call", "[A]\r\nk=v\r\n", " A\t", " k ", "v"},
+    {"leading_blanks_of_value_stay", "[A]\r\nk=  v\r\n", "A", "k", "  v"},
+    {"trailing_blanks_of_value_go", "[A]\r\nk=v \t \r\n", "A", "k", "v"},
+    {"double_quotes_dropped", "[A]\r\nk=\"a b \"\r\n", "A", "k", "a b "},
+    {"single_quotes_dropped", "[A]\r\nk='x'\r\n", "A", "k", "x"},
+    {"only_one_pair_dropped", "[A]\r\nk=\"\"x\"\"\r\n", "A", "k", "\"x\""},
+    {"unmatched_quotes_kept", "[A]\r\nk=\"x'\r\n", "A", "k", "\"x'"},
+    {"lone_quote_kept", "[A]\r\nk=\"\r\n", "A", "k", "\""},
+    {"first_section_wins", "[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\nj=3\r\n", "A", "k", "1"},
+    {"later_duplicate_section_unseen", "[A]\r\nk=1\r\n[a]\r\nj=3\r\n", "A", "j", "dflt"},
+    {"first_key_wins", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", "1"},
+    {"equals_in_value", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
+    {"empty_value", "[A]\r\nk=\r\n", "A", "k", ""},
+    {"comment_never_matches", "[A]\r\n;k=1\r\n", "A", ";k", "dflt"},
+    {"comment_before_key", "[A]\r\n;k=1\r\nk=2\r\n", "A", "k", "2"},
+    {"line_without_equals_never_matches", "[A]\r\nk\r\n", "A", "k", "dflt"},
+    {"key_before_any_section_ignored", "k=0\r\n[A]\r\n", "A", "k", "dflt"},
+    {"empty_key_never_matches", "[A]\r\n=v\r\n", "A", "", "dflt"},
+    {"key_of_other_section", "[A]\r\n[B]\r\nk=v\r\n", "A", "k", "dflt"},
+    {"lf_line_ends", "[A]\nk=v\nj=w\n", "A", "j", "w"},
+    {"cr_only_line_ends", "[A]\rk=v\rj=w\r", "A", "j", "w"},
+    {"no_final_line_end", "[A]\r\nk=v", "A", "k", "v"},
+    {"header_without_bracket", "[A\r\nk=v\r\n", "A", "k", "v"},
+    {"text_after_header", "[A] ; note\r\nk=v\r\n", "A", "k", "v"},
+    {"garbage_bytes", "\xFF\xFE\x01\r\n[A]\x7F\r\n\x80\x81=\x90\r\nk=\xFFv\r\n", "A", "k", "\xFFv"},
+    {"missing_section", "[B]\r\nk=v\r\n", "A", "k", "dflt"},
+    {"empty_file", "", "A", "k", "dflt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Profile, NulBytesInTheFileDoNotHideLaterKeys) {
+    put(std::string("[A]\r\nx=a\0b\r\nk=v\r\n", 17));
+    EXPECT_EQ(get("A", "k"), "v");
+    EXPECT_EQ(get("A", "x"), std::string("a\0b", 3));
+}
+
+TEST_F(Profile, DefaultLosesTrailingBlanksAndNullDefaultIsEmpty) {
+    put("[A]\r\n");
+    EXPECT_EQ(get("A", "k", "d  "), "d");
+    EXPECT_EQ(get("A", "k", nullptr), "");
+}
+
+TEST_F(Profile, MissingOrUnreadableFileReadsAsEmpty) {
+    EXPECT_EQ(get("A", "k", "d"), "d");
+    std::filesystem::create_directory(file());  // a folder where the file should be
+    EXPECT_EQ(get("A", "k", "d"), "d");
+    EXPECT_EQ(list(nullptr), std::string(1, '\0'));
+}
+
+TEST_F(Profile, LongValueIsCutToTheBuffer) {
+    put("[A]\r\nk=abcdefgh\r\n");
+    std::vector<char> buf(5, 'X');
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", buf.data(), 5, file().c_str()), 4);
+    EXPECT_EQ(std::string(buf.data(), 5), std::string("abcd\0", 5));
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", buf.data(), 1, file().c_str()), 0);
+    EXPECT_EQ(buf[0], '\0');
+    EXPECT_EQ(get("A", "missing", "12345678", 4), "123");
+}
+
+TEST_F(Profile, NullKeyListsTheKeysOfTheFirstSection) {
+    put("[devices]\r\nHP=x\r\n;c=1\r\nnoequals\r\nEpson=y\r\nhp=dup\r\n[Devices]\r\nLater=z\r\n");
+    EXPECT_EQ(list("DEVICES"), std::string("HP\0Epson\0\0", 10));
+    EXPECT_EQ(list("none"), std::string(1, '\0'));
+}
+
+TEST_F(Profile, NullSectionListsTheSections) {
+    put("k=0\r\n[One]\r\n[two]\r\n[ONE]\r\n[Three]\r\n");
+    EXPECT_EQ(list(nullptr), std::string("One\0two\0Three\0\0", 15));
+}
+
+TEST_F(Profile, ListTooLongIsCutAndEndedByTwoNuls) {
+    put("[A]\r\nalpha=1\r\nbeta=2\r\n");
+    std::vector<char> buf(9, 'X');
+    // "alpha\0beta\0\0" needs 12 bytes: the list is cut after 7 bytes, then two NULs.
+    EXPECT_EQ(GetPrivateProfileString("A", nullptr, "", buf.data(), 9, file().c_str()), 7);
+    EXPECT_EQ(std::string(buf.data(), 9), std::string("alpha\0b\0\0", 9));
+    EXPECT_EQ(list("A", 12), std::string("alpha\0beta\0\0", 12));
+}
+
+TEST_F(Profile, FirstWriteCreatesTheFile) {
+    EXPECT_TRUE(WritePrivateProfileString("Memorato", "Level", "3", file().c_str()));
+    EXPECT_EQ(bytes(), "[Memorato]\r\nLevel=3\r\n");
+}
+
+struct WriteCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+class ProfileWrite : public Profile, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(ProfileWrite, ChangesOnlyItsLine) {
+    put(GetParam().before);
+    EXPECT_TRUE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value,
+                                          file().c_str()));
+    EXPECT_EQ(bytes(), GetParam().after);
+}
+
+const WriteCase kWriteCases[] = {
+    {"change_value", "; top\r\n[A]\r\nk=1\r\nj=2\r\n", "A", "k", "9",
+     "; top\r\n[A]\r\nk=9\r\nj=2\r\n"},
+    {"change_keeps_spelling_and_blanks", "[a]\r\n  KEY = old  \r\n", "A", "key", "new",
+     "[a]\r\n  KEY =new\r\n"},
+    {"change_first_duplicate_only", "[A]\r\nk=1\r\nk=2\r\n", "A", "K", "3",
+     "[A]\r\nk=3\r\nk=2\r\n"},
+    {"change_in_first_section", "[A]\r\n[B]\r\n[A]\r\nk=1\r\n", "A", "k", "2",
+     "[A]\r\nk=2\r\n[B]\r\n[A]\r\nk=1\r\n"},
+    {"new_key_at_end_of_section", "[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n", "A", "j", "2",
+     "[A]\r\nk=1\r\nj=2\r\n\r\n[B]\r\nx=1\r\n"},
+    {"new_key_after_trailing_comment", "[A]\r\nk=1\r\n; end\r\n[B]\r\n", "a", " j ", "2",
+     "[A]\r\nk=1\r\n; end\r\nj=2\r\n[B]\r\n"},
+    {"new_key_without_final_line_end", "[A]\r\nk=1", "A", "j", "2", "[A]\r\nk=1\r\nj=2\r\n"},
+    {"new_section_at_end", "[A]\r\nk=1\r\n", "B", "j", "2", "[A]\r\nk=1\r\n[B]\r\nj=2\r\n"},
+    {"new_section_without_final_line_end", "x", "B", "j", "2", "x\r\n[B]\r\nj=2\r\n"},
+    {"value_leading_blanks_written", "", "A", "k", "  v", "[A]\r\nk=  v\r\n"},
+    {"delete_key", "[A]\r\nk=1\r\nj=2\r\n", "A", "k", nullptr, "[A]\r\nj=2\r\n"},
+    {"delete_key_and_its_duplicates", "[A]\r\nk=1\r\nj=2\r\nK=3\r\n", "A", "k", nullptr,
+     "[A]\r\nj=2\r\n"},
+    {"delete_missing_key", "[A]\r\nj=2\r\n", "A", "k", nullptr, "[A]\r\nj=2\r\n"},
+    {"delete_section", "[A]\r\nk=1\r\n\r\n[B]\r\nj=2\r\n", "a", nullptr, nullptr, "[B]\r\nj=2\r\n"},
+    {"delete_section_and_duplicates", "[A]\r\n[B]\r\n[A]\r\nk=1\r\n", "A", nullptr, nullptr,
+     "[B]\r\n"},
+    {"cr_only_file", "[A]\rk=1\rj=2\r", "A", "k", "3", "[A]\rk=3\rj=2\r"},
+    {"lf_only_file_new_key", "[A]\nk=1\n[B]\n", "A", "j", "2", "[A]\nk=1\nj=2\r\n[B]\n"},
+    {"garbage_kept", "\xFF\x01\r\n[A]\r\n\x80garbage\r\nk=1\r\n\x90", "A", "k", "2",
+     "\xFF\x01\r\n[A]\r\n\x80garbage\r\nk=2\r\n\x90"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, ::testing::ValuesIn(kWriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Profile, NulBytesSurviveAWrite) {
+    const std::string before("[A]\r\nx=a\0b\r\nk=1\r\n\0", 18);
+    put(before);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", file().c_str()));
+    EXPECT_EQ(bytes(), std::string("[A]\r\nx=a\0b\r\nk=2\r\n\0", 18));
+}
+
+TEST_F(Profile, RefusedWritesLeaveTheFile) {
+    put("[A]\r\nk=1\r\n");
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "a\r\n[B]", file().c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("A", "k\n", "1", file().c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("A", "k=x", "1", file().c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("A", "  ", "1", file().c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("A]", "k", "1", file().c_str()));
+    EXPECT_FALSE(WritePrivateProfileString(nullptr, "k", "1", file().c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", nullptr));
+    EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n");
+}
+
+TEST_F(Profile, WriteKeepsTheModeOfTheFile) {
+    put("[A]\r\n");
+    chmod(file().c_str(), 0640);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "1", file().c_str()));
+    struct stat st;
+    ASSERT_EQ(stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(Profile, BareNameLiesInTheWindowsFolderFoundWithoutLetterCase) {
+    TempHome::write(home.windows() / "notes.ini", "[A]\r\nk=1\r\n");
+    char buf[16];
+    EXPECT_EQ(GetPrivateProfileString("A", "k", "", buf, 16, "NOTES.ini"), 1);
+    EXPECT_STREQ(buf, "1");
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", "NOTES.INI"));
+    EXPECT_EQ(TempHome::read(home.windows() / "notes.ini"), "[A]\r\nk=2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home.windows() / "NOTES.INI"));
+}
+
+TEST_F(Profile, NewFileGetsTheNameAsWritten) {
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "1", "New.INI"));
+    EXPECT_EQ(TempHome::read(home.windows() / "New.INI"), "[A]\r\nk=1\r\n");
+}
+
+TEST_F(Profile, ProfileFunctionsWorkOnWinIni) {
+    TempHome::write(home.windows() / "win.ini", "[windows]\r\ndevice=HP,hp.drv,LPT1:\r\n");
+    char buf[64];
+    EXPECT_EQ(GetProfileString("Windows", "Device", "", buf, 64), 15);
+    EXPECT_STREQ(buf, "HP,hp.drv,LPT1:");
+    ASSERT_TRUE(WriteProfileString("devices", "HP", "hp,LPT1:"));
+    EXPECT_TRUE(WriteProfileString(nullptr, nullptr, nullptr));
+    EXPECT_EQ(TempHome::read(home.windows() / "win.ini"),
+              "[windows]\r\ndevice=HP,hp.drv,LPT1:\r\n[devices]\r\nHP=hp,LPT1:\r\n");
+    EXPECT_EQ(GetProfileString("devices", nullptr, "", buf, 64), 3);
+    EXPECT_EQ(std::string(buf, 4), std::string("HP\0\0", 4));
+}
+
+TEST_F(Profile, WindowsFolderIsCreatedByTheFirstWrite) {
+    const auto windir = home.root() / "fresh" / "windows";
+    setenv("WINDIR", windir.c_str(), 1);
+    ASSERT_TRUE(WriteProfileString("Sounds", "SystemHand", "x.wav"));
+    EXPECT_EQ(TempHome::read(windir / "WIN.INI"), "[Sounds]\r\nSystemHand=x.wav\r\n");
+}
+
+TEST_F(Profile, RewriteInTheSameTickIsSeen) {
+    put("[A]\r\nk=1\r\n");
+    EXPECT_EQ(get("A", "k"), "1");
+    put("[A]\r\nk=2\r\n");  // same size, and most likely the same timestamp
+    EXPECT_EQ(get("A", "k"), "2");
+}
+
+TEST_F(Profile, SettledFileIsStillSeenAfterAWrite) {
+    put("[A]\r\nk=1\r\n");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), old, 0), 0);
+    EXPECT_EQ(get("A", "k"), "1");
+    EXPECT_EQ(get("A", "k"), "1");
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", file().c_str()));
+    ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), old, 0), 0);
+    EXPECT_EQ(get("A", "k"), "2");
+}
+
+}  // namespace
