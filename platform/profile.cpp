@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -360,23 +358,18 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string tempName(const Location& loc) {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return loc.folder + "/." + loc.name + "." + std::to_string(getpid()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(stamp & 0xFFFFFF) + ".tmp";
+// Writers hold the lock, so one fixed temporary name per file suffices; a file left behind
+// by a writer that was killed is simply replaced by the next write.
+std::string sidePath(const Location& loc, const char* suffix) {
+    return loc.folder + "/." + cp1252::lower(loc.name) + suffix;
 }
 
 // Writes the bytes beside the file and renames them into place, keeping the file's mode.
 bool replaceFile(const Location& loc, const std::string& target, const struct stat* old,
                  std::string_view bytes) {
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = tempName(loc);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
+    const std::string temp = sidePath(loc, ".tmp");
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = writeAll(fd, bytes);
     if (ok && old) {
@@ -394,8 +387,8 @@ bool replaceFile(const Location& loc, const std::string& target, const struct st
 class LockFile {
   public:
     explicit LockFile(const Location& loc) {
-        const std::string path = loc.folder + "/." + cp1252::lower(loc.name) + ".lock";
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const std::string path = sidePath(loc, ".lock");
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0) return;
         while (flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
