@@ -1,0 +1,55 @@
+#include "common/qt/hilfe.h"
+
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+#include <string>
+
+#include "common/qt/ui_text.h"
+#include "programm.h"
+
+namespace common {
+namespace {
+
+QPointer<QTextBrowser> hilfeFenster;
+
+// The help document has the help file's base name: memorato.hlp -> memorato.html.
+QUrl HilfeDokument() {
+    std::string name = programm::kHilfeDatei;
+    if (const auto punkt = name.rfind('.'); punkt != std::string::npos) name.erase(punkt);
+    return QUrl(QStringLiteral("qrc:/help/") + ZuQt(name) + QStringLiteral(".html"));
+}
+
+QTextBrowser* FensterAnlegen(QWidget* besitzer) {
+    auto* fenster = new QTextBrowser(besitzer);
+    // Its own window beside its owner, gone with it; closing it only hides it until the
+    // program ends or help is quit.
+    fenster->setWindowFlags(Qt::Window);
+    fenster->setObjectName(QStringLiteral("Hilfe"));
+    fenster->setWindowTitle(ZuQt(std::string(programm::kAnzeigeName) + " \x96 Hilfe"));
+    fenster->setOpenLinks(true);
+    fenster->setOpenExternalLinks(false);
+    fenster->resize(620, 540);
+    return fenster;
+}
+
+}  // namespace
+
+void HilfeInhalt(QWidget* besitzer) {
+    if (!hilfeFenster) hilfeFenster = FensterAnlegen(besitzer);
+    QUrl inhalt = HilfeDokument();
+    inhalt.setFragment(QStringLiteral("inhalt"));
+    hilfeFenster->setSource(inhalt);
+    hilfeFenster->scrollToAnchor(QStringLiteral("inhalt"));
+    hilfeFenster->show();
+    hilfeFenster->raise();
+    hilfeFenster->activateWindow();
+}
+
+void HilfeBeenden() {
+    if (!hilfeFenster) return;
+    hilfeFenster->close();
+    delete hilfeFenster.data();
+}
+
+}  // namespace common

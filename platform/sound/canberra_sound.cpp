@@ -1,0 +1,103 @@
+#include "platform/sound/canberra_sound.h"
+
+#include <canberra.h>
+
+#include "platform/runtime_error.h"
+
+namespace platform {
+namespace {
+
+// Our playback ids: alerts and files apart, so that stop() cancels the file alone.
+constexpr std::uint32_t kAlertId = 1;
+constexpr std::uint32_t kFileId = 2;
+
+const char* eventName(Alert alert) {
+    switch (alert) {
+        case Alert::Hand: return "dialog-error";
+        case Alert::Exclamation: return "dialog-warning";
+        case Alert::Question: return "dialog-question";
+        case Alert::Asterisk: return "dialog-information";
+    }
+    return "dialog-information";
+}
+
+bool isDeviceProblem(int result) {
+    switch (result) {
+        case CA_ERROR_NODRIVER:
+        case CA_ERROR_NOTAVAILABLE:
+        case CA_ERROR_DISABLED:
+        case CA_ERROR_DISCONNECTED:
+        case CA_ERROR_FORKED:
+        case CA_ERROR_STATE:
+        case CA_ERROR_SYSTEM:
+        case CA_ERROR_IO:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+CanberraSound::CanberraSound() {
+    if (ca_context_create(&context_) != CA_SUCCESS) {
+        context_ = nullptr;
+        return;
+    }
+    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Memorato",
+                            CA_PROP_APPLICATION_ID, "memorato", nullptr);
+    if (ca_context_open(context_) != CA_SUCCESS) deviceAvailable_ = false;
+}
+
+CanberraSound::~CanberraSound() {
+    if (context_) ca_context_destroy(context_);
+}
+
+void CanberraSound::playAlert(Alert alert) {
+    if (!deviceAvailable()) return;
+    int result = ca_context_play(context_, kAlertId, CA_PROP_EVENT_ID, eventName(alert), nullptr);
+    // Not every theme has a question sound; the information sound stands in for it.
+    if (result == CA_ERROR_NOTFOUND && alert == Alert::Question)
+        result = ca_context_play(context_, kAlertId, CA_PROP_EVENT_ID, "dialog-information",
+                                 nullptr);
+    // A theme without the sound is silent; only a dead device matters here.
+    if (isDeviceProblem(result)) deviceAvailable_ = false;
+}
+
+void CanberraSound::playFile(const std::string& path) {
+    if (!deviceAvailable()) return;
+    ca_context_cancel(context_, kFileId);
+    check(ca_context_play(context_, kFileId, CA_PROP_MEDIA_FILENAME, path.c_str(),
+                          CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr),
+          path);
+}
+
+void CanberraSound::stop() {
+    if (context_) ca_context_cancel(context_, kFileId);
+}
+
+bool CanberraSound::playingFile() const {
+    int playing = 0;
+    if (!context_ || ca_context_playing(context_, kFileId, &playing) != CA_SUCCESS) return false;
+    return playing != 0;
+}
+
+void CanberraSound::check(int result, const std::string& path) {
+    if (result == CA_SUCCESS || result == CA_ERROR_CANCELED) return;
+    if (isDeviceProblem(result)) {
+        deviceAvailable_ = false;
+        return;
+    }
+    const std::string detail = path + ": " + ca_strerror(result);
+    switch (result) {
+        case CA_ERROR_NOTFOUND: throw RuntimeError(53, detail);
+        case CA_ERROR_ACCESS: throw RuntimeError(70, detail);
+        case CA_ERROR_OOM: throw RuntimeError(7, detail);
+        case CA_ERROR_TOOBIG:
+        case CA_ERROR_CORRUPT:
+        case CA_ERROR_NOTSUPPORTED: throw RuntimeError(321, detail);  // invalid file format
+        default: throw RuntimeError(51, detail);
+    }
+}
+
+}  // namespace platform
