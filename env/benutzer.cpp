@@ -1,0 +1,87 @@
+#include "env/benutzer.h"
+
+#include <optional>
+
+#include "common/schritte.h"
+#include "common/ton.h"
+#include "env/ini.h"
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/screen.h"
+
+namespace env {
+namespace {
+
+constexpr std::size_t kHoechstLaenge = 7;
+constexpr const char* kAbschnitt = "Allgemein";
+constexpr const char* kTitel = "Benutzername";
+constexpr const char* kFrage =
+    "W\xE4hlen Sie bitte einen Benutzernamen aus. Dieser darf bis zu 7 Zeichen lang sein.";
+
+// An input box that can never be answered (no display, a screen that always cancels) must
+// not hold the program in an endless loop: after this many unanswered questions the name
+// falls back to kGast for this call, and nothing is stored, so the next call asks again.
+constexpr int kHoechstFragen = 20;
+constexpr const char* kGast = "Gast";
+
+std::string Umgebung(const char* name) {
+    std::string wert = platform::environment(name).value_or("");
+    // The environment of this platform is UTF-8; the program's texts are Windows-1252.
+    if (platform::cp1252::isUtf8Text(wert)) wert = platform::cp1252::fromUtf8(wert);
+    return wert;
+}
+
+// Blanks at both ends go: a leading blank would otherwise become the capital letter.
+std::string Normalisiert(const std::string& name) {
+    const auto anfang = name.find_first_not_of(' ');
+    if (anfang == std::string::npos) return {};
+    const auto ende = name.find_last_not_of(' ');
+    std::string kurz =
+        platform::cp1252::lower(name.substr(anfang, ende - anfang + 1)).substr(0, kHoechstLaenge);
+    kurz[0] = platform::cp1252::toUpper(kurz[0]);
+    return kurz;
+}
+
+std::optional<std::string> Erfragen() {
+    for (int frage = 0; frage < kHoechstFragen; ++frage) {
+        common::Ton("#SystemQuestion");
+        const std::optional<std::string> antwort = platform::screen().inputBox(kFrage, kTitel, "");
+        if (antwort && !antwort->empty()) return antwort->substr(0, kHoechstLaenge);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string BenutzerName() {
+    std::string gespeichert;
+    std::string name;
+    const auto wennLeer = [&name](auto quelle) {
+        return [&name, quelle] {
+            if (name.empty()) name = quelle();
+        };
+    };
+    common::SchritteUeberspringen({
+        [&] { gespeichert = name = IniLesen("", kAbschnitt, "User", ""); },
+        wennLeer([] { return Umgebung("User"); }),
+        wennLeer([] { return Umgebung("USERID"); }),
+        wennLeer([] { return Umgebung("Station"); }),
+        wennLeer([] { return Umgebung("Username"); }),
+        wennLeer([] { return IniLesen("Win.Ini", "MS User Info", "DefName", ""); }),
+        [&] { name = Normalisiert(name); },
+    });
+
+    // Typed names are taken as typed.
+    if (name.empty()) {
+        const auto antwort = Erfragen();
+        if (!antwort) return kGast;
+        name = *antwort;
+    }
+
+    common::SchritteUeberspringen({[&] {
+        if (gespeichert.empty()) IniSchreiben("", kAbschnitt, "User", name);
+    }});
+    return name;
+}
+
+}  // namespace env

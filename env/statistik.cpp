@@ -1,0 +1,110 @@
+#include "env/statistik.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "common/dateien.h"
+#include "common/zahlen.h"
+#include "env/ini.h"
+#include "env/nurlesen.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/runtime_error.h"
+#include "programm.h"
+
+namespace env {
+namespace {
+
+// Stored numbers are plain decimal text: no separators, no fraction for whole numbers.
+std::string ZahlAlsText(double zahl) {
+    char puffer[64];
+    if (std::floor(zahl) == zahl)
+        std::snprintf(puffer, sizeof puffer, "%.0f", zahl);
+    else
+        std::snprintf(puffer, sizeof puffer, "%.15g", zahl);
+    return puffer;
+}
+
+std::string JournalName() {
+    return std::string(programm::kModulName) + ".Use";
+}
+
+// One write of the whole line to a file opened for appending and closed at once, so that
+// several programs appending at the same time never interleave within a line.
+// Returns 0 or the errno of the failing call.
+int Anhaengen(const std::string& pfad, const std::string& zeile) {
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    int fehler = 0;
+    std::size_t geschrieben = 0;
+    while (geschrieben < zeile.size()) {
+        const ssize_t n = ::write(fd, zeile.data() + geschrieben, zeile.size() - geschrieben);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fehler = errno;
+            break;
+        }
+        geschrieben += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && fehler == 0) fehler = errno;
+    return fehler;
+}
+
+bool KeinSchreibrecht(int fehler) {
+    return fehler == EACCES || fehler == EPERM || fehler == EROFS;
+}
+
+[[noreturn]] void Melden(const std::string& pfad, int fehler) {
+    errno = fehler;
+    platform::throwFileError(pfad);
+}
+
+}  // namespace
+
+void StartZaehlen() {
+    const platform::LocalTime jetzt = platform::localNow();
+
+    const double starts = common::Zahlwert(IniLesen("", "", "Stat_Starts", "0"));
+    IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
+
+    if (!common::DatumLesen(IniLesen("", "", "Stat_StartFirst", "")))
+        IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
+
+    IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+}
+
+// The journal lies beside the program file. A program installed into a folder the user may
+// not write to (a system folder, a write-protected share) keeps the journal in the user's
+// settings folder instead, so that such an installation runs without an error at every
+// start; any other failure is the caller's run-time error.
+void NutzungProtokollieren(const std::string& text) {
+    if (NurLesen != 0) return;
+
+    const std::string zeile =
+        text.empty() ? "\r\n"
+                     : common::ZeitstempelText(platform::localNow()) + "  " + text + "\r\n";
+
+    const std::string imProgrammordner =
+        platform::resolveNoCase(common::Programmordner(), JournalName());
+    const int fehler = Anhaengen(imProgrammordner, zeile);
+    if (fehler == 0) return;
+    if (!KeinSchreibrecht(fehler)) Melden(imProgrammordner, fehler);
+
+    const std::string ordner = platform::settingsFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(ordner, ec);
+    const std::string imEinstellungsordner = platform::resolveNoCase(ordner, JournalName());
+    if (const int fehler2 = Anhaengen(imEinstellungsordner, zeile); fehler2 != 0)
+        Melden(imEinstellungsordner, fehler2);
+}
+
+void StatistikEinrichten() {
+    SetzeStartZaehler(&StartZaehlen);
+}
+
+}  // namespace env
