@@ -63,17 +63,17 @@ QString GroessenText(double punkte) {
     return t;
 }
 
-QColor Farbe(const QWidget* w, QPalette::ColorRole rolle) { return w->palette().color(rolle); }
+QColor FarbeVon(const QWidget* w, QPalette::ColorRole rolle) { return w->palette().color(rolle); }
 void SetzeFarbe(QWidget* w, QPalette::ColorRole rolle, const QColor& farbe) {
     QPalette p = w->palette();
     p.setColor(rolle, farbe);
     w->setPalette(p);
 }
 
-void FaerbeKasten(QPushButton* kasten, QRgb farbe) {
+void FaerbeKasten(QPushButton* kasten, const QColor& farbe) {
     kasten->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid "
                                          "#808080; }")
-                              .arg(QColor(farbe).name()));
+                              .arg(farbe.name()));
 }
 
 int Textbreite(const QFont& schrift, const QString& text) {
@@ -238,7 +238,7 @@ void Schrift::FarbenBauen() {
             kasten->setGeometry(PxRect(120 + 240 * i, 360, 255, 255));
             kasten->setAutoDefault(false);
             if (i >= 16) {
-                farben_[k] = kHelleFarben[i - 16];
+                farben_[k] = QColor(kHelleFarben[i - 16]);
                 FaerbeKasten(kasten, farben_[k]);
             }
             connect(kasten, &QPushButton::clicked, this, [this, k] { FarbeGewaehlt(k); });
@@ -315,8 +315,8 @@ void Schrift::Laden() {
             [&] {
                 for (int i = 0; i < 16; ++i) {
                     for (int k : {i, i + kZweiterRing}) {
-                        farben_[k] = kPalette[i];
-                        FaerbeKasten(Farbe[k], kPalette[i]);
+                        farben_[k] = QColor(kPalette[i]);
+                        FaerbeKasten(Farbe[k], farben_[k]);
                     }
                 }
             },
@@ -413,13 +413,13 @@ void Schrift::Auffrischen() {
         },
         [this] { BezGroesse->setText(GroessenText(IstGroesse())); },
         [this] {
-            const QColor c = Farbe(Wahl, Wahl->foregroundRole());
+            const QColor c = FarbeVon(Wahl, Wahl->foregroundRole());
             Lauf[0]->setValue(c.red());
             Lauf[1]->setValue(c.green());
             Lauf[2]->setValue(c.blue());
         },
         [this] {
-            const QColor c = Farbe(Wahl, Wahl->backgroundRole());
+            const QColor c = FarbeVon(Wahl, Wahl->backgroundRole());
             Lauf[3]->setValue(c.red());
             Lauf[4]->setValue(c.green());
             Lauf[5]->setValue(c.blue());
