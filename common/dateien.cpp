@@ -1,0 +1,84 @@
+#include "common/dateien.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+
+namespace common {
+namespace {
+
+std::string OhneSchlussTrenner(std::string ordner) {
+    if (ordner.size() > 1 && ordner.back() == '/') ordner.pop_back();
+    return ordner;
+}
+
+std::string Getrimmt(const std::string& text) {
+    const auto anfang = text.find_first_not_of(' ');
+    if (anfang == std::string::npos) return {};
+    return text.substr(anfang, text.find_last_not_of(' ') - anfang + 1);
+}
+
+// Small letters with a capital first one, as every part of a path is shown.
+std::string ErsterGross(const std::string& teil) {
+    if (teil.empty()) return teil;
+    std::string ergebnis = platform::cp1252::lower(teil);
+    ergebnis[0] = platform::cp1252::toUpper(ergebnis[0]);
+    return ergebnis;
+}
+
+}  // namespace
+
+std::string Programmordner() {
+    return OhneSchlussTrenner(platform::programFolder());
+}
+
+std::string WindowsOrdner() {
+    return OhneSchlussTrenner(platform::windowsFolder());
+}
+
+bool DateiVorhanden(const std::string& name) {
+    if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    // A folder opens for reading here, but it is no file.
+    struct stat info {};
+    const bool datei = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    ::close(fd);
+    return datei;
+}
+
+std::string PfadTeil(const std::string& pfad, int teil) {
+    std::string s = platform::cp1252::upper(Getrimmt(pfad));
+    // A command line keeps only the program path; switches are dropped.
+    s = s.substr(0, s.find(' '));
+    s = s.substr(0, s.find('/'));
+    const auto laufwerk = s.find(":\\");
+    if (laufwerk != std::string::npos && laufwerk > 0) s.erase(0, laufwerk - 1);
+
+    const auto trenner = s.rfind('\\');
+    const std::string ordner = trenner == std::string::npos ? "" : s.substr(0, trenner + 1);
+    const std::string datei = trenner == std::string::npos ? s : s.substr(trenner + 1);
+    const auto punkt = datei.find('.');
+    const std::string basis = datei.substr(0, punkt);
+    const std::string endung = punkt == std::string::npos ? "" : datei.substr(punkt + 1);
+
+    switch (teil) {
+        case -1:
+            return ErsterGross(ordner.empty() ? "" : ordner.substr(0, ordner.size() - 1));
+        case 0:
+            return ErsterGross(ordner);
+        case 1:
+            return ErsterGross(basis);
+        case 2:
+            return ErsterGross(endung);
+        case 3:
+            return ErsterGross(datei);
+        default:
+            return {};
+    }
+}
+
+}  // namespace common

@@ -1,0 +1,146 @@
+#include "platform/locale.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+#include "platform/cp1252.h"
+
+namespace platform {
+namespace {
+
+// The locale the short forms are written in; it owns the AM/PM words and the like that a
+// strftime form may name. Kept for the life of the program.
+locale_t timeLocale = static_cast<locale_t>(0);
+
+std::string toProgramText(std::string_view text, bool utf8) {
+    return utf8 ? cp1252::fromUtf8(text) : std::string(text);
+}
+
+bool isUtf8Locale(locale_t loc) {
+    const std::string_view codeset = nl_langinfo_l(CODESET, loc);
+    return codeset == "UTF-8" || codeset == "utf8";
+}
+
+// A separator is one character in the program's texts. Locales that group digits with a
+// narrow or thin space (U+202F, U+2009) get the no-break space, the nearest 1252 has.
+char separatorChar(std::string_view raw, bool utf8) {
+    if (raw.empty()) return 0;
+    if (raw == "\xE2\x80\xAF" || raw == "\xE2\x80\x89") return '\xA0';
+    const std::string text = toProgramText(raw, utf8);
+    if (text.size() != 1 || (text[0] == '?' && raw != "?")) return 0;
+    return text[0];
+}
+
+// The name a category takes from the environment, in the C library's order of precedence.
+std::string environmentLocale(const char* category) {
+    for (const char* name : {"LC_ALL", category, "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return "C";
+}
+
+locale_t openLocale(int mask, const std::string& name) {
+    locale_t loc = newlocale(mask, name.c_str(), static_cast<locale_t>(0));
+    if (!loc) loc = newlocale(mask, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+void readNumeric(RegionalSettings& s, locale_t loc) {
+    const bool utf8 = isUtf8Locale(loc);
+    const char decimal = separatorChar(nl_langinfo_l(RADIXCHAR, loc), utf8);
+    s.decimalSeparator = decimal ? decimal : '.';
+    s.thousandsSeparator = separatorChar(nl_langinfo_l(THOUSEP, loc), utf8);
+}
+
+void readTime(RegionalSettings& s, locale_t loc) {
+    s.dateFormat = nl_langinfo_l(D_FMT, loc);
+    s.timeFormat = nl_langinfo_l(T_FMT, loc);
+    if (s.dateFormat.empty()) s.dateFormat = "%m/%d/%y";
+    if (s.timeFormat.empty()) s.timeFormat = "%H:%M:%S";
+}
+
+void useTimeLocale(locale_t loc) {
+    if (timeLocale) freelocale(timeLocale);
+    timeLocale = loc;
+}
+
+RegionalSettings fromEnvironment() {
+    RegionalSettings s;
+    if (locale_t numeric = openLocale(LC_NUMERIC_MASK, environmentLocale("LC_NUMERIC"))) {
+        readNumeric(s, numeric);
+        freelocale(numeric);
+    }
+    if (locale_t time = openLocale(LC_TIME_MASK | LC_CTYPE_MASK, environmentLocale("LC_TIME"))) {
+        readTime(s, time);
+        useTimeLocale(time);
+    }
+    return s;
+}
+
+RegionalSettings& current() {
+    static RegionalSettings settings = fromEnvironment();
+    return settings;
+}
+
+std::string formatTime(const std::string& form, const LocalTime& t) {
+    if (form.empty()) return {};
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_wday = t.weekday;
+    tm.tm_isdst = -1;
+    char buffer[256];
+    std::size_t n = 0;
+    bool utf8 = false;
+    if (timeLocale) {
+        n = strftime_l(buffer, sizeof buffer, form.c_str(), &tm, timeLocale);
+        utf8 = isUtf8Locale(timeLocale);
+    } else {
+        n = std::strftime(buffer, sizeof buffer, form.c_str(), &tm);
+    }
+    return toProgramText(std::string_view(buffer, n), utf8);
+}
+
+}  // namespace
+
+std::string RegionalSettings::shortDate(const LocalTime& t) const {
+    current();  // the locale that owns the form's words is read with the settings
+    return formatTime(dateFormat, t);
+}
+
+std::string RegionalSettings::shortTime(const LocalTime& t) const {
+    current();
+    return formatTime(timeFormat, t);
+}
+
+const RegionalSettings& regionalSettings() {
+    return current();
+}
+
+bool setRegionalSettings(const std::string& localeName) {
+    RegionalSettings& s = current();
+    locale_t numeric = newlocale(LC_NUMERIC_MASK, localeName.c_str(), static_cast<locale_t>(0));
+    if (!numeric) return false;
+    locale_t time =
+        newlocale(LC_TIME_MASK | LC_CTYPE_MASK, localeName.c_str(), static_cast<locale_t>(0));
+    if (!time) {
+        freelocale(numeric);
+        return false;
+    }
+    readNumeric(s, numeric);
+    freelocale(numeric);
+    readTime(s, time);
+    useTimeLocale(time);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "common/fehlertexte.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SystemText, GermanTextsForTheFileErrors) {
+    EXPECT_EQ(common::SystemText(53), "Datei nicht gefunden");
+    EXPECT_EQ(common::SystemText(76), "Pfad nicht gefunden");
+    EXPECT_EQ(common::SystemText(70), "Zugriff verweigert");
+    EXPECT_EQ(common::SystemText(61), "Datentr\xE4ger voll");
+    EXPECT_EQ(common::SystemText(6),
+              "\xDC"
+              "berlauf");
+}
+
+TEST(SystemText, EveryNumberTheProgramRaisesHasItsOwnText) {
+    const std::string allgemein = common::SystemText(9999);
+    EXPECT_FALSE(allgemein.empty());
+    for (int nummer : {5,  6,  7,  9,  11, 13, 28, 51, 52, 53, 54, 55,  57,
+                       58, 61, 62, 64, 67, 68, 70, 71, 74, 75, 76, 380, 482}) {
+        SCOPED_TRACE(nummer);
+        const std::string text = common::SystemText(nummer);
+        EXPECT_NE(text, allgemein);
+        // Program texts are single bytes: no UTF-8 sequence slipped into the table.
+        EXPECT_EQ(text.find('\xC3'), std::string::npos);
+    }
+}
+
+}  // namespace

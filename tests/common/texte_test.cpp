@@ -1,0 +1,100 @@
+#include "common/texte.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Ersetzung {
+    const char* name;
+    std::string text, suche, ersatz, erwartet;
+};
+
+class ErsetzeAlleTest : public testing::TestWithParam<Ersetzung> {};
+
+TEST_P(ErsetzeAlleTest, Replaces) {
+    const auto& f = GetParam();
+    EXPECT_EQ(common::ErsetzeAlle(f.text, f.suche, f.ersatz), f.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ErsetzeAlleTest,
+    testing::Values(Ersetzung{"line_breaks", "a~b~", "~", "\r\n", "a\r\nb\r\n"},
+                    Ersetzung{"no_match_unchanged", "abc", "~", "\r\n", "abc"},
+                    Ersetzung{"empty_text", "", "~", "x", ""},
+                    Ersetzung{"capital_search_finds_small", "ein Haus, ein haus", "HAUS", "Boot",
+                              "ein Boot, ein Boot"},
+                    Ersetzung{"umlaut_case_ignored", "\xC4rger \xE4rger", "\xE4RGER", "Spa\xDF",
+                              "Spa\xDF Spa\xDF"},
+                    Ersetzung{"replacement_contains_search_doubles_once", "~a~~", "~", "~~",
+                              "~~a~~~~"},
+                    Ersetzung{"no_overlap_left_to_right", "aaaa", "aa", "b", "bb"},
+                    Ersetzung{"remove", "x-y-z", "-", "", "xyz"},
+                    Ersetzung{"whole_text", "abc", "ABC", "z", "z"},
+                    Ersetzung{"search_longer_than_text", "ab", "abc", "z", "ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ErsetzeAlle, LargeTextWithManyMatches) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "x~";
+    const std::string ergebnis = common::ErsetzeAlle(text, "~", "\r\n");
+    EXPECT_EQ(ergebnis.size(), 600000u);
+    EXPECT_EQ(ergebnis.substr(0, 6), "x\r\nx\r\n");
+    EXPECT_EQ(ergebnis.find('~'), std::string::npos);
+}
+
+struct Gross {
+    const char* name;
+    std::string text, erwartet;
+};
+
+class WortAnfaengeGrossTest : public testing::TestWithParam<Gross> {};
+
+TEST_P(WortAnfaengeGrossTest, Capitalises) {
+    EXPECT_EQ(common::WortAnfaengeGross(GetParam().text), GetParam().erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, WortAnfaengeGrossTest,
+    testing::Values(Gross{"empty", "", ""}, Gross{"single_small_letter", "a", "A"},
+                    Gross{"single_umlaut", "\xE4", "\xC4"},
+                    Gross{"hyphenated_name", "HANS-PETER MAIER", "Hans-Peter Maier"},
+                    Gross{"three_letter_extension_stays_small", "datei.txt", "Datei.txt"},
+                    Gross{"four_letter_extension_capitalised", "datei.html", "Datei.Html"},
+                    Gross{"umlauts_follow_case",
+                          "\xDC"
+                          "BER \xC4PFEL",
+                          "\xDC"
+                          "ber \xC4pfel"},
+                    Gross{"quote_and_brackets_separate", "\"x\"(y)[z]", "\"X\"(Y)[Z]"},
+                    Gross{"degree_and_guillemets_separate",
+                          "\xB0"
+                          "a\xAB"
+                          "b\xBB"
+                          "c",
+                          "\xB0"
+                          "A\xAB"
+                          "B\xBB"
+                          "C"},
+                    Gross{"control_character_separates", "eins\tzwei\r\ndrei",
+                          "Eins\tZwei\r\nDrei"},
+                    Gross{"digits_do_not_separate", "3er reihe", "3er Reihe"},
+                    Gross{"path_separators", "c:\\tools\\prog", "C:\\Tools\\Prog"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WandleUmlaute, ConvertsTheSevenDosLettersAndKeepsTheRest) {
+    const std::string dos = "\x84\x94\x81\xE1\x8E\x99\x9A abc \x82";
+    const std::string ergebnis = common::WandleUmlaute(dos);
+    EXPECT_EQ(ergebnis, "\xE4\xF6\xFC\xDF\xC4\xD6\xDC abc \x82");
+    EXPECT_EQ(ergebnis.size(), dos.size());
+}
+
+TEST(Meldungstexte, TildeBecomesLineBreakAndOutsideTildeBecomesBar) {
+    EXPECT_EQ(common::MeldungsText("Zeile~~Ende~"), "Zeile\r\n\r\nEnde\r\n");
+    EXPECT_EQ(common::AussenText("C:\\PROGRA~1\\X"), "C:\\PROGRA|1\\X");
+    EXPECT_EQ(common::MeldungsText("Ordner " + common::AussenText("A~1") + "~fehlt"),
+              "Ordner A|1\r\nfehlt");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Writers in several processes at once lose nothing, and a writer killed at any moment
+// leaves either the old or the new file, whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "env/ini.h"
+#include "temp_home.h"
+
+extern char** environ;
+
+using testing_support::TempHome;
+
+namespace {
+
+pid_t start(std::vector<std::string> args) {
+    args.insert(args.begin(), PROFILE_WRITER);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, PROFILE_WRITER, nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+int finish(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(ProfileStress, ParallelWritersLoseNothing) {
+    TempHome home;
+    TempHome::write(home.familyFile(), "; Familie\r\n[Allgemein]\r\nUser=jo\r\n");
+    constexpr int kProcesses = 8, kKeys = 50, kRounds = 3;
+    std::vector<pid_t> pids;
+    for (int id = 0; id < kProcesses; ++id)
+        pids.push_back(
+            start({"keys", std::to_string(id), std::to_string(kKeys), std::to_string(kRounds)}));
+    for (pid_t pid : pids) {
+        const int status = finish(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    env::IniZuruecksetzen();
+    for (int id = 0; id < kProcesses; ++id)
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = "P" + std::to_string(id) + "K" + std::to_string(k);
+            EXPECT_EQ(env::IniLesen("", "Prozess" + std::to_string(id % 3), key, "fehlt"),
+                      "R" + std::to_string(kRounds - 1) + "-" + std::to_string(id))
+                << key;
+        }
+    const std::string bytes = TempHome::read(home.familyFile());
+    EXPECT_EQ(bytes.rfind("; Familie\r\n[Allgemein]\r\nUser=jo\r\n[Prozess", 0), 0u);
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "jo");
+}
+
+TEST(ProfileStress, KilledWriterLeavesAWholeFile) {
+    TempHome home;
+    const auto file = home.root() / "count.ini";
+    std::string head = "[A]\r\n", tail = "\r\n";
+    for (int i = 0; i < 20000; ++i) tail += "pad" + std::to_string(i) + "=0123456789abcdef\r\n";
+    tail += "[B]\r\nend=1";
+    TempHome::write(file, head + "Zaehler=0" + tail);
+
+    std::mt19937 random(12345);
+    long last = 0;
+    for (int run = 0; run < 40; ++run) {
+        const pid_t pid = start({"count", file.string()});
+        usleep(std::uniform_int_distribution<int>(500, 30000)(random));
+        kill(pid, SIGKILL);
+        const int status = finish(pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << status;
+
+        const std::string bytes = TempHome::read(file);
+        const std::string prefix = head + "Zaehler=";
+        ASSERT_EQ(bytes.compare(0, prefix.size(), prefix), 0) << "run " << run;
+        const std::size_t digitsEnd = bytes.find('\r', prefix.size());
+        ASSERT_NE(digitsEnd, std::string::npos);
+        const std::string digits = bytes.substr(prefix.size(), digitsEnd - prefix.size());
+        ASSERT_FALSE(digits.empty());
+        ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << digits;
+        ASSERT_TRUE(bytes.compare(digitsEnd, std::string::npos, tail) == 0) << "run " << run;
+        const long value = std::stol(digits);
+        EXPECT_GE(value, last);
+        last = value;
+    }
+    EXPECT_GT(last, 0) << "no write finished before a kill";
+}
+
+}  // namespace
