@@ -38,8 +38,8 @@ using common::ZuQt;
 
 const std::string kSchoner = "SCRNSAVE ";
 constexpr double kGroessterTitel = 45.0;
-constexpr int kTitelRand = 1800;   // twips the large title leaves free across the window
-constexpr int kTitelBand = 1200;   // twips of the band the title is centred in
+constexpr int kTitelRand = 1800;  // twips the large title leaves free across the window
+constexpr int kTitelBand = 1200;  // twips of the band the title is centred in
 constexpr int kLinienAbstand = 100;
 
 bool BeginntMit(const std::string& text, const std::string& anfang) {
@@ -72,7 +72,9 @@ double Farbanzahl(const QWidget* fenster) {
 std::string InfoTitel(const std::string& titel) {
     const std::string t =
         BeginntMit(titel, kSchoner) ? "Bildschirmschoner " + titel.substr(kSchoner.size()) : titel;
-    return "Info \xFC" "ber " + t;
+    return "Info \xFC"
+           "ber " +
+           t;
 }
 
 std::string GrosserTitel(const std::string& anzeigename) {
@@ -132,10 +134,10 @@ void Info::ControlsBauen() {
     };
     Emblem = bezeichnung("Emblem", PxRect(240, 360, 495, 495), Qt::AlignCenter);
     KontaktName = bezeichnung("KontaktName", PxRect(0, 1320, 6615, 375), Qt::AlignCenter);
-    KontaktEmail = bezeichnung("KontaktEmail", PxRect(0, 1800, 3255, 255),
-                               Qt::AlignRight | Qt::AlignVCenter);
-    KontaktWww = bezeichnung("KontaktWww", PxRect(3360, 1800, 3255, 255),
-                             Qt::AlignLeft | Qt::AlignVCenter);
+    KontaktEmail =
+        bezeichnung("KontaktEmail", PxRect(0, 1800, 3255, 255), Qt::AlignRight | Qt::AlignVCenter);
+    KontaktWww =
+        bezeichnung("KontaktWww", PxRect(3360, 1800, 3255, 255), Qt::AlignLeft | Qt::AlignVCenter);
     KontaktHinweis = bezeichnung("KontaktHinweis", PxRect(120, 2280, 6375, 495), Qt::AlignCenter);
     SysInfo = bezeichnung("SysInfo", PxRect(0, 2880, 6615, 1695), Qt::AlignHCenter | Qt::AlignTop);
     SysInfo->setWordWrap(true);
@@ -209,8 +211,8 @@ void Info::TitelBerechnen() {
         titelSchrift_.setPointSizeF(std::min(groesse, kGroessterTitel));
     }
     const QFontMetrics fm(titelSchrift_);
-    titelOrt_ = QPoint((width() - fm.horizontalAdvance(titel_)) / 2,
-                       (Px(kTitelBand) - fm.height()) / 2);
+    titelOrt_ =
+        QPoint((width() - fm.horizontalAdvance(titel_)) / 2, (Px(kTitelBand) - fm.height()) / 2);
     std::tie(schatten_, titelFarbe_) = TitelFarben(Farbanzahl(this));
     titelBereit_ = true;
 }
@@ -245,12 +247,17 @@ void Info::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape:
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space: accept(); return;
-        default: QDialog::keyPressEvent(event);
+        case Qt::Key_Space:
+            accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
 }
 
-void Info::reject() { accept(); }
+void Info::reject() {
+    accept();
+}
 
 void Info::closeEvent(QCloseEvent* event) {
     // The close box closes through "Ok".
@@ -276,17 +283,18 @@ void Info::StatistikZeigen() {
     std::string text;
     common::SchritteUeberspringen({
         [&] {
-            text = StatistikText(env::IniLesen("", "", "Stat_Starts", ""),
-                                 env::IniLesen("", "", "Stat_StartFirst", ""),
-                                 env::IniLesen("", "", "Stat_RunMinutes", ""), platform::localNow());
+            text =
+                StatistikText(env::IniLesen("", "", "Stat_Starts", ""),
+                              env::IniLesen("", "", "Stat_StartFirst", ""),
+                              env::IniLesen("", "", "Stat_RunMinutes", ""), platform::localNow());
         },
         [&] {
             if (text.empty()) return;
             common::Ton("#SystemAsterisk");
-            platform::screen().messageBox({common::MeldungsText(text),
-                                           std::string(programm::kAnzeigeName) +
-                                               ", Anwender-Statistik",
-                                           platform::Buttons::Ok, platform::Icon::Information});
+            platform::screen().messageBox(
+                {common::MeldungsText(text),
+                 std::string(programm::kAnzeigeName) + ", Anwender-Statistik",
+                 platform::Buttons::Ok, platform::Icon::Information});
         },
     });
 }

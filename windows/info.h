@@ -47,19 +47,19 @@ std::string StatistikText(const std::string& starts, const std::string& ersterSt
 class Info : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit Info(QWidget* trainingsfenster);
 
-public slots:
+  public slots:
     void reject() override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
-private:
+  private:
     void ControlsBauen();
     void Laden();
     void TitelBerechnen();

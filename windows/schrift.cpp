@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "common/fehlermeldung.h"
+#include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "common/schritte.h"
@@ -33,10 +34,10 @@ using common::ZuQt;
 
 // The standard 16-colour palette, by index.
 constexpr std::array<QRgb, 16> kPalette = {
-    qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),   qRgb(0, 128, 128),
-    qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),   qRgb(0, 255, 255),
-    qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0), qRgb(255, 255, 255)};
+    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)};
 constexpr std::array<QRgb, 4> kHelleFarben = {qRgb(255, 255, 224), qRgb(192, 255, 192),
                                               qRgb(192, 192, 255), qRgb(255, 192, 255)};
 
@@ -63,7 +64,9 @@ QString GroessenText(double punkte) {
     return t;
 }
 
-QColor FarbeVon(const QWidget* w, QPalette::ColorRole rolle) { return w->palette().color(rolle); }
+QColor FarbeVon(const QWidget* w, QPalette::ColorRole rolle) {
+    return w->palette().color(rolle);
+}
 void SetzeFarbe(QWidget* w, QPalette::ColorRole rolle, const QColor& farbe) {
     QPalette p = w->palette();
     p.setColor(rolle, farbe);
@@ -82,7 +85,9 @@ int Textbreite(const QFont& schrift, const QString& text) {
 
 }  // namespace
 
-Schriftquelle SystemSchriften() { return {[] { return QFontDatabase::families(); }, Textbreite}; }
+Schriftquelle SystemSchriften() {
+    return {[] { return QFontDatabase::families(); }, Textbreite};
+}
 
 QFont Beschriftungsschrift() {
     static const bool ersetzt = [] {
@@ -151,7 +156,9 @@ void Schrift::SchriftartBauen() {
 }
 
 void Schrift::GroesseBauen() {
-    auto* rahmen = new QGroupBox(ZuQt("Schriftgr\xF6\xDF" "e"), this);
+    auto* rahmen = new QGroupBox(ZuQt("Schriftgr\xF6\xDF"
+                                      "e"),
+                                 this);
     rahmen->setObjectName(QStringLiteral("Schrift") + kGroesse.toLower());
     rahmen->setGeometry(PxRect(120, 1440, 2175, 735));
 
@@ -218,11 +225,14 @@ void Schrift::FarbenBauen() {
         int oben;
         std::array<const char*, 3> bezeichnungen;
     };
-    const std::array<Ring, 2> ringe = {
-        Ring{"SchriftVordergrundfarbe", "Vordergrundfarbe", 120,
-             {"Bezeichnung1", "Bezeichnung2", "Bezeichnung3"}},
-        Ring{"SchriftHintergrundfarbe", "Hintergrundfarbe", 1320,
-             {"Bezeichnung6", "Bezeichnung5", "Bezeichnung4"}}};
+    const std::array<Ring, 2> ringe = {Ring{"SchriftVordergrundfarbe",
+                                            "Vordergrundfarbe",
+                                            120,
+                                            {"Bezeichnung1", "Bezeichnung2", "Bezeichnung3"}},
+                                       Ring{"SchriftHintergrundfarbe",
+                                            "Hintergrundfarbe",
+                                            1320,
+                                            {"Bezeichnung6", "Bezeichnung5", "Bezeichnung4"}}};
     const std::array<const char*, 3> komponenten = {"rot ", "gr\xFCn ", "blau "};
     const std::array<int, 3> laufLinks = {480, 2160, 3840};
     const std::array<int, 3> bezLinks = {120, 1800, 3480};
@@ -357,7 +367,9 @@ void Schrift::closeEvent(QCloseEvent* event) {
     if (isVisible()) Schliessen(true);
 }
 
-void Schrift::reject() { Schliessen(true); }
+void Schrift::reject() {
+    Schliessen(true);
+}
 
 void Schrift::Schliessen(bool abgebrochen) {
     Abbruch->setChecked(abgebrochen);
@@ -367,7 +379,15 @@ void Schrift::Schliessen(bool abgebrochen) {
         QDialog::accept();
 }
 
-double Schrift::IstGroesse() const { return QFontInfo(Wahl->font()).pointSizeF(); }
+// The name as the font description gives it, so a stored "MS Sans Serif" reads as such.
+QString Schrift::SchriftName() const {
+    const std::string text = common::SchriftText(Wahl);
+    return ZuQt(text.substr(0, text.find(';')));
+}
+
+double Schrift::IstGroesse() const {
+    return QFontInfo(Wahl->font()).pointSizeF();
+}
 
 void Schrift::SetzeGroesse(double punkte) {
     QFont f = Wahl->font();
@@ -387,7 +407,9 @@ void Schrift::Anwenden() {
         },
         [this] {
             const QString name = Bezeichnung->currentText();
-            if (name.isEmpty()) return;
+            if (name.isEmpty() || name.compare(SchriftName(), Qt::CaseInsensitive) == 0) return;
+            // A name the system does not offer would only show a stand-in font.
+            if (!schriften_.contains(name, Qt::CaseInsensitive)) return;
             QFont f = Wahl->font();
             f.setFamily(name);
             Wahl->setFont(f);
@@ -406,7 +428,7 @@ void Schrift::Auffrischen() {
             unterstrichen->setChecked(f.underline());
         },
         [this] {
-            const QString name = Wahl->font().family();
+            const QString name = SchriftName();
             const int i = Bezeichnung->findText(name, Qt::MatchFixedString);
             if (i >= 0) Bezeichnung->setCurrentIndex(i);
             Bezeichnung->setEditText(name);

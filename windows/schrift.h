@@ -38,7 +38,7 @@ QFont Beschriftungsschrift();
 class Schrift : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit Schrift(QWidget* trainingsfenster, Schriftquelle quelle = SystemSchriften());
 
     // What the caller reads and writes: the sample and the cancel mark (ticked = cancelled).
@@ -48,15 +48,15 @@ public:
     int exec() override;
     void setVisible(bool visible) override;
 
-public slots:
+  public slots:
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
-private:
+  private:
     void SchriftartBauen();
     void GroesseBauen();
     void AttributeBauen();
@@ -68,6 +68,7 @@ private:
     void Laden();
     void Anwenden();
     void Auffrischen();
+    QString SchriftName() const;
     double IstGroesse() const;
     void GroessenSchritt(int richtung);
     void SetzeGroesse(double punkte);
