@@ -1,5 +1,6 @@
 #include "app/titel.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <qdrawutil.h>
 #include <string>
 #include <vector>
 
@@ -66,8 +66,7 @@ Namenssatz NamenSetzen(const QString& name, int fensterbreitePx, const QFont& ba
     const double ziel = fensterbreitePx - Px(1600);
     const double breite = QFontMetricsF(basis).horizontalAdvance(name);
     if (breite > 0 && ziel > 0 && basis.pointSizeF() > 0)
-        satz.schrift.setPointSizeF(
-            std::min(kHoechstePunkte, basis.pointSizeF() * ziel / breite));
+        satz.schrift.setPointSizeF(std::min(kHoechstePunkte, basis.pointSizeF() * ziel / breite));
     const QFontMetricsF m(satz.schrift);
     satz.grundlinie = {(fensterbreitePx - m.horizontalAdvance(name)) / 2.0,
                        Px(1200) + (m.ascent() - m.descent()) / 2.0};
@@ -158,8 +157,8 @@ void Titel::NamenVorbereiten() {
 }
 
 void Titel::InfoSetzen() {
-    bezInfoDo_->setText(common::ZuQt(std::string("Lade Programm ") + programm::kAnzeigeName +
-                                     " " + programm::kVersion +
+    bezInfoDo_->setText(common::ZuQt(std::string("Lade Programm ") + programm::kAnzeigeName + " " +
+                                     programm::kVersion +
                                      common::Format(programm::kBuildNummer, "\\.0000")));
 }
 
@@ -185,9 +184,8 @@ void Titel::ZeitAktion() {
     if (!schritte.empty())
         common::SchritteAusfuehren(
             schritte,
-            common::MitFehlermeldung(
-                "Es ist ein Fehler beim Aufbau des Titelbildes aufgetreten #" +
-                std::to_string(schritt_)));
+            common::MitFehlermeldung("Es ist ein Fehler beim Aufbau des Titelbildes aufgetreten #" +
+                                     std::to_string(schritt_)));
     inAktion_ = false;
 }
 

@@ -30,7 +30,7 @@ int EmblemFuerFarbtiefe(int bitsProPixel);
 class Titel : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Loads the training window, gives it the window state and shows it. The title window
     // reports what it throws (platform::RuntimeError, or any std::exception).
     using Laden = std::function<void(Qt::WindowStates fensterstatus)>;
@@ -48,16 +48,16 @@ public:
     // program remained.
     int Endstatus() const { return endstatus_; }
 
-signals:
+  signals:
     // No window of the program remains: the program must end with this status.
     void ProgrammEnde(int status);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void SteuerelementeAnlegen();
     void Zentrieren();
     void EmblemWaehlen();

@@ -20,25 +20,31 @@ constexpr int kKnopfIgnorieren = 3;
 
 std::string Tipp(int nummer) {
     switch (nummer) {
-        case 482: return "Tipp: Ist der Drucker angeschaltet?";
+        case 482:
+            return "Tipp: Ist der Drucker angeschaltet?";
         case 52:
         case 53:
         case 64:
         case 75:
-        case 76: return "Tipp: Ist der Dateiname in Ordnung?";
-        case 70: return "Tipp: Ist der Schreibschutz entfernt?";
-        case 71: return "Tipp: Ist eine Diskette eingelegt?";
-        case 28: return "Tipp: Das Programm sollte neu gestartet werden.";
-        case 380: return "Tipp: Evtl. andere Schriftart w\xE4hlen.";
-        default: return {};
+        case 76:
+            return "Tipp: Ist der Dateiname in Ordnung?";
+        case 70:
+            return "Tipp: Ist der Schreibschutz entfernt?";
+        case 71:
+            return "Tipp: Ist eine Diskette eingelegt?";
+        case 28:
+            return "Tipp: Das Programm sollte neu gestartet werden.";
+        case 380:
+            return "Tipp: Evtl. andere Schriftart w\xE4hlen.";
+        default:
+            return {};
     }
 }
 
 // Division by zero, reading past the end of a file and a refused control value are the
 // errors where going on is the likely wish.
 int StandardKnopf(int nummer) {
-    return (nummer == 11 || nummer == 62 || nummer == 380) ? kKnopfIgnorieren
-                                                          : kKnopfWiederholen;
+    return (nummer == 11 || nummer == 62 || nummer == 380) ? kKnopfIgnorieren : kKnopfWiederholen;
 }
 
 void Aufzeichnen(int nummer, const std::string& beschreibung, int pos,
@@ -91,8 +97,7 @@ int Fehlermeldung(int nummer, const std::string& beschreibung, int pos) {
 }
 
 Bericht MitFehlermeldung(std::string beschreibung) {
-    return [beschreibung = std::move(beschreibung)](const platform::RuntimeError& fehler,
-                                                    int pos) {
+    return [beschreibung = std::move(beschreibung)](const platform::RuntimeError& fehler, int pos) {
         return Fehlermeldung(fehler.nummer(), beschreibung, pos);
     };
 }

@@ -72,8 +72,7 @@ void Ton(const std::string& eingabe) {
         [&] {
             if (!ereignis || fertig) return;
             name = env::IniLesen("Win.Ini", "Sounds", name.substr(1), "");
-            if (const auto komma = name.find(','); komma != std::string::npos)
-                name.erase(komma);
+            if (const auto komma = name.find(','); komma != std::string::npos) name.erase(komma);
         },
         [&] {
             if (fertig) return;

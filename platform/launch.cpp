@@ -1,11 +1,11 @@
 #include "platform/launch.h"
 
-#include <cerrno>
-#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <thread>
 
 extern char** environ;
 
@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 class SpawnLauncher : public Launcher {
-public:
+  public:
     bool start(const std::vector<std::string>& argv) override {
         if (argv.empty() || argv.front().empty()) return false;
         std::vector<char*> args;
@@ -53,9 +53,15 @@ Launcher* current = &spawnLauncher;
 
 }  // namespace
 
-Launcher& launcher() { return *current; }
-void setLauncher(Launcher* l) { current = l ? l : &spawnLauncher; }
+Launcher& launcher() {
+    return *current;
+}
+void setLauncher(Launcher* l) {
+    current = l ? l : &spawnLauncher;
+}
 
-bool openAddress(const std::string& address) { return launcher().start({"xdg-open", address}); }
+bool openAddress(const std::string& address) {
+    return launcher().start({"xdg-open", address});
+}
 
 }  // namespace platform

@@ -6,7 +6,7 @@ namespace {
 // Where no real backend has been installed (tests, tools, a build without libcanberra) the
 // program is silent rather than failing.
 class SilentBackend : public SoundBackend {
-public:
+  public:
     void playAlert(Alert) override {}
     void playFile(const std::string&) override {}
     void stop() override {}
@@ -17,7 +17,11 @@ SoundBackend* current = &silent;
 
 }  // namespace
 
-SoundBackend& soundBackend() { return *current; }
-void setSoundBackend(SoundBackend* backend) { current = backend ? backend : &silent; }
+SoundBackend& soundBackend() {
+    return *current;
+}
+void setSoundBackend(SoundBackend* backend) {
+    current = backend ? backend : &silent;
+}
 
 }  // namespace platform

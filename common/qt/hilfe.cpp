@@ -1,6 +1,7 @@
 #include "common/qt/hilfe.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <string>
@@ -37,10 +38,9 @@ QTextBrowser* FensterAnlegen(QWidget* besitzer) {
 
 void HilfeInhalt(QWidget* besitzer) {
     if (!hilfeFenster) hilfeFenster = FensterAnlegen(besitzer);
-    QUrl inhalt = HilfeDokument();
-    inhalt.setFragment(QStringLiteral("inhalt"));
-    hilfeFenster->setSource(inhalt);
-    hilfeFenster->scrollToAnchor(QStringLiteral("inhalt"));
+    // The contents stand at the top of the document.
+    hilfeFenster->setSource(HilfeDokument());
+    hilfeFenster->verticalScrollBar()->setValue(0);
     hilfeFenster->show();
     hilfeFenster->raise();
     hilfeFenster->activateWindow();

@@ -1,6 +1,7 @@
 #include "platform/sound/canberra_sound.h"
 
 #include <canberra.h>
+#include <unistd.h>
 
 #include "platform/runtime_error.h"
 
@@ -13,10 +14,14 @@ constexpr std::uint32_t kFileId = 2;
 
 const char* eventName(Alert alert) {
     switch (alert) {
-        case Alert::Hand: return "dialog-error";
-        case Alert::Exclamation: return "dialog-warning";
-        case Alert::Question: return "dialog-question";
-        case Alert::Asterisk: return "dialog-information";
+        case Alert::Hand:
+            return "dialog-error";
+        case Alert::Exclamation:
+            return "dialog-warning";
+        case Alert::Question:
+            return "dialog-question";
+        case Alert::Asterisk:
+            return "dialog-information";
     }
     return "dialog-information";
 }
@@ -44,8 +49,8 @@ CanberraSound::CanberraSound() {
         context_ = nullptr;
         return;
     }
-    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Memorato",
-                            CA_PROP_APPLICATION_ID, "memorato", nullptr);
+    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Memorato", CA_PROP_APPLICATION_ID,
+                            "memorato", nullptr);
     if (ca_context_open(context_) != CA_SUCCESS) deviceAvailable_ = false;
 }
 
@@ -58,8 +63,8 @@ void CanberraSound::playAlert(Alert alert) {
     int result = ca_context_play(context_, kAlertId, CA_PROP_EVENT_ID, eventName(alert), nullptr);
     // Not every theme has a question sound; the information sound stands in for it.
     if (result == CA_ERROR_NOTFOUND && alert == Alert::Question)
-        result = ca_context_play(context_, kAlertId, CA_PROP_EVENT_ID, "dialog-information",
-                                 nullptr);
+        result =
+            ca_context_play(context_, kAlertId, CA_PROP_EVENT_ID, "dialog-information", nullptr);
     // A theme without the sound is silent; only a dead device matters here.
     if (isDeviceProblem(result)) deviceAvailable_ = false;
 }
@@ -84,19 +89,26 @@ bool CanberraSound::playingFile() const {
 
 void CanberraSound::check(int result, const std::string& path) {
     if (result == CA_SUCCESS || result == CA_ERROR_CANCELED) return;
-    if (isDeviceProblem(result)) {
+    // ALSA without a card reports a missing file too; the file we were given is there.
+    if (isDeviceProblem(result) ||
+        (result == CA_ERROR_NOTFOUND && access(path.c_str(), R_OK) == 0)) {
         deviceAvailable_ = false;
         return;
     }
     const std::string detail = path + ": " + ca_strerror(result);
     switch (result) {
-        case CA_ERROR_NOTFOUND: throw RuntimeError(53, detail);
-        case CA_ERROR_ACCESS: throw RuntimeError(70, detail);
-        case CA_ERROR_OOM: throw RuntimeError(7, detail);
+        case CA_ERROR_NOTFOUND:
+            throw RuntimeError(53, detail);
+        case CA_ERROR_ACCESS:
+            throw RuntimeError(70, detail);
+        case CA_ERROR_OOM:
+            throw RuntimeError(7, detail);
         case CA_ERROR_TOOBIG:
         case CA_ERROR_CORRUPT:
-        case CA_ERROR_NOTSUPPORTED: throw RuntimeError(321, detail);  // invalid file format
-        default: throw RuntimeError(51, detail);
+        case CA_ERROR_NOTSUPPORTED:
+            throw RuntimeError(321, detail);  // invalid file format
+        default:
+            throw RuntimeError(51, detail);
     }
 }
 

@@ -12,7 +12,7 @@ struct ca_context;
 namespace platform {
 
 class CanberraSound : public SoundBackend {
-public:
+  public:
     CanberraSound();
     ~CanberraSound() override;
     CanberraSound(const CanberraSound&) = delete;
@@ -28,7 +28,7 @@ public:
     // True while a file started by playFile is still playing.
     bool playingFile() const;
 
-private:
+  private:
     // Handles a result of libcanberra: device problems silence the backend, file problems
     // of playFile become run-time errors.
     void check(int result, const std::string& path);

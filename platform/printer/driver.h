@@ -1,0 +1,44 @@
+// Printer drivers: shared objects <system folder>/<DRIVER>.DRV, loaded for the length of one
+// call, and the information context that answers a driver's capability values. Names and
+// argument orders follow the Windows functions they replace.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "printlib/pagino_driver.h"
+
+namespace platform {
+
+// Copies the system folder into buffer and returns its length; when it does not fit,
+// returns the size it needs (length + 1) and leaves the buffer empty.
+int GetSystemDirectory(char* buffer, int size);
+
+// The path of the driver file `driverName`.DRV in `folder`, its name matched without letter
+// case, or std::nullopt when there is no such file or the name cannot be a driver of that
+// folder (empty, holding "/", "\" or "..") or the path would need `limit` bytes or more. The
+// name comes from WIN.INI, which is outside input: it must never reach another folder.
+std::optional<std::string> driverFile(const std::string& folder, const char* driverName,
+                                      std::size_t limit);
+
+// dlopen with every symbol resolved at once and kept local; nullptr on failure.
+void* LoadLibrary(const char* path);
+void* GetProcAddress(void* library, const char* name);
+void FreeLibrary(void* library);
+
+// An information context: the capability values one driver gave for one device.
+struct InformationContext;
+
+// Loads the driver `driverName` from the system folder and asks it for the device's values
+// under `init` (null: the current settings). nullptr when the driver cannot be loaded, has
+// no "DeviceInfo" entry, refuses the device, or memory runs out.
+InformationContext* CreateIC(const char* driverName, const char* deviceName, const char* port,
+                             const DEVMODE* init);
+// The value for an even index up to 108; 0 for any other index.
+int16_t GetDeviceCaps(const InformationContext* context, int index);
+// Releases the context and its driver.
+bool DeleteDC(InformationContext* context);
+
+}  // namespace platform

@@ -1,0 +1,334 @@
+// The exports of libpagino.so. Every buffer is of fixed size and every call stands alone:
+// nothing survives it but WIN.INI, the driver's stored settings and the messages sent.
+#include "printlib/pagino.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/printer/broadcast.h"
+#include "platform/printer/driver.h"
+#include "platform/profile.h"
+#include "printlib/fields.h"
+#include "printlib/pagino_driver.h"
+
+static_assert(sizeof(DEVMODE) == 68, "the Windows 3.1 layout of the device-mode record");
+static_assert(offsetof(DEVMODE, dmFields) == 40 && offsetof(DEVMODE, dmTTOption) == 66);
+static_assert(std::string_view(PAGINO_BROADCAST_PATH) == platform::kBroadcastPath);
+static_assert(std::string_view(PAGINO_BROADCAST_INTERFACE) == platform::kBroadcastInterface);
+static_assert(std::string_view(PAGINO_BROADCAST_MEMBER) == platform::kBroadcastMember);
+
+namespace pagino {
+namespace {
+
+constexpr std::size_t kLongEntry = 255;    // GETPRTR, DEFPRTR
+constexpr std::size_t kShortEntry = 64;    // GETPORT, PRTRCAP, PAGINO
+constexpr int kListNames = 1024;           // PRTRS: key names of "devices"
+constexpr int kListValue = 1024;           // PRTRS: one value
+constexpr std::size_t kListLimit = 32767;  // the longest list whose length fits the result
+constexpr std::size_t kDescription = 256;  // DEFPRTR's working buffer
+constexpr std::size_t kDevicePart = 128;
+constexpr std::size_t kPortPart = 64;
+constexpr int kDevicesValue = 255;
+constexpr std::size_t kNewEntry = 256;
+constexpr std::size_t kSystemDirectory = 128;
+constexpr std::size_t kDriverPath = 256;
+constexpr int32_t kLargestDevMode = 68 + 65535;  // public part and a 16-bit private size
+
+constexpr std::string_view kOn = " on ";
+
+constexpr int16_t kOk = 0;
+constexpr int16_t kNotSupported = 996;
+constexpr int16_t kBadSelector = 997;
+constexpr int16_t kBadMode = 998;
+constexpr int16_t kNoDriver = 999;
+
+constexpr int16_t kWriteFailed = 997;   // DEFPRTR
+constexpr int16_t kNotInstalled = 998;  // DEFPRTR
+constexpr int16_t kBadDescription = 999;
+
+template <std::size_t Size>
+void writeDescription(char* buffer, const DefaultPrinter<Size>& printer) {
+    if (buffer == nullptr) return;
+    buffer[0] = '\0';
+    if (!printer.complete) return;
+    std::strcat(buffer, printer.device);
+    std::strcat(buffer, kOn.data());
+    std::strcat(buffer, printer.port);
+}
+
+void sendChangeMessages(const char* device) {
+    const platform::PostedMessage messages[] = {
+        {platform::WM_DEVMODECHANGE, 0, device},
+        {platform::WM_WININICHANGE, 0, "windows"},
+    };
+    platform::PostMessages(platform::HWND_BROADCAST, messages, 2);
+}
+
+void flushProfile() {
+    platform::WriteProfileString(nullptr, nullptr, nullptr);
+}
+
+bool hasControlCharacter(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+int16_t printerList(char* list) {
+    char names[kListNames] = {};
+    int count = platform::GetProfileString("devices", nullptr, "", names, kListNames);
+    if (list == nullptr) return 0;
+    list[0] = '\0';
+    if (count <= 0) return 0;
+    if (count > kListNames - 1) count = kListNames - 1;
+    names[kListNames - 1] = '\0';
+
+    std::size_t length = 0;
+    for (int at = 0; at < count;) {
+        const char* name = names + at;
+        const std::size_t nameLength = std::strlen(name);
+        if (nameLength == 0) break;
+        at += static_cast<int>(nameLength) + 1;
+
+        char value[kListValue] = {};
+        platform::GetProfileString("devices", name, "", value, kListValue);
+        value[kListValue - 1] = '\0';
+        if (std::strstr(value, "None") != nullptr) continue;
+        Fields fields{std::string_view(value)};
+        std::string_view port;
+        if (!fields.next(port)) continue;  // the driver
+        while (fields.next(port)) {
+            const std::size_t separator = length == 0 ? 0 : 1;
+            if (length + separator + nameLength + kOn.size() + port.size() > kListLimit) {
+                list[length] = '\0';
+                return static_cast<int16_t>(length);
+            }
+            if (separator != 0) list[length++] = ';';
+            std::memcpy(list + length, name, nameLength);
+            length += nameLength;
+            std::memcpy(list + length, kOn.data(), kOn.size());
+            length += kOn.size();
+            std::memcpy(list + length, port.data(), port.size());
+            length += port.size();
+        }
+    }
+    list[length] = '\0';
+    return static_cast<int16_t>(length);
+}
+
+int16_t makeDefault(const char* description, char* previous) {
+    const DefaultPrinter<kLongEntry> current;
+    writeDescription(previous, current);
+    if (description == nullptr) return kBadDescription;
+
+    const std::size_t length = ::strnlen(description, kDescription);
+    if (length >= kDescription) return kBadDescription;
+    char work[kDescription];
+    std::memcpy(work, description, length + 1);
+    const std::string_view text(work, length);
+    const std::size_t on = text.find(kOn);
+    if (on == std::string_view::npos) return kBadDescription;
+    const std::string_view devicePart = text.substr(0, on);
+    const std::string_view portPart = text.substr(on + kOn.size());
+    if (devicePart.size() >= kDevicePart || portPart.size() >= kPortPart || portPart.empty() ||
+        devicePart.find(',') != std::string_view::npos || hasControlCharacter(devicePart) ||
+        hasControlCharacter(portPart))
+        return kBadDescription;
+    if (devicePart.empty()) return kNotInstalled;
+
+    char device[kDevicePart];
+    copyText(device, sizeof device, devicePart);
+    char value[kDevicesValue] = {};
+    if (platform::GetProfileString("devices", device, "", value, kDevicesValue) <= 0)
+        return kNotInstalled;
+    value[kDevicesValue - 1] = '\0';
+    Fields fields{std::string_view(value)};
+    std::string_view driver;
+    if (!fields.next(driver)) return kNotInstalled;
+
+    if (devicePart.size() + 1 + driver.size() + 1 + portPart.size() >= kNewEntry)
+        return kNotInstalled;
+    char entry[kNewEntry];
+    std::size_t at = 0;
+    for (std::string_view part :
+         {devicePart, std::string_view(","), driver, std::string_view(","), portPart}) {
+        std::memcpy(entry + at, part.data(), part.size());
+        at += part.size();
+    }
+    entry[at] = '\0';
+    if (!platform::WriteProfileString("windows", "device", entry)) return kWriteFailed;
+
+    sendChangeMessages(current.device);
+    flushProfile();
+    return kOk;
+}
+
+int16_t capabilities(int16_t* caps) {
+    const DefaultPrinter<kShortEntry> printer;
+    if (caps == nullptr || !printer.complete) return kNotSupported;
+    platform::InformationContext* context =
+        platform::CreateIC(printer.driver, printer.device, printer.port, nullptr);
+    if (context == nullptr) return kNotSupported;
+    int element = 0;
+    for (auto [first, last] : {std::pair{0, 44}, std::pair{88, 90}, std::pair{104, 108}})
+        for (int index = first; index <= last; index += 2)
+            caps[element++] = platform::GetDeviceCaps(context, index);
+    platform::DeleteDC(context);
+    return kOk;
+}
+
+struct Library {
+    void* handle = nullptr;
+    ~Library() { platform::FreeLibrary(handle); }
+};
+
+struct Memory {
+    void* block = nullptr;
+    ~Memory() { std::free(block); }
+};
+
+using FieldMember = int16_t DEVMODE::*;
+
+struct Selector {
+    uint16_t flag;
+    FieldMember field;
+};
+
+constexpr Selector kSelectors[] = {
+    {DM_ORIENTATION, &DEVMODE::dmOrientation},
+    {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
+    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},
+    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
+    {DM_SCALE, &DEVMODE::dmScale},
+    {DM_COPIES, &DEVMODE::dmCopies},
+    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource},
+    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality},
+    {DM_COLOR, &DEVMODE::dmColor},
+    {DM_DUPLEX, &DEVMODE::dmDuplex},
+    {DM_YRESOLUTION, &DEVMODE::dmYResolution},
+    {DM_TTOPTION, &DEVMODE::dmTTOption},
+};
+
+const Selector* findSelector(int16_t selector) {
+    for (const Selector& s : kSelectors)
+        if (static_cast<uint16_t>(selector) == s.flag) return &s;
+    return nullptr;
+}
+
+// Everything but the flush, which follows once the driver and the memory are released.
+int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value, int16_t mode,
+                            bool& stored) {
+    const DefaultPrinter<kShortEntry> printer;
+    if (!printer.complete) return kNoDriver;
+
+    char system[kSystemDirectory];
+    const int systemLength = platform::GetSystemDirectory(system, sizeof system);
+    if (systemLength <= 0 || systemLength >= static_cast<int>(sizeof system)) return kNoDriver;
+    const std::optional<std::string> path =
+        platform::driverFile(system, printer.driver, kDriverPath);
+    if (!path) return kNoDriver;
+    Library driver{platform::LoadLibrary(path->c_str())};
+    auto extDeviceMode = reinterpret_cast<PaginoExtDeviceMode>(
+        platform::GetProcAddress(driver.handle, "ExtDeviceMode"));
+    if (extDeviceMode == nullptr) return kNoDriver;
+
+    const int32_t size = extDeviceMode(window, driver.handle, nullptr, printer.device, printer.port,
+                                       nullptr, nullptr, 0);
+    if (size < static_cast<int32_t>(sizeof(DEVMODE)) || size > kLargestDevMode) return kNoDriver;
+    Memory memory{std::calloc(1, static_cast<std::size_t>(size))};
+    if (memory.block == nullptr) return kNoDriver;
+    auto* devMode = static_cast<DEVMODE*>(memory.block);
+    extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, nullptr, nullptr,
+                  DM_OUT_BUFFER);
+
+    const Selector* selector = findSelector(selectorValue);
+    if (selector == nullptr) return kBadSelector;
+
+    int16_t result = kNotSupported;
+    const bool paperDimension = selector->flag == DM_PAPERLENGTH || selector->flag == DM_PAPERWIDTH;
+    const uint32_t test =
+        paperDimension ? DM_PAPERSIZE : static_cast<uint32_t>(static_cast<int32_t>(selectorValue));
+    if ((test & devMode->dmFields) != 0) {
+        result = devMode->*selector->field;
+        if (paperDimension) {
+            devMode->dmFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+            devMode->dmPaperSize = DMPAPER_USER;
+        }
+        devMode->*selector->field = value;
+    }
+
+    if (mode == 0) return result;
+    if (mode != 1) return kBadMode;
+    extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, devMode, nullptr,
+                  DM_IN_BUFFER | DM_OUT_DEFAULT);
+    sendChangeMessages(printer.device);
+    stored = true;
+    return result;
+}
+
+int16_t deviceMode(int16_t window, int16_t selector, int16_t value, int16_t mode) {
+    bool stored = false;
+    const int16_t result = changeThroughDriver(window, selector, value, mode, stored);
+    if (stored) flushProfile();
+    return result;
+}
+
+}  // namespace
+}  // namespace pagino
+
+// No exception may cross the C boundary; whatever escapes is the failure result of the call.
+#define PAGINO_GUARDED(failure, call) \
+    try {                             \
+        return call;                  \
+    } catch (...) {                   \
+        return failure;               \
+    }
+
+extern "C" {
+
+int16_t WEP(int16_t) {
+    return 1;
+}
+
+int16_t PRTRCAP(int16_t* caps){PAGINO_GUARDED(996, pagino::capabilities(caps))}
+
+int16_t GETPORT(char* port) {
+    try {
+        const pagino::DefaultPrinter<pagino::kShortEntry> printer;
+        if (port != nullptr) std::strcpy(port, printer.complete ? printer.port : "");
+    } catch (...) {
+        if (port != nullptr) port[0] = '\0';
+    }
+    return 0;
+}
+
+int16_t DEFPRTR(const char* description,
+                char* previous){PAGINO_GUARDED(999, pagino::makeDefault(description, previous))}
+
+int16_t GETPRTR(char* description) {
+    try {
+        const pagino::DefaultPrinter<pagino::kLongEntry> printer;
+        pagino::writeDescription(description, printer);
+    } catch (...) {
+        if (description != nullptr) description[0] = '\0';
+    }
+    return 0;
+}
+
+int16_t PRTRS(char* list) {
+    try {
+        return pagino::printerList(list);
+    } catch (...) {
+        if (list != nullptr) list[0] = '\0';
+        return 0;
+    }
+}
+
+int16_t PAGINO(int16_t window, int16_t selector, int16_t value, int16_t mode) {
+    PAGINO_GUARDED(999, pagino::deviceMode(window, selector, value, mode))
+}
+}
