@@ -1,0 +1,51 @@
+// The question file: counted once, read again up to the chosen line for every question.
+// The texts are never kept in memory, so a file edited during the run is read as it is now.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The counter of the original program is 16 bits wide; longer files are refused.
+inline constexpr int kHoechstZeilen = 32767;
+
+class FragenDatei {
+  public:
+    explicit FragenDatei(std::string pfad);
+
+    // Counts the lines (a last line without line end counts) and notes the file's encoding.
+    // Throws platform::RuntimeError with a German text when the file is missing, unreadable
+    // or longer than kHoechstZeilen lines.
+    int ZeilenZaehlen();
+
+    // Line n (from 1) as stored, without its line end; std::nullopt when the file now ends
+    // before line n. Throws platform::RuntimeError when the file cannot be read.
+    std::optional<std::string> RoheZeile(int n) const;
+
+    // Line n converted to a program text and trimmed of blanks: what is shown and compared.
+    std::optional<std::string> Zeile(int n) const;
+
+    // The conversion of a stored line: DOS umlauts in a Windows-1252 file; UTF-8 (composed
+    // first) in a UTF-8 file.
+    std::string Umwandeln(const std::string& roh) const;
+
+    bool IstUtf8() const { return utf8_; }
+    const std::string& Pfad() const { return pfad_; }
+
+  private:
+    std::string pfad_;
+    bool utf8_ = false;
+};
+
+std::string OhneRandLeerzeichen(const std::string& text);
+
+// A line that is asked: not a comment (first character after blanks is "."), not empty, and
+// with a blank when whole sentences are required (laenge 0).
+bool IstFrage(const std::string& text, int laenge);
+
+// The file "Daten.Txt" in the current folder, its name's letter case ignored.
+std::string FragenDateiPfad();
+
+}  // namespace app

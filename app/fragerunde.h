@@ -1,0 +1,60 @@
+// The run state of a training series and its rules, without any window: which line is
+// asked, how an answer counts, what a compulsory series still requires.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "app/fragendatei.h"
+#include "app/vergleich.h"
+
+namespace app {
+
+// Random draws before the series falls back to one pass over the file: a file in which no
+// line qualifies must end the search rather than repeat it for ever.
+inline constexpr int kZiehVersuche = 64;
+inline constexpr int kMindestZeilen = 20;
+
+class Fragerunde {
+  public:
+    explicit Fragerunde(std::string pfad);
+
+    void Mischen(std::uint32_t startwert) { zufall_.seed(startwert); }
+
+    // Counts the question file's lines (Zeilenzahl); throws platform::RuntimeError.
+    void ZeilenZaehlen();
+    bool GenugZeilen() const { return Zeilenzahl >= kMindestZeilen; }
+
+    // A new text is due (ZeilenNr 0): picks a line that qualifies, counts the question and
+    // sets FrageText. False when no line of the file qualifies; then nothing changes.
+    bool NeueFrage();
+
+    // Compares, counts and adjusts the compulsory count; a right answer makes a new text due.
+    bool Pruefen(const std::string& antwort);
+
+    bool KannEnden() const { return Pflichtfragen <= 0; }
+
+    Einstellungen Regeln;
+    int Zeilenzahl = 0;
+    int ZeilenNr = 0;
+    int FrageNr = 0;
+    int AnzahlRichtig = 0;
+    int AnzahlFalsch = 0;
+    int Pflichtfragen = 0;
+    std::string FrageText;
+    std::string Antwort;
+
+  private:
+    int Ziehen();
+    bool Nehmen(int nummer);
+    bool DurchsuchenUndZiehen();
+
+    FragenDatei datei_;
+    std::mt19937 zufall_;
+};
+
+// The leading number of a command line, 0 when it does not start with one.
+int PflichtfragenAus(const std::string& befehlszeile);
+
+}  // namespace app

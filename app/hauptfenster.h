@@ -1,0 +1,101 @@
+// The training window: the question series with its counters, grade, clock and menu.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/fragerunde.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace app {
+
+class MeldungsFenster;
+class Setup;
+
+class Main : public QMainWindow {
+    Q_OBJECT
+  public:
+    // `befehlszeile`: the program's arguments joined by blanks.
+    explicit Main(std::string befehlszeile, QWidget* eltern = nullptr);
+    ~Main() override;
+
+    // The start of a run. Throws platform::RuntimeError when the question file is missing,
+    // unreadable or too long; the caller reports it. Afterwards Beendet() tells whether the
+    // run has already ended (too few lines).
+    void Laden();
+    bool Beendet() const { return beendet_; }
+
+    // The session ends (log-out, shutdown, SIGTERM): the close is let through.
+    void Herunterfahren();
+
+    const Fragerunde& Runde() const { return runde_; }
+
+    // Tests fix the random generator's seed; otherwise the clock seeds it.
+    static std::optional<std::uint32_t>& ZufallsStartwert();
+
+    QLineEdit* const Eingabe;
+
+  protected:
+    void showEvent(QShowEvent* ereignis) override;
+    void closeEvent(QCloseEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+  private slots:
+    void FrageStellen();
+    void AnzeigeAktualisieren();
+    void mnuSetup_Click();
+    void PulDatei_Oeffnen();
+    void PulFragenEdit_Click();
+    void PulAnleitung_Click();
+    void PulInfo_Click();
+    void Beenden();
+
+  private:
+    void SteuerelementeAnlegen();
+    void MenueAnlegen();
+    void ZeitgeberAnlegen();
+
+    void WerteLesen();
+    void WerteSchreiben();
+    void AntwortPruefen();
+    void Zentrieren();
+    void LaufAbbrechen(const std::string& meldung);
+    void Melden(const std::string& text, const std::string& titel);
+    MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);
+
+    std::string befehlszeile_;
+    Fragerunde runde_;
+    std::time_t StartZeit = 0;
+    bool ErsteAnzeige = false;
+    bool herunterfahren_ = false;
+    bool beendet_ = false;
+
+    QPushButton* nochmal_ = nullptr;
+    QPushButton* abbruch_ = nullptr;
+    QLabel* bezZeit_ = nullptr;
+    QLabel* bezHinweis_ = nullptr;
+    QLabel* bezNote_ = nullptr;
+    QLabel* bezAnzahl_ = nullptr;
+    QTimer* irq_ = nullptr;
+    QMenu* pulDatei_ = nullptr;
+    QAction* pulFragenEdit_ = nullptr;
+    QAction* mnuSetup_ = nullptr;
+
+    std::unique_ptr<MeldungsFenster> infoText_, infoRichtig_, infoFalsch_;
+    std::unique_ptr<Setup> setup_;
+};
+
+// "MS Sans Serif" and "Arial" are drawn with Liberation Sans, which has their metrics.
+void SchriftenEinrichten();
+
+}  // namespace app

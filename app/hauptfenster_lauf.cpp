@@ -1,0 +1,294 @@
+// The run of the training window: loading, the question cycle, the display, the end.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/anzeige.h"
+#include "app/fehlerprotokoll.h"
+#include "app/hauptfenster.h"
+#include "app/meldung.h"
+#include "app/modal.h"
+#include "app/setup.h"
+#include "common/dateien.h"
+#include "common/qt/hilfe.h"
+#include "common/qt/schrift.h"
+#include "common/qt/twips.h"
+#include "common/qt/ui_text.h"
+#include "common/texte.h"
+#include "common/zahlen.h"
+#include "env/ini.h"
+#include "env/nurlesen.h"
+#include "env/qt/platzierung.h"
+#include "env/statistik.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/runtime_error.h"
+#include "platform/screen.h"
+#include "programm.h"
+
+namespace app {
+namespace {
+
+enum { kInfoText, kInfoRichtig, kInfoFalsch };
+
+// Stored numbers carry one leading blank when they are not negative.
+std::string Zahl(int wert) {
+    return wert < 0 ? std::to_string(wert) : " " + std::to_string(wert);
+}
+
+int Lesen(const char* schluessel, const char* vorgabe) {
+    return static_cast<int>(common::Zahlwert(env::IniWert(1, schluessel, vorgabe)));
+}
+
+QColor Farbe(unsigned wert) {
+    return QColor(static_cast<int>(wert & 0xFF), static_cast<int>((wert >> 8) & 0xFF),
+                  static_cast<int>((wert >> 16) & 0xFF));
+}
+
+}  // namespace
+
+void Main::Laden() {
+    env::NurLesenPruefen(befehlszeile_);
+    setWindowTitle(
+        common::ZuQt(std::string(programm::kAnzeigeName) + " - mehr unter " + programm::kWebBasis));
+    runde_.Mischen(ZufallsStartwert().value_or(
+        static_cast<std::uint32_t>(platform::clock().now() ^ platform::clock().tickCount())));
+    runde_.Pflichtfragen = PflichtfragenAus(befehlszeile_);
+    StartZeit = platform::clock().now();
+    WerteLesen();
+    AnzeigeAktualisieren();
+    env::NutzungProtokollieren("");
+    env::NutzungProtokollieren("Start");
+
+    runde_.ZeilenZaehlen();
+    if (!runde_.GenugZeilen()) {
+        LaufAbbrechen("Leider nicht gen\xFCgend Daten vorhanden!");
+        return;
+    }
+    irq_->start();
+    platform::screen().processEvents();
+    platform::screen().processEvents();
+}
+
+void Main::WerteLesen() {
+    if (env::NurLesen != 0) {
+        runde_.Regeln = Einstellungen{};
+        Zentrieren();
+        return;
+    }
+    env::FensterPlatzieren(this, "");
+    runde_.Regeln.Level = Lesen("Level", "9");
+    runde_.Regeln.GrossKlein = Lesen("GrossKlein", "1");
+    runde_.Regeln.Leerzeichen = Lesen("Leerzeichen", "0");
+    runde_.Regeln.Satzzeichen = Lesen("Satzzeichen", "0");
+    runde_.Regeln.Laenge = Lesen("Laenge", "1");
+    common::SetzeSchrift(Eingabe, env::IniWert(1, "Schrift", ""), "Alles");
+}
+
+void Main::Zentrieren() {
+    const QScreen* schirm = screen();
+    if (!schirm) return;
+    const QRect flaeche = schirm->availableGeometry();
+    move(flaeche.left() + (flaeche.width() - width()) / 2,
+         flaeche.top() + (flaeche.height() - height()) / 2);
+}
+
+void Main::showEvent(QShowEvent* ereignis) {
+    QMainWindow::showEvent(ereignis);
+    if (!ErsteAnzeige) {
+        ErsteAnzeige = true;
+        QTimer::singleShot(0, this, &Main::FrageStellen);
+    }
+}
+
+void Main::FrageStellen() {
+    if (beendet_) return;
+    if (runde_.ZeilenNr == 0) {
+        Eingabe->clear();
+        bool gefunden = false;
+        try {
+            gefunden = runde_.NeueFrage();
+        } catch (const platform::RuntimeError& fehler) {
+            LaufAbbrechen(fehler.what());
+            return;
+        }
+        if (!gefunden) {
+            LaufAbbrechen(
+                "In der Fragendatei steht keine Zeile, die abgefragt werden kann.~Die erste "
+                "Zeile, leere Zeilen und Zeilen, die mit einem Punkt beginnen, werden nie "
+                "abgefragt; ohne \"Ganze S\xE4tze abfragen\" nur Zeilen mit Leerzeichen.");
+            return;
+        }
+    }
+    update();
+    AnzeigeAktualisieren();
+    bezHinweis_->clear();
+
+    MeldungsFenster& merken = Fenster(infoText_, kInfoText);
+    common::SetzeSchrift(merken.BezEingabe, common::SchriftText(Eingabe), "Alles");
+    merken.BezEingabe->setText(common::ZuQt(runde_.FrageText));
+    ModalZeigen(merken);
+    if (beendet_) return;
+
+    bezHinweis_->setText(QStringLiteral("Bitte jetzt den gezeigten Text wieder eingeben."));
+    Eingabe->setFocus();
+}
+
+void Main::AntwortPruefen() {
+    if (beendet_ || runde_.FrageText.empty()) return;
+    const bool richtig = runde_.Pruefen(common::VonQt(Eingabe->text()));
+    if (richtig) {
+        ModalZeigen(Fenster(infoRichtig_, kInfoRichtig));
+        Eingabe->clear();
+    } else {
+        ModalZeigen(Fenster(infoFalsch_, kInfoFalsch));
+        if (env::NurLesen == 0) {
+            try {
+                FehlerProtokoll(FehlerProtokollPfad()).Fehler(runde_.Antwort, runde_.FrageText);
+            } catch (const platform::RuntimeError& fehler) {
+                Melden(std::string("Das Fehlerprotokoll kann nicht geschrieben werden.~") +
+                           fehler.what(),
+                       programm::kAnzeigeName);
+            }
+        }
+    }
+    if (beendet_) return;
+    FrageStellen();
+}
+
+void Main::AnzeigeAktualisieren() {
+    const std::time_t jetzt = platform::clock().now();
+    bezZeit_->setText(common::ZuQt(UhrText(jetzt)));
+
+    const QString knopf = common::ZuQt(AbbruchText(runde_.Pflichtfragen));
+    if (abbruch_->text() != knopf) abbruch_->setText(knopf);
+
+    bezAnzahl_->setText(common::ZuQt(AnzahlText(runde_.FrageNr, StartZeit, jetzt)));
+
+    const Bewertung note = NoteFuer(runde_.AnzahlRichtig, runde_.AnzahlFalsch);
+    bezNote_->setText(common::ZuQt(NotenText(note)));
+    QPalette p = bezNote_->palette();
+    p.setColor(QPalette::WindowText, note.note ? Farbe(note.farbe) : QColor(Qt::black));
+    bezNote_->setPalette(p);
+}
+
+void Main::mnuSetup_Click() {
+    if (runde_.Pflichtfragen > 0) return;
+    if (!setup_) setup_ = std::make_unique<Setup>(this, Eingabe);
+    const QRect eigen = frameGeometry();
+    setup_->move(eigen.left() + (eigen.width() - setup_->frameGeometry().width()) / 2,
+                 eigen.top() + (eigen.height() - setup_->frameGeometry().height()) / 2);
+    Einstellungen& r = runde_.Regeln;
+    setup_->StrgLaenge->setChecked(r.Laenge != 0);
+    setup_->StrgGrossKlein->setChecked(r.GrossKlein != 0);
+    setup_->StrgSatzzeichen->setChecked(r.Satzzeichen != 0);
+    setup_->StrgLeerzeichen->setChecked(r.Leerzeichen != 0);
+    ModalZeigen(*setup_);
+    r.Laenge = setup_->StrgLaenge->isChecked() ? 1 : 0;
+    r.GrossKlein = setup_->StrgGrossKlein->isChecked() ? 1 : 0;
+    r.Satzzeichen = setup_->StrgSatzzeichen->isChecked() ? 1 : 0;
+    r.Leerzeichen = setup_->StrgLeerzeichen->isChecked() ? 1 : 0;
+    Eingabe->setFocus();
+}
+
+// The text editor comes with its own branch: the lead wires it here (file label "Daten.Txt",
+// shown modally). The file may have changed meanwhile, so its lines are counted again.
+void Main::PulFragenEdit_Click() {
+    if (runde_.Pflichtfragen > 0) return;
+    try {
+        runde_.ZeilenZaehlen();
+    } catch (const platform::RuntimeError& fehler) {
+        LaufAbbrechen(fehler.what());
+        return;
+    }
+    Eingabe->setFocus();
+}
+
+void Main::PulAnleitung_Click() {
+    common::HilfeInhalt(this);
+}
+
+// The information window comes with its own branch: the lead wires it here (shown modally).
+void Main::PulInfo_Click() {
+    Eingabe->setFocus();
+}
+
+void Main::closeEvent(QCloseEvent* ereignis) {
+    if (beendet_) {
+        ereignis->accept();
+        return;
+    }
+    if (herunterfahren_ || runde_.Pflichtfragen < 1) {
+        runde_.Pflichtfragen = 0;
+        Beenden();
+    }
+    if (beendet_)
+        ereignis->accept();
+    else
+        ereignis->ignore();
+}
+
+void Main::Herunterfahren() {
+    herunterfahren_ = true;
+    runde_.Pflichtfragen = 0;
+    Beenden();
+}
+
+void Main::Beenden() {
+    if (runde_.Pflichtfragen > 0 || beendet_) return;
+    beendet_ = true;
+    irq_->stop();
+    WerteSchreiben();
+    common::HilfeBeenden();
+    const int fragen = std::max(0, runde_.FrageNr - 1);
+    try {
+        env::NutzungProtokollieren("Das waren " + std::to_string(fragen) + " Fragen");
+        if (env::NurLesen == 0)
+            FehlerProtokoll(FehlerProtokollPfad()).Abschluss(fragen, platform::localNow());
+    } catch (const platform::RuntimeError& fehler) {
+        Melden(fehler.what(), programm::kAnzeigeName);
+    }
+    for (QDialog* d :
+         {static_cast<QDialog*>(infoText_.get()), static_cast<QDialog*>(infoRichtig_.get()),
+          static_cast<QDialog*>(infoFalsch_.get()), static_cast<QDialog*>(setup_.get())})
+        if (d) d->hide();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+void Main::WerteSchreiben() {
+    if (env::NurLesen != 0) return;
+    const QRect flaeche = screen() ? screen()->availableGeometry() : QRect();
+    env::IniWert(0, "Form_Links", Zahl(common::Twips(x() - flaeche.left())));
+    env::IniWert(0, "Form_Oben", Zahl(common::Twips(y() - flaeche.top())));
+    const Einstellungen& r = runde_.Regeln;
+    env::IniWert(0, "Level", Zahl(r.Level));
+    env::IniWert(0, "GrossKlein", Zahl(r.GrossKlein));
+    env::IniWert(0, "Leerzeichen", Zahl(r.Leerzeichen));
+    env::IniWert(0, "Satzzeichen", Zahl(r.Satzzeichen));
+    env::IniWert(0, "Laenge", Zahl(r.Laenge));
+    env::IniWert(0, "Schrift", common::SchriftText(Eingabe));
+    env::IniSchreiben("", "", "Dir", platform::cp1252::lower(common::Programmordner()));
+}
+
+// The run cannot go on: the user is told why, and the run ends as at "&Ende".
+void Main::LaufAbbrechen(const std::string& meldung) {
+    Melden(meldung, "Fehler");
+    runde_.Pflichtfragen = 0;
+    Beenden();
+}
+
+void Main::Melden(const std::string& text, const std::string& titel) {
+    platform::MessageBox box;
+    box.text = common::MeldungsText(text);
+    box.title = titel;
+    box.buttons = platform::Buttons::Ok;
+    platform::screen().messageBox(box);
+}
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#include "app/setup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include "common/qt/twips.h"
+#include "common/qt/ui_text.h"
+
+namespace app {
+
+Setup::Setup(QWidget* hauptfenster, QWidget* eingabe)
+    : QDialog(hauptfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      StrgLaenge(new QCheckBox(this)),
+      StrgGrossKlein(new QCheckBox(this)),
+      StrgSatzzeichen(new QCheckBox(this)),
+      StrgLeerzeichen(new QCheckBox(this)),
+      eingabe_(eingabe) {
+    Aufbauen();
+}
+
+QCheckBox* Setup::Kaestchen(QCheckBox* kaestchen, const char* name, const char* text,
+                            const QRect& twips) {
+    kaestchen->setObjectName(QString::fromLatin1(name));
+    kaestchen->setText(common::ZuQt(text));
+    kaestchen->setGeometry(common::PxRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    return kaestchen;
+}
+
+void Setup::Aufbauen() {
+    setObjectName(QStringLiteral("Setup"));
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    setModal(true);
+    setFixedSize(common::Px(3240), common::Px(2745));
+    setAutoFillBackground(true);
+    QPalette grau = palette();
+    grau.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grau);
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setPointSizeF(8.25);
+    setFont(schrift);
+
+    Kaestchen(StrgLaenge, "StrgLaenge", "Ganze S\xE4tze abfragen", {360, 480, 2775, 255});
+    Kaestchen(StrgGrossKlein, "StrgGrossKlein", "Gro\xDF/Kleinschrift beachten",
+              {360, 840, 2895, 255});
+    Kaestchen(StrgSatzzeichen, "StrgSatzzeichen", "Satzzeichen beachten", {360, 1200, 2895, 255});
+    Kaestchen(StrgLeerzeichen, "StrgLeerzeichen", "Leerzeichen beachten", {360, 1560, 2895, 255});
+
+    befOk_ = new QPushButton(QStringLiteral("&Ok"), this);
+    befOk_->setObjectName(QStringLiteral("BefOk"));
+    befOk_->setGeometry(common::PxRect(1680, 2160, 1215, 375));
+    befOk_->setDefault(true);
+    connect(befOk_, &QPushButton::clicked, this, &QDialog::accept);
+
+    befSchrift_ = new QPushButton(QStringLiteral("&Schrift"), this);
+    befSchrift_->setObjectName(QStringLiteral("BefSchrift"));
+    befSchrift_->setGeometry(common::PxRect(360, 2160, 1215, 375));
+    befSchrift_->setAutoDefault(false);
+    connect(befSchrift_, &QPushButton::clicked, this, &Setup::BefSchrift_Click);
+
+    setTabOrder(StrgLaenge, StrgGrossKlein);
+    setTabOrder(StrgGrossKlein, StrgSatzzeichen);
+    setTabOrder(StrgSatzzeichen, StrgLeerzeichen);
+    setTabOrder(StrgLeerzeichen, befOk_);
+    setTabOrder(befOk_, befSchrift_);
+}
+
+// The user's close (title bar, system menu) counts like "&Ok": the window is only hidden,
+// so the ticks are read back. Closes the program itself asks for are let through.
+void Setup::closeEvent(QCloseEvent* ereignis) {
+    if (ereignis->spontaneous()) {
+        ereignis->ignore();
+        accept();
+        return;
+    }
+    QDialog::closeEvent(ereignis);
+}
+
+// The fonts and colours window comes with its own branch; until it is wired here the
+// answer box keeps its font, which is read from and stored under "Schrift" all the same.
+void Setup::BefSchrift_Click() {
+    (void)eingabe_;
+}
+
+}  // namespace app

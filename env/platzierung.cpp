@@ -1,0 +1,40 @@
+#include "env/platzierung.h"
+
+#include "common/zahlen.h"
+#include "env/ini.h"
+
+namespace env {
+namespace {
+
+int Zahl(const std::string& text) {
+    const double wert = common::Zahlwert(text);
+    if (wert > 2147483647.0) return 2147483647;
+    if (wert < -2147483647.0) return -2147483647;
+    return static_cast<int>(wert);
+}
+
+int Lesen(const std::string& schluessel, int vorgabe) {
+    return Zahl(IniLesen("", "", schluessel, std::to_string(vorgabe)));
+}
+
+}  // namespace
+
+Platzierung PlatzierungPruefen(Platzierung p, int bw, int bh) {
+    if (p.hoehe < 2000 || p.hoehe > bh) p.hoehe = bh;
+    if (p.weite < 2000 || p.weite > bw) p.weite = bw;
+    if (p.links < 0 || static_cast<long long>(p.links) + p.weite > bw) p.links = (bw - p.weite) / 2;
+    if (p.oben < 0 || static_cast<long long>(p.oben) + p.hoehe > bh) p.oben = (bh - p.hoehe) / 2;
+    p.maximiert = p.hoehe == bh && p.weite == bw;
+    return p;
+}
+
+Platzierung PlatzierungLesen(const std::string& praefix, int hoehe, int weite) {
+    Platzierung p;
+    p.hoehe = Lesen(praefix + "Form_H\xF6he", hoehe);
+    p.weite = Lesen(praefix + "Form_Weite", weite);
+    p.links = Lesen(praefix + "Form_Links", -1);
+    p.oben = Lesen(praefix + "Form_Oben", -1);
+    return p;
+}
+
+}  // namespace env
