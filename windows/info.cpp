@@ -116,7 +116,9 @@ std::string StatistikText(const std::string& starts, const std::string& ersterSt
            " Starts pro Tag und " + common::SekundenText(m * 60 / d) + " pro Tag.";
 }
 
-Info::Info(QWidget* trainingsfenster) : QDialog(trainingsfenster) {
+Info::Info(QWidget* trainingsfenster)
+    : QDialog(trainingsfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Info"));
     setFont(Beschriftungsschrift());
     setFixedSize(Px(6600), Px(4560));

@@ -119,7 +119,9 @@ void UeberFensterZentrieren(QWidget* fenster, const QWidget* ueber) {
 }
 
 Schrift::Schrift(QWidget* trainingsfenster, Schriftquelle quelle)
-    : QDialog(trainingsfenster), quelle_(std::move(quelle)) {
+    : QDialog(trainingsfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      quelle_(std::move(quelle)) {
     setObjectName(QStringLiteral("Schrift"));
     setWindowTitle(ZuQt("Schriften und Farben"));
     setFont(Beschriftungsschrift());
@@ -197,7 +199,8 @@ void Schrift::AttributeBauen() {
     const auto kasten = [&](const char* name, int oben) {
         auto* k = new QCheckBox(ZuQt(name), rahmen);
         k->setObjectName(Name(name == std::string("fett") ? "Fett" : name));
-        k->setGeometry(PxRect(120, oben, 1215, 255));
+        // Wider than the frame needs at 8.25 points, so that "unterstrichen" is not cut.
+        k->setGeometry(PxRect(120, oben, 1935, 255));
         connect(k, &QCheckBox::clicked, this, [this] { Anwenden(); });
         return k;
     };
