@@ -81,6 +81,11 @@ std::string GrosserTitel(const std::string& anzeigename) {
     return BeginntMit(anzeigename, kSchoner) ? anzeigename.substr(kSchoner.size()) : anzeigename;
 }
 
+double TitelGroesse(int fensterbreite, double textbreite, double groesse) {
+    if (textbreite <= 0) return groesse;
+    return std::min((fensterbreite - Px(kTitelRand)) * groesse / textbreite, kGroessterTitel);
+}
+
 std::pair<QColor, QColor> TitelFarben(double farbanzahl) {
     if (farbanzahl > 256) return {QColor(160, 168, 184), QColor(24, 64, 144)};
     // Palette colours only, which such displays show without dithering.
@@ -207,11 +212,9 @@ void Info::TitelBerechnen() {
     titel_ = ZuQt(GrosserTitel(programm::kAnzeigeName));
     titelSchrift_ = QFont(QStringLiteral("Arial"));
     titelSchrift_.setPointSizeF(30);
-    const double breite = QFontMetricsF(titelSchrift_).horizontalAdvance(titel_);
-    if (breite > 0) {
-        const double groesse = (width() - Px(kTitelRand)) * titelSchrift_.pointSizeF() / breite;
-        titelSchrift_.setPointSizeF(std::min(groesse, kGroessterTitel));
-    }
+    titelSchrift_.setPointSizeF(TitelGroesse(width(),
+                                             QFontMetricsF(titelSchrift_).horizontalAdvance(titel_),
+                                             titelSchrift_.pointSizeF()));
     const QFontMetrics fm(titelSchrift_);
     titelOrt_ =
         QPoint((width() - fm.horizontalAdvance(titel_)) / 2, (Px(kTitelBand) - fm.height()) / 2);

@@ -28,6 +28,8 @@ inline constexpr const char* kKontaktHinweis =
 std::string InfoTitel(const std::string& titel);
 // The name drawn large: the display name without a leading "SCRNSAVE ".
 std::string GrosserTitel(const std::string& anzeigename);
+// The large title's size in points: as wide as the window less 1800 twips, at most 45.
+double TitelGroesse(int fensterbreite, double textbreite, double groesse);
 // Shadow and title colour of the large title, by the display's number of colours.
 std::pair<QColor, QColor> TitelFarben(double farbanzahl);
 

@@ -107,7 +107,16 @@ void UeberFensterZentrieren(QWidget* fenster, const QWidget* ueber) {
     QScreen* schirm = ueberSichtbar ? ueber->screen() : fenster->screen();
     if (!schirm) schirm = QGuiApplication::primaryScreen();
     const QRect flaeche = schirm ? schirm->availableGeometry() : QRect();
-    QRect r(QPoint(0, 0), fenster->size());
+    // Before its first display a window's frame is unknown; the training window's frame is
+    // the best guess, as the same window manager draws both.
+    const QWidget* muster = fenster->isVisible() ? fenster : (ueberSichtbar ? ueber : nullptr);
+    const QMargins rahmen =
+        muster ? QMargins(muster->geometry().left() - muster->x(),
+                          muster->geometry().top() - muster->y(),
+                          muster->frameGeometry().right() - muster->geometry().right(),
+                          muster->frameGeometry().bottom() - muster->geometry().bottom())
+               : QMargins();
+    QRect r(QPoint(0, 0), fenster->size().grownBy(rahmen));
     r.moveCenter(ueberSichtbar ? ueber->frameGeometry().center() : flaeche.center());
     if (flaeche.isValid()) {
         if (r.right() > flaeche.right()) r.moveRight(flaeche.right());

@@ -68,16 +68,23 @@ class InfoTest : public QObject {
 
     void keys_close_the_window_data() {
         QTest::addColumn<int>("taste");
-        QTest::addRow("escape") << int(Qt::Key_Escape);
-        QTest::addRow("enter") << int(Qt::Key_Return);
-        QTest::addRow("space") << int(Qt::Key_Space);
+        QTest::addColumn<bool>("anFokus");
+        for (bool anFokus : {false, true}) {
+            const char* ziel = anFokus ? "focus_widget" : "window";
+            QTest::addRow("escape_%s", ziel) << int(Qt::Key_Escape) << anFokus;
+            QTest::addRow("enter_%s", ziel) << int(Qt::Key_Return) << anFokus;
+            QTest::addRow("space_%s", ziel) << int(Qt::Key_Space) << anFokus;
+        }
     }
     void keys_close_the_window() {
         QFETCH(int, taste);
+        QFETCH(bool, anFokus);
         windows::Info info(&training_);
         info.show();
         QVERIFY(QTest::qWaitForWindowActive(&info));
-        QTest::keyClick(&info, Qt::Key(taste));
+        QWidget* ziel = anFokus ? info.focusWidget() : &info;
+        QVERIFY(ziel);
+        QTest::keyClick(ziel, Qt::Key(taste));
         QVERIFY(!info.isVisible());
         QCOMPARE(info.result(), int(QDialog::Accepted));
         QVERIFY(screen_->boxes.empty());
@@ -111,6 +118,33 @@ class InfoTest : public QObject {
         QCOMPARE(zeilen[5], QString::fromStdString(
                                 windows::VersionText(programm::kVersion, programm::kBuildNummer)));
         QVERIFY(screen_->boxes.empty());
+    }
+
+    // A failing step goes to the error report; abort keeps what was built, ignore goes on.
+    void error_while_opening_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<int>("zeilen");
+        QTest::addRow("abort") << int(platform::IdAbort) << 3;
+        QTest::addRow("ignore") << int(platform::IdIgnore) << 5;
+    }
+    void error_while_opening() {
+        QFETCH(int, antwort);
+        QFETCH(int, zeilen);
+        const auto weg = home_->work() / "weg";
+        std::filesystem::create_directories(weg);
+        std::filesystem::current_path(weg);
+        std::filesystem::remove(weg);  // the current folder is gone
+        screen_->answerNext(antwort);
+
+        windows::Info info(&training_);
+
+        QCOMPARE(screen_->boxes.size(), std::size_t(1));
+        QVERIFY(screen_->boxes[0].text.rfind("Es ist ein Fehler aufgetreten.\r\n\r\n", 0) == 0);
+        QCOMPARE(screen_->boxes[0].buttons, platform::Buttons::AbortRetryIgnore);
+        const QStringList text = Label(info, "SysInfo")->text().split('\n');
+        QCOMPARE(text.size(), zeilen);
+        QCOMPARE(text[0], QStringLiteral("Benutzername oder Rechnerstation : Tester"));
+        QCOMPARE(text.last().startsWith(QStringLiteral("Version ")), antwort == platform::IdIgnore);
     }
 
     void mail_and_web_lines_start_the_desktop_opener() {

@@ -89,6 +89,13 @@ TEST(InfoTexte, MailAddressEncodesTheSubject) {
               "mailto:a@b.example?subject=Gr%C3%BC%C3%9Fe%20%26%20mehr%3F");
 }
 
+TEST(InfoTexte, TitleFillsTheWindowUpTo45Points) {
+    // The window is 440 pixels wide; the title leaves 120 of them free.
+    EXPECT_DOUBLE_EQ(windows::TitelGroesse(440, 640, 30), 15);  // a long name shrinks
+    EXPECT_DOUBLE_EQ(windows::TitelGroesse(440, 160, 30), 45);  // a short one stops at 45
+    EXPECT_DOUBLE_EQ(windows::TitelGroesse(440, 0, 30), 30);    // nothing to measure
+}
+
 TEST(InfoTexte, TitleColoursChangeAt256Colours) {
     EXPECT_EQ(windows::TitelFarben(256), windows::TitelFarben(16));
     EXPECT_NE(windows::TitelFarben(257), windows::TitelFarben(256));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 
 #include "common/qt/schrift.h"
 #include "platform/locale.h"
+#include "platform/runtime_error.h"
 #include "scripted_screen.h"
 #include "temp_home.h"
 #include "windows/schrift.h"
@@ -231,6 +233,35 @@ class SchriftTest : public QObject {
         QCOMPARE(screen.boxes[0].text, std::string("Es sind keine Druckerschriften installiert!"));
         QCOMPARE(screen.boxes[0].title, std::string("Schriftauswahl"));
         QCOMPARE(screen.boxes[0].buttons, platform::Buttons::Ok);
+    }
+
+    void error_while_collecting_fonts_goes_to_the_report() {
+        ScriptedScreen screen;
+        testing_support::TempHome home;
+        screen.answerNext(platform::IdIgnore);
+        Schrift s(nullptr, Schriftquelle{[]() -> QStringList { throw platform::RuntimeError(7); },
+                                         GemesseneBreite});
+        s.show();
+        QCOMPARE(screen.boxes.size(), std::size_t(1));
+        QVERIFY(screen.boxes[0].text.rfind("Fehler beim Zusammenstellen der Schriften.", 0) == 0);
+        QCOMPARE(screen.boxes[0].buttons, platform::Buttons::AbortRetryIgnore);
+        // Ignore goes on: the window opens with an empty list and the normal pointer.
+        QVERIFY(s.isVisible());
+        QCOMPARE(Control<QComboBox>(s, "Bezeichnung")->count(), 0);
+        QCOMPARE(screen.pointer(), int(platform::PointerDefault));
+    }
+
+    void kept_on_the_screen() {
+        ScriptedScreen screen;
+        QMainWindow training;
+        training.setGeometry(600, 650, 300, 200);  // reaching past the screen's corner
+        training.show();
+        Schrift s(&training);
+        s.show();
+        const QRect schirm = s.screen()->availableGeometry();
+        QVERIFY(schirm.contains(s.frameGeometry()));
+        QCOMPARE(s.frameGeometry().right(), schirm.right());
+        QCOMPARE(s.frameGeometry().bottom(), schirm.bottom());
     }
 
     void empty_sample_shows_demo_and_passes_focus_on() {
