@@ -74,9 +74,14 @@ std::string zeilenumbruecheHerstellen(const std::string& text) {
 // The file a call works on: empty is the family file; without an extension ".ini" is
 // appended. WIN.INI, SYSTEM.INI and every other bare name lie in the Windows folder,
 // which the profile functions resolve themselves.
+// The profile functions find the family file's spelling on disk themselves.
+std::string familienPfad() {
+    return IniOrdner() + "/" + kFamilienName;
+}
+
 std::string dateiBestimmen(const std::string& datei, const char* endung) {
     std::string name = ohneEndLeerzeichen(datei);
-    if (name.empty()) return FamilienDatei();
+    if (name.empty()) return familienPfad();
     const std::size_t pruefStelle = name.size() >= 4 ? name.size() - 4 : 0;
     if (name[pruefStelle] != '.') name += endung;
     return name;
@@ -87,6 +92,22 @@ std::string abschnittBestimmen(const std::string& abschnitt) {
     std::string out = platform::cp1252::lower(name);
     if (!out.empty()) out[0] = platform::cp1252::toUpper(out[0]);
     return out;
+}
+
+bool inhaltKopieren(int von, int nach) {
+    std::vector<char> puffer(65536);
+    for (;;) {
+        const ssize_t n = ::read(von, puffer.data(), puffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w =
+                ::write(nach, puffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
 }
 
 // Copies the older family file so that nobody's values are overwritten: the copy only
@@ -111,24 +132,7 @@ void alteFamilienDateiKopieren(const std::string& ordner) {
         errno = err;
         platform::throwFileError(temp);
     }
-    std::vector<char> puffer(65536);
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(quelle, puffer.data(), puffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w =
-                ::write(aus, puffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            if (ok) done += w;
-        }
-        if (!ok) break;
-    }
+    bool ok = inhaltKopieren(quelle, aus);
     ok = ok && fsync(aus) == 0;
     const int err = errno;
     ok = (::close(aus) == 0) && ok;
@@ -228,7 +232,7 @@ std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
     std::string wert2 = ohneEndLeerzeichen(wert);
     if (!wert2.empty()) wert2 = zeilenumbruecheKodieren(wert2);
 
-    if (datei2 == FamilienDatei() && !IniOrdner().empty()) {
+    if (ohneEndLeerzeichen(datei).empty() && !IniOrdner().empty()) {
         std::error_code ec;
         std::filesystem::create_directories(IniOrdner(), ec);
     }

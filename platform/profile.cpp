@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -115,13 +116,21 @@ void classifyLine(Parsed& p, std::size_t index) {
         {offset + (key.data() - content.data()), key.size(), valueBegin, value.size(), index});
 }
 
+// Line ends are CR LF, LF or CR alone. The next CR and the next LF are each searched once
+// per stretch of the file, so that a long file with one kind of line end stays linear.
 void parse(Parsed& p) {
-    const std::string& b = p.bytes;
-    const std::size_t n = b.size();
-    std::size_t pos = 0;
+    const char* b = p.bytes.data();
+    const std::size_t n = p.bytes.size();
+    p.lines.reserve(std::min<std::size_t>(n / 24 + 1, 65536));
+    const auto nextOf = [&](char c, std::size_t from) {
+        const void* hit = std::memchr(b + from, c, n - from);
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - b) : n;
+    };
+    std::size_t pos = 0, cr = nextOf('\r', 0), lf = nextOf('\n', 0);
     while (pos < n) {
-        std::size_t end = pos;
-        while (end < n && b[end] != '\r' && b[end] != '\n') ++end;
+        if (cr < pos) cr = nextOf('\r', pos);
+        if (lf < pos) lf = nextOf('\n', pos);
+        const std::size_t end = std::min(cr, lf);
         std::size_t next = end;
         if (next < n) next += (b[next] == '\r' && next + 1 < n && b[next + 1] == '\n') ? 2 : 1;
         p.lines.push_back({pos, end, next});
@@ -167,9 +176,14 @@ ReadResult readFile(const std::string& path, std::string& out, struct stat* iden
 // keep size and time.
 class Cache {
   public:
-    std::shared_ptr<const Parsed> load(const std::string& path) {
+    // Sets *missing when there is no file of exactly that name.
+    std::shared_ptr<const Parsed> load(const std::string& path, bool* missing) {
         struct stat st;
-        if (::stat(path.c_str(), &st) != 0) return std::make_shared<const Parsed>();
+        *missing = false;
+        if (::stat(path.c_str(), &st) != 0) {
+            *missing = errno == ENOENT;
+            return std::make_shared<const Parsed>();
+        }
         {
             std::lock_guard lock(mutex_);
             if (auto it = entries_.find(path);
@@ -220,8 +234,9 @@ Cache& cache() {
 }
 
 struct Location {
-    std::string folder, name, path;
+    std::string folder, name;
     bool inWindowsFolder = false;
+    std::string exact() const { return folder.back() == '/' ? folder + name : folder + "/" + name; }
 };
 
 Location locate(const char* file) {
@@ -236,7 +251,6 @@ Location locate(const char* file) {
         loc.folder = slash == 0 ? std::string("/") : f.substr(0, slash);
         loc.name = f.substr(slash + 1);
     }
-    loc.path = resolveNoCase(loc.folder, loc.name);
     return loc;
 }
 
@@ -421,7 +435,15 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     if (!buffer || size <= 0) return 0;
     if (!file || !*file)
         return section && key ? copyOut(fallback, buffer, size) : copyList({}, buffer, size);
-    const std::shared_ptr<const Parsed> p = cache().load(locate(file).path);
+    // The exact name is tried first: one stat for the usual case.
+    const Location loc = locate(file);
+    const std::string exact = loc.exact();
+    bool missing = false;
+    std::shared_ptr<const Parsed> p = cache().load(exact, &missing);
+    if (missing) {
+        const std::string found = resolveNoCase(loc.folder, loc.name);
+        if (found != exact) p = cache().load(found, &missing);
+    }
     if (!section)
         return copyList(distinctNames(p->sections, [&](const Section& s) { return p->name(s); }),
                         buffer, size);
@@ -456,6 +478,15 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
         std::error_code ec;
         std::filesystem::create_directories(loc.folder, ec);
     }
+    // A link stays a link: the file it points to is the one replaced, and locked.
+    const std::string found = resolveNoCase(loc.folder, loc.name);
+    if (struct stat link; lstat(found.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = realpath(found.c_str(), nullptr);
+        if (!real) return false;
+        loc = locate(real);
+        loc.inWindowsFolder = false;
+        std::free(real);
+    }
     const LockFile lock(loc);
     if (!lock.held()) return false;
     // Another process may have created the file under another spelling meanwhile.
@@ -464,6 +495,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     struct stat st;
     const ReadResult r = readFile(target, current.bytes, &st);
     if (r == ReadResult::Failed) return false;
+    // No write permission for the owner is the read-only attribute of the file.
+    if (r == ReadResult::Ok && (st.st_mode & S_IWUSR) == 0) return false;
     parse(current);
     std::string updated;
     if (!applyChange(current, sec, key, value, updated)) return true;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/runtime_error.h"
 #include "scripted_screen.h"
 #include "temp_home.h"
 
@@ -46,7 +47,7 @@ TEST_F(Ini, FirstAccessFixesTheFolderAndCountsOneStart) {
     EXPECT_EQ(env::IniOrdner(), "");
     env::IniLesen("", "", "Level", "1");
     env::IniSchreiben("", "", "Level", "2");
-    env::IniWert(1, "Level", "");
+    EXPECT_EQ(env::IniWert(-1, "Level", "x"), "2");
     EXPECT_EQ(gStarts, 1);
     EXPECT_EQ(gFolderSeenByCounter, home.appdata().string());
     EXPECT_EQ(env::IniOrdner(), home.appdata().string());
@@ -86,6 +87,21 @@ TEST_F(Ini, OlderFamilyFileIsCopiedOnce) {
     env::IniZuruecksetzen();
     EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "neu");
     EXPECT_EQ(TempHome::read(home.windows() / "RANOVA.INI"), old);
+}
+
+TEST_F(Ini, FailedCopyIsARunTimeErrorOfTheCallerAndNotRepeated) {
+    env::SetzeStartZaehler(&zaehlen);
+    TempHome::write(home.windows() / "Ranova.ini", "[Memorato]\r\nLevel=1\r\n");
+    TempHome::write(home.root() / "blocked", "x");
+    setenv("APPDATA", (home.root() / "blocked" / "appdata").c_str(), 1);
+    try {
+        env::IniLesen("", "", "Level", "0");
+        FAIL() << "no run-time error";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.nummer(), 76);
+    }
+    EXPECT_EQ(env::IniLesen("", "", "Level", "0"), "0");
+    EXPECT_EQ(gStarts, 0);
 }
 
 TEST_F(Ini, ExistingFamilyFileIgnoresTheOlderOne) {

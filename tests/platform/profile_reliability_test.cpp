@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -47,6 +48,18 @@ TEST(ProfileReliability, HugeLineIsReadAroundAndKept) {
                 "[A]\r\nbig=" + huge + "\r\nk=22\r\n" + huge + "\r\n[B]\r\nj=2\r\nnew=3\r\n");
 }
 
+TEST(ProfileReliability, ManyCrOnlyLines) {
+    TempHome home;
+    const auto file = home.root() / "cr.ini";
+    std::string before = "[A]\r";
+    for (int i = 0; i < 300000; ++i)
+        before += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r";
+    TempHome::write(file, before);
+    EXPECT_EQ(read(file, "A", "k299999"), "299999");
+    ASSERT_TRUE(WritePrivateProfileString("A", "k0", "x", file.c_str()));
+    EXPECT_TRUE(TempHome::read(file) == "[A]\rk0=x" + before.substr(8));
+}
+
 TEST(ProfileReliability, UnreadableFileIsNeverOverwritten) {
     TempHome home;
     const auto file = home.root() / "dir.ini";
@@ -54,6 +67,27 @@ TEST(ProfileReliability, UnreadableFileIsNeverOverwritten) {
     TempHome::write(file / "inside", "x");
     EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", file.c_str()));
     EXPECT_EQ(TempHome::read(file / "inside"), "x");
+}
+
+TEST(ProfileReliability, ReadOnlyFileIsNotWritten) {
+    TempHome home;
+    const auto file = home.root() / "ro.ini";
+    TempHome::write(file, "[A]\r\nk=1\r\n");
+    chmod(file.c_str(), 0444);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "2", file.c_str()));
+    EXPECT_EQ(TempHome::read(file), "[A]\r\nk=1\r\n");
+}
+
+TEST(ProfileReliability, LinkStaysALink) {
+    TempHome home;
+    const auto real = home.root() / "real" / "Ranova16.ini";
+    const auto link = home.appdata() / "Ranova16.ini";
+    TempHome::write(real, "[A]\r\nk=1\r\n");
+    std::filesystem::create_symlink(real, link);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", link.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(TempHome::read(real), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(read(link, "A", "k"), "2");
 }
 
 TEST(ProfileReliability, MissingOrBlockedFolderFailsTheWrite) {

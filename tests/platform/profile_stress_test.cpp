@@ -60,37 +60,53 @@ TEST(ProfileStress, ParallelWritersLoseNothing) {
     EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "jo");
 }
 
-TEST(ProfileStress, KilledWriterLeavesAWholeFile) {
-    TempHome home;
-    const auto file = home.root() / "count.ini";
-    std::string head = "[A]\r\n", tail = "\r\n";
-    for (int i = 0; i < 20000; ++i) tail += "pad" + std::to_string(i) + "=0123456789abcdef\r\n";
-    tail += "[B]\r\nend=1";
-    TempHome::write(file, head + "Zaehler=0" + tail);
+class KilledWriter : public ::testing::Test {
+  protected:
+    KilledWriter() {
+        for (int i = 0; i < 20000; ++i) tail += "pad" + std::to_string(i) + "=0123456789abcdef\r\n";
+        tail += "[B]\r\nend=1";
+        TempHome::write(file, head + "0" + tail);
+    }
+    // The counter of a whole file, or -1 when the file is not one of the versions written.
+    long counter() const {
+        const std::string bytes = TempHome::read(file);
+        if (bytes.size() <= head.size() + tail.size() || bytes.compare(0, head.size(), head) != 0)
+            return -1;
+        const std::size_t digitsEnd = bytes.size() - tail.size();
+        if (bytes.compare(digitsEnd, std::string::npos, tail) != 0) return -1;
+        const std::string digits = bytes.substr(head.size(), digitsEnd - head.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+        return std::stol(digits);
+    }
 
+    TempHome home;
+    const std::filesystem::path file = home.root() / "count.ini";
+    const std::string head = "[A]\r\nZaehler=";
+    std::string tail = "\r\n";
+};
+
+TEST_F(KilledWriter, LeavesAWholeFile) {
     std::mt19937 random(12345);
     long last = 0;
     for (int run = 0; run < 40; ++run) {
         const pid_t pid = start({"count", file.string()});
-        usleep(std::uniform_int_distribution<int>(500, 30000)(random));
+        // Readers see whole files while the writer runs; once it has written, it is killed
+        // at a random moment.
+        long now = last;
+        for (int poll = 0; poll < 10000 && now == last; ++poll) {
+            now = counter();
+            ASSERT_GE(now, last) << "run " << run;
+            usleep(500);
+        }
+        usleep(std::uniform_int_distribution<int>(0, 20000)(random));
         kill(pid, SIGKILL);
         const int status = finish(pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself: " << status;
-
-        const std::string bytes = TempHome::read(file);
-        const std::string prefix = head + "Zaehler=";
-        ASSERT_EQ(bytes.compare(0, prefix.size(), prefix), 0) << "run " << run;
-        const std::size_t digitsEnd = bytes.find('\r', prefix.size());
-        ASSERT_NE(digitsEnd, std::string::npos);
-        const std::string digits = bytes.substr(prefix.size(), digitsEnd - prefix.size());
-        ASSERT_FALSE(digits.empty());
-        ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << digits;
-        ASSERT_TRUE(bytes.compare(digitsEnd, std::string::npos, tail) == 0) << "run " << run;
-        const long value = std::stol(digits);
-        EXPECT_GE(value, last);
-        last = value;
+        const long after = counter();
+        ASSERT_GE(after, now) << "run " << run;
+        last = after;
     }
-    EXPECT_GT(last, 0) << "no write finished before a kill";
+    EXPECT_GE(last, 40);
 }
 
 }  // namespace

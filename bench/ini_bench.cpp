@@ -1,0 +1,103 @@
+// Reads and writes of one key of a family file with 40 sections of 25 keys.
+// The file lies in $INI_BENCH_DIR (a new temporary folder when unset) and stays there, so
+// that bench/ini_vs_configparser.sh can time other parsers on the very same file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "env/ini.h"
+
+namespace {
+
+std::string gFile;
+
+void familienDateiAnlegen() {
+    std::string folder;
+    if (const char* dir = std::getenv("INI_BENCH_DIR"); dir && *dir) {
+        folder = dir;
+    } else {
+        char pattern[] = "/tmp/ini-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    setenv("APPDATA", folder.c_str(), 1);
+    setenv("WINDIR", folder.c_str(), 1);
+    gFile = folder + "/Ranova16.ini";
+    std::ofstream out(gFile, std::ios::binary | std::ios::trunc);
+    for (int s = 0; s < 40; ++s) {
+        out << "[Abschnitt" << s << "]\r\n";
+        for (int k = 0; k < 25; ++k)
+            out << "Schluessel" << k << "=Wert " << s << "/" << k << " mit etwas Text\r\n";
+        out << "\r\n";
+    }
+    out.close();
+    std::fprintf(stderr, "family file: %s\n", gFile.c_str());
+    env::IniLesen("", "Abschnitt0", "Schluessel0", "");  // fixes the settings folder
+}
+
+// A settled file (unchanged for more than two seconds) may be served from the parse cache;
+// a file whose time lies in the future never is, so every read parses it anew.
+void dateizeitSetzen(long offsetSeconds) {
+    struct timespec t[2];
+    clock_gettime(CLOCK_REALTIME, &t[0]);
+    t[0].tv_sec += offsetSeconds;
+    t[1] = t[0];
+    utimensat(AT_FDCWD, gFile.c_str(), t, 0);
+}
+
+void BM_IniLesen_vorhanden(benchmark::State& state) {
+    dateizeitSetzen(-60);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Schluessel12", ""));
+}
+BENCHMARK(BM_IniLesen_vorhanden);
+
+void BM_IniLesen_fehlt(benchmark::State& state) {
+    dateizeitSetzen(-60);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Fehlt", "vorgabe"));
+}
+BENCHMARK(BM_IniLesen_fehlt);
+
+void BM_IniLesen_vorhanden_ohneCache(benchmark::State& state) {
+    dateizeitSetzen(3600);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Schluessel12", ""));
+    dateizeitSetzen(-60);
+}
+BENCHMARK(BM_IniLesen_vorhanden_ohneCache);
+
+void BM_IniLesen_fehlt_ohneCache(benchmark::State& state) {
+    dateizeitSetzen(3600);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Fehlt", "vorgabe"));
+    dateizeitSetzen(-60);
+}
+BENCHMARK(BM_IniLesen_fehlt_ohneCache);
+
+// Every iteration changes the value, so every one replaces the file (lock, re-read,
+// temporary file, fsync, rename).
+void BM_IniSchreiben(benchmark::State& state) {
+    long i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            env::IniSchreiben("", "Abschnitt20", "Schluessel12", (i++ % 2) ? "eins" : "zwei"));
+    env::IniSchreiben("", "Abschnitt20", "Schluessel12", "Wert 20/12 mit etwas Text");
+}
+BENCHMARK(BM_IniSchreiben)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    familienDateiAnlegen();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
