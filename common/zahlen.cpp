@@ -151,9 +151,8 @@ std::string Format(double zahl, const std::string& muster) {
     if (static_cast<int>(ganz.size()) < m.mindestStellen)
         ganz.insert(0, static_cast<std::size_t>(m.mindestStellen) - ganz.size(), '0');
     if (m.gruppiert) ganz = Gruppieren(ganz, region.thousandsSeparator);
-    std::string ergebnis = m.vorn;
-    if (zahl < 0 && !null) ergebnis += '-';
-    ergebnis += ganz;
+    std::string ergebnis = zahl < 0 && !null ? "-" : "";
+    ergebnis += m.vorn + ganz;
     if (m.komma) ergebnis += region.decimalSeparator + bruch;
     return ergebnis + m.hinten;
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -101,6 +102,8 @@ int QtScreen::messageBox(const platform::MessageBox& box) {
     // An OK-only box closes with OK on Esc, as before; boxes with a cancel button use it.
     const bool ohneButtonSchliessbar = knoepfe.size() > 1 && !HatAbbrechen(knoepfe);
     Meldungsfenster fenster(ohneButtonSchliessbar, QApplication::activeWindow());
+    // Texts are shown as written: a "<" in a file name must not turn the text into markup.
+    fenster.setTextFormat(Qt::PlainText);
     fenster.setText(ZuQt(box.text));
     fenster.setWindowTitle(ZuQt(box.title));
     fenster.setIcon(SymbolVon(box.icon));
@@ -124,6 +127,7 @@ std::optional<std::string> QtScreen::inputBox(const std::string& prompt, const s
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(ZuQt(prompt));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setWindowTitle(ZuQt(title));
     dialog.setTextValue(ZuQt(proposal));
     dialog.setWindowModality(Qt::ApplicationModal);

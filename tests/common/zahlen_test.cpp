@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/locale.h"
@@ -51,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Zahlfall{"four_digits", 42, "0000", "0042", "0042"},
                     Zahlfall{"four_digits_wider", 123456, "0000", "123456", "123456"},
                     Zahlfall{"build_number", 7, "\\.0000", ".0007", ".0007"},
-                    Zahlfall{"build_number_large", 12345, "\\.0000", ".12345", ".12345"}),
+                    Zahlfall{"build_number_large", 12345, "\\.0000", ".12345", ".12345"},
+                    Zahlfall{"sign_before_literal", -5, "\\.0000", "-.0005", "-.0005"},
+                    Zahlfall{"huge", 1e20, "#,##0", "100.000.000.000.000.000.000",
+                             "100,000,000,000,000,000,000"},
+                    Zahlfall{"tiny", 1e-20, "0.0", "0,0", "0.0"},
+                    Zahlfall{"not_a_number", std::nan(""), "0", "0", "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Dauer {

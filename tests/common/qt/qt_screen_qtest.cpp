@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,6 +94,21 @@ class QtScreenTest : public QObject {
         QCOMPARE(knoepfe, (QList<QMessageBox::StandardButton>{
                               QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}));
         QCOMPARE(vorgabe, wiederholen);
+    }
+
+    void markupIsShownAsWritten() {
+        common::QtScreen screen;
+        platform::MessageBox box;
+        box.text = "<b>Datei</b> & <i>mehr</i>";
+        Qt::TextFormat format = Qt::RichText;
+        WennModal([&](QWidget* w) {
+            auto* mb = qobject_cast<QMessageBox*>(w);
+            QVERIFY(mb);
+            format = mb->textFormat();
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        QCOMPARE(screen.messageBox(box), int(platform::IdOk));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void clickedButtonGivesItsAnswer_data() {
@@ -187,6 +203,8 @@ class QtScreenTest : public QObject {
             auto* dialog = qobject_cast<QInputDialog*>(w);
             QVERIFY(dialog);
             aufforderung = dialog->labelText();
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                QCOMPARE(label->textFormat(), Qt::PlainText);
             titel = dialog->windowTitle();
             auto* feld = dialog->findChild<QLineEdit*>();
             QVERIFY(feld);
@@ -200,13 +218,13 @@ class QtScreenTest : public QObject {
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         const auto ergebnis = screen.inputBox(
-            "Ihr K\xFC"
+            "<b>Ihr</b> K\xFC"
             "rzel?~",
             "Benutzer", "Hans");
         QVERIFY(ergebnis);
         QCOMPARE(QByteArray::fromStdString(*ergebnis), QByteArray("J\xF6rg"));
         QCOMPARE(vorschlag, QStringLiteral("Hans"));
-        QCOMPARE(aufforderung, QStringLiteral("Ihr Kürzel?~"));
+        QCOMPARE(aufforderung, QStringLiteral("<b>Ihr</b> Kürzel?~"));
         QCOMPARE(titel, QStringLiteral("Benutzer"));
     }
 
