@@ -73,6 +73,13 @@ Namenssatz NamenSetzen(const QString& name, int fensterbreitePx, const QFont& ba
     return satz;
 }
 
+Qt::WindowStates StartzustandEntnehmen(std::vector<std::string>& argumente) {
+    const auto ende = std::remove(argumente.begin(), argumente.end(), "-iconic");
+    const bool alsSymbol = ende != argumente.end();
+    argumente.erase(ende, argumente.end());
+    return alsSymbol ? Qt::WindowMinimized : Qt::WindowNoState;
+}
+
 int EmblemFuerFarbtiefe(int bitsProPixel) {
     // 2 to the power of the bits per pixel >= 256 colours.
     return bitsProPixel >= 8 ? 1 : 0;

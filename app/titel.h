@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -23,6 +25,11 @@ struct Namenssatz {
 // Scales `basis` so that `name` fills the window width less 1600 twips, never above
 // 55 points, centred horizontally with its vertical middle 1200 twips from the top.
 Namenssatz NamenSetzen(const QString& name, int fensterbreitePx, const QFont& basis);
+
+// The program's start state from its arguments: "-iconic", the X toolkit's request to start
+// as an icon, means minimised. The option is taken out of `argumente`, since it is no part of
+// the training's command line.
+Qt::WindowStates StartzustandEntnehmen(std::vector<std::string>& argumente);
 
 // 0 for the 16-colour emblem, 1 for the 256-colour one.
 int EmblemFuerFarbtiefe(int bitsProPixel);

@@ -3,6 +3,10 @@
 #include <canberra.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -42,9 +46,27 @@ bool isDeviceProblem(int result) {
     }
 }
 
+// A sound card or a sound server to play on. Without one, libcanberra would try (and
+// complain on the terminal) at every sound; we stay silent from the start instead.
+bool soundDevicePresent() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;
+    }
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* laufzeit = std::getenv("XDG_RUNTIME_DIR")) {
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(laufzeit) / socket, ec)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CanberraSound::CanberraSound() {
+    if (!soundDevicePresent()) deviceAvailable_ = false;
     if (ca_context_create(&context_) != CA_SUCCESS) {
         context_ = nullptr;
         return;
