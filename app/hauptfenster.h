@@ -68,6 +68,7 @@ class Main : public QMainWindow {
     void WerteLesen();
     void WerteSchreiben();
     void AntwortPruefen();
+    void FehlerEintragen();
     void Zentrieren();
     void LaufAbbrechen(const std::string& meldung);
     void Melden(const std::string& text, const std::string& titel);

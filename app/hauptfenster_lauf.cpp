@@ -143,23 +143,27 @@ void Main::FrageStellen() {
 void Main::AntwortPruefen() {
     if (beendet_ || runde_.FrageText.empty()) return;
     const bool richtig = runde_.Pruefen(common::VonQt(Eingabe->text()));
+    // The answer is counted and logged before its window opens, so that a session ending
+    // while the window is open loses nothing and the log keeps its order.
+    if (!richtig) FehlerEintragen();
     if (richtig) {
         ModalZeigen(Fenster(infoRichtig_, kInfoRichtig));
         Eingabe->clear();
     } else {
         ModalZeigen(Fenster(infoFalsch_, kInfoFalsch));
-        if (env::NurLesen == 0) {
-            try {
-                FehlerProtokoll(FehlerProtokollPfad()).Fehler(runde_.Antwort, runde_.FrageText);
-            } catch (const platform::RuntimeError& fehler) {
-                Melden(std::string("Das Fehlerprotokoll kann nicht geschrieben werden.~") +
-                           fehler.what(),
-                       programm::kAnzeigeName);
-            }
-        }
     }
     if (beendet_) return;
     FrageStellen();
+}
+
+void Main::FehlerEintragen() {
+    if (env::NurLesen != 0) return;
+    try {
+        FehlerProtokoll(FehlerProtokollPfad()).Fehler(runde_.Antwort, runde_.FrageText);
+    } catch (const platform::RuntimeError& fehler) {
+        Melden(std::string("Das Fehlerprotokoll kann nicht geschrieben werden.~") + fehler.what(),
+               programm::kAnzeigeName);
+    }
 }
 
 void Main::AnzeigeAktualisieren() {

@@ -2,12 +2,10 @@
 
 #include "app/abschaltung.h"
 #include "app/hauptfenster.h"
+#include "app/titel.h"
 #include "common/qt/qt_screen.h"
-#include "common/texte.h"
 #include "env/statistik.h"
-#include "platform/runtime_error.h"
 #include "platform/screen.h"
-#include "programm.h"
 
 namespace {
 
@@ -15,16 +13,6 @@ std::string Befehlszeile(int argc, char** argv) {
     std::string zeile;
     for (int i = 1; i < argc; ++i) zeile += (i > 1 ? " " : "") + std::string(argv[i]);
     return zeile;
-}
-
-// Until the title window reports load errors, the start reports them itself.
-int StartFehler(const platform::RuntimeError& fehler) {
-    platform::MessageBox box;
-    box.text = common::MeldungsText(std::string("Memorato kann nicht starten.~~") + fehler.what());
-    box.title = programm::kAnzeigeName;
-    box.icon = platform::Icon::Critical;
-    platform::screen().messageBox(box);
-    return 1;
 }
 
 }  // namespace
@@ -38,18 +26,21 @@ int main(int argc, char** argv) {
 
     app::Main hauptfenster(Befehlszeile(argc, argv));
     app::AbschaltungEinrichten([&hauptfenster] { hauptfenster.Herunterfahren(); });
-    try {
+
+    // The title window loads the training window in its step runner and reports what the
+    // load throws; the training window is shown only when its run has not already ended.
+    app::Titel titel([&hauptfenster](Qt::WindowStates zustand) {
         hauptfenster.Laden();
-    } catch (const platform::RuntimeError& fehler) {
-        const int ergebnis = StartFehler(fehler);
-        platform::setScreen(nullptr);
-        return ergebnis;
-    }
-    int ergebnis = 0;
-    if (!hauptfenster.Beendet()) {
+        if (hauptfenster.Beendet()) return;
+        hauptfenster.setWindowState(zustand);
         hauptfenster.show();
-        ergebnis = anwendung.exec();
-    }
+    });
+    QObject::connect(&titel, &app::Titel::ProgrammEnde, &anwendung,
+                     [](int status) { QCoreApplication::exit(status); });
+    titel.Starten();
+
+    int ergebnis = titel.Endstatus();
+    if (ergebnis == 0 && !hauptfenster.Beendet()) ergebnis = anwendung.exec();
     platform::setScreen(nullptr);
     return ergebnis;
 }

@@ -1,0 +1,142 @@
+// Real runs of the program in a settings folder of their own: each run counts one start and
+// leaves its lines in the usage journal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kind.h"
+#include "platform/profile.h"
+#include "temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempHome;
+
+std::string Gespeichert(const fs::path& datei, const char* schluessel) {
+    char puffer[256] = {};
+    platform::GetPrivateProfileString("Memorato", schluessel, "<fehlt>", puffer, sizeof puffer,
+                                      datei.c_str());
+    return puffer;
+}
+
+std::vector<std::string> Zeilen(const std::string& text) {
+    std::vector<std::string> zeilen;
+    std::size_t anfang = 0;
+    for (auto ende = text.find("\r\n"); ende != std::string::npos;
+         anfang = ende + 2, ende = text.find("\r\n", anfang))
+        zeilen.push_back(text.substr(anfang, ende - anfang));
+    if (anfang < text.size()) zeilen.push_back(text.substr(anfang) + "<ohne Zeilenende>");
+    return zeilen;
+}
+
+std::size_t Anzahl(const std::string& text, const std::string& teil) {
+    std::size_t n = 0;
+    for (auto p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
+    return n;
+}
+
+// How long the program may take to come up or go down on a loaded machine: the test waits
+// for events, it does not time them.
+constexpr auto kGeduld = std::chrono::seconds(60);
+
+class ProgrammLauf : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::permissions(home.root(), fs::perms(0755));
+        programm = umgebung_test::KopieDiesesProgramms(home.root() / "prog", "memorato",
+                                                       MEMORATO_PROGRAMM);
+        for (const fs::path& ordner : {home.appdata(), home.windows(), home.work(),
+                                       home.root() / "config", home.root() / "aus"})
+            umgebung_test::FuerAlleBeschreibbar(ordner);
+        TempHome::write(home.work() / "Daten.Txt",
+                        "Ein Satz zum Merken\r\nNoch ein Satz\r\nDer dritte Satz\r\n");
+        fs::permissions(home.work() / "Daten.Txt", fs::perms(0666));
+    }
+    void TearDown() override { fs::permissions(home.root() / "prog", fs::perms(0755)); }
+
+    // Starts the program, waits until its start line is in `journal`, then ends it the way
+    // the system does when it shuts down.
+    void EinLauf(const fs::path& journal, bool alsNiemand = false) {
+        const std::size_t startsVorher = Anzahl(TempHome::read(journal), "  Start\r\n");
+        const fs::path protokoll = home.root() / "aus" / "protokoll";
+        const pid_t pid =
+            umgebung_test::Starten(programm, {}, {}, home.work(), alsNiemand, protokoll);
+        ASSERT_GT(pid, 0);
+        const auto bis = std::chrono::steady_clock::now() + kGeduld;
+        bool gestartet = false;
+        while (!(gestartet = Anzahl(TempHome::read(journal), "  Start\r\n") > startsVorher) &&
+               std::chrono::steady_clock::now() < bis)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The first question comes up with the first paint; let the shutdown meet it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, SIGTERM);
+
+        pid_t fertig = 0;
+        int status = 0;
+        while ((fertig = waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < bis + kGeduld)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fertig == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the program did not end on SIGTERM\n" << TempHome::read(protokoll);
+        }
+        EXPECT_TRUE(gestartet) << "no start line in the journal\n" << TempHome::read(protokoll);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
+                                                                   << TempHome::read(protokoll);
+    }
+
+    // Each run leaves an empty line, its start and its end in the journal.
+    static void LaeufeImJournal(const std::string& journal, std::size_t laeufe) {
+        const auto zeilen = Zeilen(journal);
+        ASSERT_EQ(zeilen.size(), 3 * laeufe) << journal;
+        const std::regex start(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d  Start)");
+        const std::regex ende(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d  Das waren \d+ Fragen)");
+        for (std::size_t lauf = 0; lauf < laeufe; ++lauf) {
+            EXPECT_EQ(zeilen[3 * lauf], "");
+            EXPECT_TRUE(std::regex_match(zeilen[3 * lauf + 1], start)) << zeilen[3 * lauf + 1];
+            EXPECT_TRUE(std::regex_match(zeilen[3 * lauf + 2], ende)) << zeilen[3 * lauf + 2];
+        }
+    }
+
+    fs::path JournalBeimProgramm() const { return home.root() / "prog" / "MEMORATO.Use"; }
+    fs::path JournalImEinstellungsordner() const { return home.appdata() / "MEMORATO.Use"; }
+
+    TempHome home;
+    fs::path programm;
+};
+
+TEST_F(ProgrammLauf, EachRunCountsOneStartAndJournalsIt) {
+    ASSERT_NO_FATAL_FAILURE(EinLauf(JournalBeimProgramm()));
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
+    // The first start's date and time stamp come from the same moment.
+    const std::string erster = Gespeichert(home.familyFile(), "Stat_StartFirst");
+    const std::string letzter = Gespeichert(home.familyFile(), "Stat_StartLast");
+    EXPECT_TRUE(std::regex_match(erster, std::regex(R"(\d\d\.\d\d\.\d{4})"))) << erster;
+    EXPECT_EQ(letzter.substr(0, 11), erster + " ") << letzter;
+
+    ASSERT_NO_FATAL_FAILURE(EinLauf(JournalBeimProgramm()));
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "2");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartFirst"), erster);
+
+    LaeufeImJournal(TempHome::read(JournalBeimProgramm()), 2);
+    EXPECT_FALSE(fs::exists(JournalImEinstellungsordner()));
+}
+
+// Installed into a folder its user may not write to, the program runs as usual and keeps
+// its journal in the user's settings folder.
+TEST_F(ProgrammLauf, UnwritableInstallationJournalsInTheSettingsFolder) {
+    umgebung_test::Schreibschutz(home.root() / "prog");
+    ASSERT_NO_FATAL_FAILURE(EinLauf(JournalImEinstellungsordner(), true));
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
+    LaeufeImJournal(TempHome::read(JournalImEinstellungsordner()), 1);
+    EXPECT_FALSE(fs::exists(JournalBeimProgramm()));
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include "env/statistik.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "env/ini.h"
+#include "env/nurlesen.h"
+#include "kind.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "platform/runtime_error.h"
+#include "temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempHome;
+using umgebung_test::Lesen;
+using umgebung_test::Schreiben;
+
+// 24.12.2013 18:05:09 local time.
+platform::LocalTime Heiligabend() {
+    return {2013, 12, 24, 18, 5, 9, 2};
+}
+
+// Reads a key straight from the file, past the settings access, so that reading it does not
+// count a start of its own.
+std::string Gespeichert(const fs::path& datei, const char* schluessel) {
+    char puffer[256] = {};
+    platform::GetPrivateProfileString("Memorato", schluessel, "<fehlt>", puffer, sizeof puffer,
+                                      datei.c_str());
+    return puffer;
+}
+
+class StartZaehlenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        uhr.set(platform::fromLocalTime(Heiligabend()));
+        platform::setClock(&uhr);
+        env::NurLesen = 0;
+        env::IniZuruecksetzen();
+        env::StatistikEinrichten();
+    }
+    void TearDown() override {
+        env::IniZuruecksetzen();
+        env::SetzeStartZaehler(nullptr);
+        platform::setClock(nullptr);
+        env::NurLesen = 0;
+    }
+    // A new run of the program: the next settings access fixes the folder again.
+    void NeuerLauf() { env::IniZuruecksetzen(); }
+
+    TempHome home;
+    platform::ManualClock uhr;
+};
+
+TEST_F(StartZaehlenTest, CountsAtTheFirstSettingsAccess) {
+    struct Zeile {
+        const char* name;
+        const char* vorher;  // the family file before the run
+        const char* starts;
+        const char* erster;
+    };
+    const Zeile zeilen[] = {
+        {"first_run_ever", "", "1", "24.12.2013"},
+        {"second_run_on_another_day",
+         "[Memorato]\r\nStat_Starts=1\r\nStat_StartFirst=01.12.2013\r\n"
+         "Stat_StartLast=01.12.2013 08:00:00\r\n",
+         "2", "01.12.2013"},
+        {"first_start_edited_to_no_date",
+         "[Memorato]\r\nStat_Starts=41\r\nStat_StartFirst=gestern\r\n", "42", "24.12.2013"},
+        {"count_not_a_number_starts_again", "[Memorato]\r\nStat_Starts=viele\r\n", "1",
+         "24.12.2013"},
+    };
+    for (const Zeile& z : zeilen) {
+        SCOPED_TRACE(z.name);
+        NeuerLauf();
+        fs::remove(home.familyFile());
+        if (*z.vorher) Schreiben(home.familyFile(), z.vorher);
+
+        env::IniLesen("", "", "Level", "0");
+
+        EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), z.starts);
+        EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartFirst"), z.erster);
+        EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartLast"), "24.12.2013 18:05:09");
+    }
+}
+
+TEST_F(StartZaehlenTest, WritesTheThreeKeysInTheirOrder) {
+    env::IniSchreiben("", "", "Level", "2");
+    const std::string datei = Lesen(home.familyFile());
+    const auto starts = datei.find("Stat_Starts=1");
+    const auto erster = datei.find("Stat_StartFirst=24.12.2013");
+    const auto letzter = datei.find("Stat_StartLast=24.12.2013 18:05:09");
+    ASSERT_NE(starts, std::string::npos) << datei;
+    ASSERT_NE(erster, std::string::npos) << datei;
+    ASSERT_NE(letzter, std::string::npos) << datei;
+    EXPECT_LT(starts, erster);
+    EXPECT_LT(erster, letzter);
+    EXPECT_LT(letzter, datei.find("Level=2"));
+}
+
+TEST_F(StartZaehlenTest, CountsOncePerRun) {
+    env::IniLesen("Win.Ini", "Sounds", "SystemHand", "");
+    uhr.advance(60);
+    env::IniWert(0, "Level", "3");
+    env::IniLesen("", "Allgemein", "User", "");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartLast"), "24.12.2013 18:05:09");
+
+    NeuerLauf();
+    uhr.advance(24 * 3600);
+    env::IniLesen("", "", "Level", "0");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "2");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartFirst"), "24.12.2013");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartLast"), "25.12.2013 18:06:09");
+}
+
+TEST_F(StartZaehlenTest, StillCountsInReadOnlyMode) {
+    env::NurLesen = 1;
+    env::IniLesen("", "", "Level", "0");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
+}
+
+// The journal's tests run a copy of this program from a folder of their own: the journal
+// lies in the program folder, and whether that folder may be written decides where it goes.
+class JournalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::permissions(home.root(), fs::perms(0755));
+        programm = umgebung_test::KopieDiesesProgramms(home.root() / "prog", "statistik_kind");
+        umgebung_test::FuerAlleBeschreibbar(home.root() / "aus");
+        umgebung_test::FuerAlleBeschreibbar(home.appdata());
+        umgebung_test::FuerAlleBeschreibbar(home.work());
+    }
+    void TearDown() override { fs::permissions(home.root() / "prog", fs::perms(0755)); }
+
+    // Runs the child's part: NutzungProtokollieren for each text of `texte` ("|" between
+    // them); returns "ok" or "Fehler <number>".
+    std::string Protokollieren(const std::string& texte, int nurLesen = 0,
+                               bool alsNiemand = false) {
+        umgebung_test::Kind kind;
+        kind.programm = programm;
+        kind.test = "Kind.DISABLED_Journal";
+        kind.arbeitsordner = home.work();
+        kind.alsNiemand = alsNiemand;
+        kind.umgebung = {
+            {"MEMORATO_KIND_TEXTE", texte},
+            {"MEMORATO_KIND_NURLESEN", std::to_string(nurLesen)},
+            {"MEMORATO_KIND_ZEIT", std::to_string(platform::fromLocalTime(Heiligabend()))},
+            {"MEMORATO_KIND_AUSGABE", (home.root() / "aus" / "ergebnis").string()}};
+        kind.protokoll = home.root() / "aus" / "protokoll";
+        fs::remove(home.root() / "aus" / "ergebnis");
+        EXPECT_EQ(kind.Ausfuehren(), 0) << Lesen(kind.protokoll);
+        return Lesen(home.root() / "aus" / "ergebnis");
+    }
+
+    fs::path imProgrammordner() const { return home.root() / "prog" / "MEMORATO.Use"; }
+    fs::path imEinstellungsordner() const { return home.appdata() / "MEMORATO.Use"; }
+
+    TempHome home;
+    fs::path programm;
+};
+
+TEST_F(JournalTest, AppendsStampedLinesBesideTheProgram) {
+    EXPECT_EQ(Protokollieren("|Start"), "ok");
+    EXPECT_EQ(Protokollieren("Das waren 7 Fragen"), "ok");
+    EXPECT_EQ(Lesen(imProgrammordner()),
+              "\r\n24.12.2013 18:05:09  Start\r\n24.12.2013 18:05:09  Das waren 7 Fragen\r\n");
+    EXPECT_FALSE(fs::exists(imEinstellungsordner()));
+}
+
+TEST_F(JournalTest, FindsTheJournalWhateverTheLetterCase) {
+    Schreiben(home.root() / "prog" / "Memorato.use", "alt\r\n");
+    EXPECT_EQ(Protokollieren("Start"), "ok");
+    EXPECT_EQ(Lesen(home.root() / "prog" / "Memorato.use"),
+              "alt\r\n24.12.2013 18:05:09  Start\r\n");
+    EXPECT_FALSE(fs::exists(imProgrammordner()));
+}
+
+TEST_F(JournalTest, ReadOnlyModeLeavesEveryFileAlone) {
+    Schreiben(imProgrammordner(), "alt\r\n");
+    EXPECT_EQ(Protokollieren("|Start", 1), "ok");
+    EXPECT_EQ(Lesen(imProgrammordner()), "alt\r\n");
+    EXPECT_FALSE(fs::exists(imEinstellungsordner()));
+}
+
+TEST_F(JournalTest, UnwritableProgramFolderKeepsTheJournalInTheSettingsFolder) {
+    umgebung_test::Schreibschutz(home.root() / "prog");
+    EXPECT_EQ(Protokollieren("|Start", 0, true), "ok");
+    EXPECT_EQ(Protokollieren("Das waren 2 Fragen", 0, true), "ok");
+    EXPECT_FALSE(fs::exists(imProgrammordner()));
+    EXPECT_EQ(Lesen(imEinstellungsordner()),
+              "\r\n24.12.2013 18:05:09  Start\r\n24.12.2013 18:05:09  Das waren 2 Fragen\r\n");
+}
+
+TEST_F(JournalTest, FailureIsARunTimeErrorForTheCaller) {
+    struct Zeile {
+        const char* name;
+        bool beideGeschuetzt;  // program and settings folder unwritable
+        bool journalIstOrdner;
+        const char* ergebnis;
+    };
+    for (const Zeile& z : {Zeile{"no_folder_writable", true, false, "Fehler 70"},
+                           Zeile{"journal_is_a_folder", false, true, "Fehler 75"}}) {
+        SCOPED_TRACE(z.name);
+        fs::permissions(home.root() / "prog", fs::perms(0755));
+        fs::permissions(home.appdata(), fs::perms(0777));
+        fs::remove_all(imProgrammordner());
+        if (z.journalIstOrdner) fs::create_directory(imProgrammordner());
+        if (z.beideGeschuetzt) {
+            umgebung_test::Schreibschutz(home.root() / "prog");
+            umgebung_test::Schreibschutz(home.appdata());
+        }
+        EXPECT_EQ(Protokollieren("Start", 0, z.beideGeschuetzt), z.ergebnis);
+        EXPECT_FALSE(fs::exists(imEinstellungsordner()));
+    }
+}
+
+// The child's part of the journal tests; runs only when a JournalTest starts it.
+TEST(Kind, DISABLED_Journal) {
+    platform::ManualClock uhr(std::stoll(umgebung_test::Umgebung("MEMORATO_KIND_ZEIT", "0")));
+    platform::setClock(&uhr);
+    env::NurLesen = std::stoi(umgebung_test::Umgebung("MEMORATO_KIND_NURLESEN", "0"));
+    std::string ergebnis = "ok";
+    try {
+        const std::string texte = umgebung_test::Umgebung("MEMORATO_KIND_TEXTE");
+        std::size_t anfang = 0;
+        for (;;) {
+            const auto ende = texte.find('|', anfang);
+            env::NutzungProtokollieren(texte.substr(anfang, ende - anfang));
+            if (ende == std::string::npos) break;
+            anfang = ende + 1;
+        }
+    } catch (const platform::RuntimeError& e) {
+        ergebnis = "Fehler " + std::to_string(e.nummer());
+    }
+    platform::setClock(nullptr);
+    Schreiben(umgebung_test::Umgebung("MEMORATO_KIND_AUSGABE"), ergebnis);
+}
+
+}  // namespace
