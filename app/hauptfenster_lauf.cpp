@@ -94,9 +94,11 @@ void Main::WerteLesen() {
 void Main::Zentrieren() {
     const QScreen* schirm = screen();
     if (!schirm) return;
+    winId();  // its frame is known once the window exists
     const QRect flaeche = schirm->availableGeometry();
-    move(flaeche.left() + (flaeche.width() - width()) / 2,
-         flaeche.top() + (flaeche.height() - height()) / 2);
+    const QSize eigen = frameGeometry().size();
+    move(flaeche.left() + (flaeche.width() - eigen.width()) / 2,
+         flaeche.top() + (flaeche.height() - eigen.height()) / 2);
 }
 
 void Main::showEvent(QShowEvent* ereignis) {
@@ -185,6 +187,7 @@ void Main::AnzeigeAktualisieren() {
 void Main::mnuSetup_Click() {
     if (runde_.Pflichtfragen > 0) return;
     if (!setup_) setup_ = std::make_unique<Setup>(this, Eingabe);
+    setup_->winId();  // its frame is known once the window exists
     const QRect eigen = frameGeometry();
     setup_->move(eigen.left() + (eigen.width() - setup_->frameGeometry().width()) / 2,
                  eigen.top() + (eigen.height() - setup_->frameGeometry().height()) / 2);

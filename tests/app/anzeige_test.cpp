@@ -15,10 +15,9 @@ struct NotenFall {
 };
 
 TEST(Note, BoundaryValuesGetTheLowerGrade) {
-    const NotenFall faelle[] = {{100, 1, kGruen}, {99, 1, kGruen}, {98, 2, kGruen},
-                                {84, 2, kGruen},  {83, 3, kBlau},  {67, 3, kBlau},
-                                {66, 4, kBlau},   {51, 4, kBlau},  {50, 5, kRot},
-                                {26, 5, kRot},    {25, 6, kRot},   {0, 6, kRot}};
+    const NotenFall faelle[] = {{100, 1, kGruen}, {99, 1, kGruen}, {98, 2, kGruen}, {84, 2, kGruen},
+                                {83, 3, kBlau},   {67, 3, kBlau},  {66, 4, kBlau},  {51, 4, kBlau},
+                                {50, 5, kRot},    {26, 5, kRot},   {25, 6, kRot},   {0, 6, kRot}};
     for (const auto& f : faelle) {
         const app::Bewertung b = app::Note(f.prozent);
         EXPECT_EQ(b.note, f.note) << f.prozent << " %";
@@ -31,8 +30,8 @@ TEST(Note, FromCountsRoundsThePercentage) {
         int richtig, falsch;
         const char* text;
     };
-    const Fall faelle[] = {{3, 0, "Note : 1"},  {5, 1, "Note : 3"}, {1, 1, "Note : 5"},
-                           {2, 1, "Note : 3"},  {49, 1, "Note : 2"}, {0, 3, "Note : 6"},
+    const Fall faelle[] = {{3, 0, "Note : 1"}, {5, 1, "Note : 3"},  {1, 1, "Note : 5"},
+                           {2, 1, "Note : 3"}, {49, 1, "Note : 2"}, {0, 3, "Note : 6"},
                            {0, 0, ""}};
     for (const auto& f : faelle)
         EXPECT_EQ(app::NotenText(app::NoteFuer(f.richtig, f.falsch)), f.text)
@@ -49,7 +48,7 @@ TEST(AbbruchText, FollowsTheCompulsoryCount) {
 }
 
 class Zaehler : public ::testing::Test {
-protected:
+  protected:
     std::time_t Um(int stunde, int minute, int sekunde) {
         return platform::fromLocalTime({2026, 12, 19, stunde, minute, sekunde, 6});
     }

@@ -21,14 +21,14 @@ TEST(FehlerProtokoll, AppendsPairsAndTheSummaryByteForByte) {
     log.Fehler("", "Zwei");
     log.Abschluss(12, t);
 
-    EXPECT_EQ(TempHome::read(pfad), "alt\r\n"
-                                    "Falsch :die tuer\r\n"
-                                    "Richtig:Die T\xFCr, Nr. 12!\r\n"
-                                    "Falsch :\r\n"
-                                    "Richtig:Zwei\r\n"
-                                    "Das waren die 12  Fragen vom " +
-                                        common::KurzesDatum(t) + " " + common::KurzeZeit(t) +
-                                        "\r\n\r\n");
+    EXPECT_EQ(TempHome::read(pfad),
+              "alt\r\n"
+              "Falsch :die tuer\r\n"
+              "Richtig:Die T\xFCr, Nr. 12!\r\n"
+              "Falsch :\r\n"
+              "Richtig:Zwei\r\n"
+              "Das waren die 12  Fragen vom " +
+                  common::KurzesDatum(t) + " " + common::KurzeZeit(t) + "\r\n\r\n");
 }
 
 TEST(FehlerProtokoll, CreatedWhenMissingAndFindsItWhateverTheLetterCase) {

@@ -10,7 +10,7 @@ namespace {
 using testing_support::TempHome;
 
 class FragenDateiTest : public ::testing::Test {
-protected:
+  protected:
     app::FragenDatei Datei(const std::string& bytes) {
         TempHome::write(home.work() / "Daten.Txt", bytes);
         app::FragenDatei d((home.work() / "Daten.Txt").string());
@@ -63,9 +63,13 @@ TEST_F(FragenDateiTest, LinesAcrossReadBlocks) {
 }
 
 TEST_F(FragenDateiTest, Windows1252FileGoesThroughTheDosTable) {
-    const auto d = Datei("Kopf\r\nT\x81r und Stra\xE1" "e\r\n");
+    const auto d = Datei(
+        "Kopf\r\nT\x81r und Stra\xE1"
+        "e\r\n");
     EXPECT_FALSE(d.IstUtf8());
-    EXPECT_EQ(d.Zeile(2), "T\xFCr und Stra\xDF" "e");
+    EXPECT_EQ(d.Zeile(2),
+              "T\xFCr und Stra\xDF"
+              "e");
 }
 
 TEST_F(FragenDateiTest, Utf8FileIsConvertedComposedAndNeverThroughTheDosTable) {
@@ -112,10 +116,10 @@ TEST(IstFrage, CommentsEmptyLinesAndSingleWords) {
         int laenge;
         bool frage;
     };
-    const Fall faelle[] = {{"Zwei Worte", 1, true},   {"Zwei Worte", 0, true},
-                           {"Einzeln", 1, true},      {"Einzeln", 0, false},
-                           {".Kommentar", 1, false},  {". Kommentar mit Text", 0, false},
-                           {"", 1, false},            {"Ende.", 1, true}};
+    const Fall faelle[] = {{"Zwei Worte", 1, true},  {"Zwei Worte", 0, true},
+                           {"Einzeln", 1, true},     {"Einzeln", 0, false},
+                           {".Kommentar", 1, false}, {". Kommentar mit Text", 0, false},
+                           {"", 1, false},           {"Ende.", 1, true}};
     for (const auto& f : faelle) EXPECT_EQ(app::IstFrage(f.text, f.laenge), f.frage) << f.text;
     // A blank before the full stop is trimmed first.
     EXPECT_FALSE(app::IstFrage(app::OhneRandLeerzeichen(" .Wort"), 1));

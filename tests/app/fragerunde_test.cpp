@@ -24,7 +24,7 @@ std::vector<std::string> Kommentare(int anzahl) {
 }
 
 class FragerundeTest : public ::testing::Test {
-protected:
+  protected:
     app::Fragerunde& Runde(const std::vector<std::string>& zeilen, int laenge = 1) {
         TempHome::write(home.work() / "Daten.Txt", Zeilen(zeilen));
         runde = std::make_unique<app::Fragerunde>((home.work() / "Daten.Txt").string());
@@ -58,7 +58,7 @@ TEST_F(FragerundeTest, OnlyQualifyingLineIsAlwaysAsked) {
 TEST_F(FragerundeTest, NeverLineOneCommentsOrEmptyLinesAndNoSingleWordsWithoutLaenge) {
     std::vector<std::string> z{"Kopf mit Blank"};
     for (int i = 2; i <= 40; ++i)
-        z.push_back(i % 4 == 0 ? "Satz " + std::to_string(i)
+        z.push_back(i % 4 == 0   ? "Satz " + std::to_string(i)
                     : i % 4 == 1 ? "  . Kommentar"
                     : i % 4 == 2 ? "Wort" + std::to_string(i)
                                  : "   ");

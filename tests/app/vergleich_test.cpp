@@ -37,7 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"umlaut_capitals_lowered", "\xC4\xD6\xDC", Regeln(0, 0, 0), "\xE4\xF6\xFC"},
         // Codes 33 to 64 go, digits included; other signs stay.
         Fall{"codes_33_to_64", "!\"#$%&'()*+,-./0123456789:;<=>?@", Regeln(1, 0, 0), ""},
-        Fall{"other_signs_stay", "\xAB" "a\xBB" " 5\xB0 [x]", Regeln(1, 0, 0), "\xAB" "a\xBB\xB0[x]"},
+        Fall{"other_signs_stay",
+             "\xAB"
+             "a\xBB"
+             " 5\xB0 [x]",
+             Regeln(1, 0, 0),
+             "\xAB"
+             "a\xBB\xB0[x]"},
         Fall{"everything_counts", " A b. ", Regeln(1, 1, 1), " A b. "}),
     [](const auto& info) { return std::string(info.param.name); });
 

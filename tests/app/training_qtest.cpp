@@ -1,0 +1,457 @@
+// The training window driven by key and mouse events on the offscreen platform. The modal
+// windows are shown non-modally by a scripted handler that records them and presses OK.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "app/hauptfenster.h"
+#include "app/modal.h"
+#include "common/dateien.h"
+#include "common/qt/ui_text.h"
+#include "common/zahlen.h"
+#include "env/ini.h"
+#include "env/nurlesen.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/locale.h"
+#include "platform/runtime_error.h"
+#include "scripted_screen.h"
+#include "temp_home.h"
+
+using testing_support::ScriptedScreen;
+using testing_support::TempHome;
+
+namespace {
+
+QString Q(const char* bytes) {
+    return common::ZuQt(bytes);
+}
+
+// A question file of `anzahl` lines: a heading, comments, and the given texts by line number.
+std::string Datei(int anzahl, const std::vector<std::pair<int, std::string>>& texte) {
+    std::vector<std::string> zeilen{"Kopfzeile ohne Punkt"};
+    for (int i = 2; i <= anzahl; ++i) zeilen.push_back(". Kommentar " + std::to_string(i));
+    for (const auto& [nr, text] : texte) zeilen[nr - 1] = text;
+    std::string bytes;
+    for (const auto& z : zeilen) bytes += z + "\r\n";
+    return bytes;
+}
+
+// Key clicks for every character, umlauts included (keyClicks knows ASCII only).
+void Tippen(QWidget* feld, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(feld, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+struct Anzeige {
+    QString name, text;
+    QRect rahmen;
+    QFont schrift;
+    QColor grund;
+};
+
+class Lauf {
+  public:
+    explicit Lauf(const std::string& daten, const std::string& befehlszeile = {},
+                  const std::string& ini = {})
+        : uhr(platform::fromLocalTime({2026, 12, 19, 10, 15, 0, 6})) {
+        if (!daten.empty()) TempHome::write(home.work() / "Daten.Txt", daten);
+        if (!ini.empty()) TempHome::write(home.familyFile(), "[Memorato]\r\n" + ini);
+        platform::setClock(&uhr);
+        env::IniZuruecksetzen();
+        env::NurLesen = 0;
+        app::Main::ZufallsStartwert() = 42u;
+        app::SetzeModalHandler([this](QDialog& d) { Zeigen(d); });
+        main = std::make_unique<app::Main>(befehlszeile);
+    }
+    ~Lauf() {
+        main.reset();
+        app::SetzeModalHandler(nullptr);
+        app::Main::ZufallsStartwert().reset();
+        platform::setClock(nullptr);
+        env::IniZuruecksetzen();
+        env::NurLesen = 0;
+    }
+
+    template <typename T>
+    T* Teil(const char* name) const {
+        return main->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString Text(const char* label) const { return Teil<QLabel>(label)->text(); }
+    QString Knopf() const { return Teil<QPushButton>("Abbruch")->text(); }
+
+    void Antworten(const QString& antwort) {
+        main->Eingabe->clear();
+        Tippen(main->Eingabe, antwort);
+        QTest::keyClick(main->Eingabe, Qt::Key_Return);
+    }
+    std::string Ini() const { return TempHome::read(home.familyFile()); }
+    std::string Protokoll() const { return TempHome::read(home.work() / "Fehler.Txt"); }
+
+    TempHome home;
+    ScriptedScreen screen;
+    platform::ManualClock uhr;
+    std::vector<Anzeige> gezeigt;
+    std::deque<std::function<void(QDialog&)>> aktionen;
+    std::unique_ptr<app::Main> main;
+
+  private:
+    void Zeigen(QDialog& d) {
+        d.show();
+        QLabel* label = d.findChild<QLabel*>(QStringLiteral("BezEingabe"));
+        if (!label) label = d.findChild<QLabel*>(QStringLiteral("Bezeichnung1"));
+        gezeigt.push_back({d.objectName(), label ? label->text() : QString(), d.frameGeometry(),
+                           label ? label->font() : QFont(),
+                           label ? label->palette().color(QPalette::Window) : QColor()});
+        if (!aktionen.empty()) {
+            auto aktion = std::move(aktionen.front());
+            aktionen.pop_front();
+            aktion(d);
+        } else if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("BefOk"))) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+        if (d.isVisible()) d.hide();
+    }
+};
+
+// Shows the window and waits for the first memorise window.
+#define STARTEN(lauf)                         \
+    do {                                      \
+        (lauf).main->Laden();                 \
+        (lauf).main->show();                  \
+        QTRY_VERIFY(!(lauf).gezeigt.empty()); \
+    } while (0)
+
+QPoint Mitte(const QRect& r) {
+    return r.center();
+}
+
+}  // namespace
+
+class TrainingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { app::SchriftenEinrichten(); }
+
+    void fullCycleCountsGradesAndLogs() {
+        Lauf lauf(Datei(20, {{9, "Die T\xFCr, Nr. 12!"}}));
+        STARTEN(lauf);
+        QCOMPARE(lauf.gezeigt.size(), size_t(1));
+        const Anzeige& merken = lauf.gezeigt[0];
+        QCOMPARE(merken.name, QStringLiteral("InfoText"));
+        QCOMPARE(merken.text, Q("Die T\xFCr, Nr. 12!"));
+        QCOMPARE(merken.schrift.pointSizeF(), lauf.main->Eingabe->font().pointSizeF());
+        QCOMPARE(QFontInfo(merken.schrift).family(),
+                 QFontInfo(lauf.main->Eingabe->font()).family());
+        QCOMPARE(merken.grund, QColor(255, 255, 224));
+        QVERIFY((Mitte(merken.rahmen) - Mitte(lauf.main->frameGeometry())).manhattanLength() <= 2);
+        QCOMPARE(lauf.Text("BezHinweis"),
+                 QStringLiteral("Bitte jetzt den gezeigten Text wieder eingeben."));
+        QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage"));
+        QCOMPARE(lauf.Text("BezNote"), QString());
+        QCOMPARE(lauf.Knopf(), Q("Tsch\xFC\xDF"));
+        QCOMPARE(lauf.Text("BezZeit"), QStringLiteral("10:15"));
+
+        // Case counts by default: wrong; the same text again, the answer still in the box.
+        lauf.Antworten(Q("DIE T\xDCR"));
+        QCOMPARE(lauf.gezeigt.size(), size_t(3));
+        QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
+        QCOMPARE(lauf.gezeigt[1].text, Q("Oh nein, das ist leider falsch."));
+        QCOMPARE(lauf.gezeigt[2].text, Q("Die T\xFCr, Nr. 12!"));
+        QCOMPARE(lauf.main->Eingabe->text(), Q("DIE T\xDCR"));
+        QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage"));
+        QCOMPARE(lauf.Text("BezNote"), QStringLiteral("Note : 6"));
+
+        // Punctuation and blanks do not count: right; a new question starts.
+        lauf.Antworten(Q("Die T\xFCrNr"));
+        QCOMPARE(lauf.gezeigt.size(), size_t(5));
+        QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
+        QCOMPARE(lauf.gezeigt[3].text, Q("Sehr gut, das ist richtig."));
+        QCOMPARE(lauf.gezeigt[4].name, QStringLiteral("InfoText"));
+        QCOMPARE(lauf.main->Eingabe->text(), QString());
+        QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 2. Frage"));
+        QCOMPARE(lauf.Text("BezNote"), QStringLiteral("Note : 5"));
+        QCOMPARE(lauf.Teil<QLabel>("BezNote")->palette().color(QPalette::WindowText),
+                 QColor(128, 0, 0));
+
+        lauf.uhr.advance(60);
+        lauf.Teil<QAction>("PulEnde")->trigger();
+        QVERIFY(lauf.main->Beendet());
+        QVERIFY(!lauf.main->isVisible());
+        const auto jetzt = platform::localNow();
+        QCOMPARE(lauf.Protokoll(),
+                 "Falsch :DIE T\xDCR\r\n"
+                 "Richtig:Die T\xFCr, Nr. 12!\r\n"
+                 "Das waren die 1  Fragen vom " +
+                     common::KurzesDatum(jetzt) + " " + common::KurzeZeit(jetzt) + "\r\n\r\n");
+        const std::string ini = lauf.Ini();
+        for (const char* zeile :
+             {"Level= 9", "GrossKlein= 1", "Leerzeichen= 0", "Satzzeichen= 0", "Laenge= 1",
+              "Schrift=MS Sans Serif;12;0;0;0;0;14745599;", "Form_Links= ", "Form_Oben= "})
+            QVERIFY2(ini.find(zeile) != std::string::npos, zeile);
+        QVERIFY(ini.find("Dir=" + platform::cp1252::lower(common::Programmordner())) !=
+                std::string::npos);
+    }
+
+    void tooFewLines_data() {
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<bool>("beendet");
+        QTest::addRow("twenty_lines_accepted") << 20 << false;
+        QTest::addRow("nineteen_lines_refused") << 19 << true;
+    }
+    void tooFewLines() {
+        QFETCH(int, zeilen);
+        QFETCH(bool, beendet);
+        Lauf lauf(Datei(zeilen, {{2, "Zwei Worte"}}));
+        lauf.main->Laden();
+        QCOMPARE(lauf.main->Beendet(), beendet);
+        QCOMPARE(lauf.screen.boxes.size(), size_t(beendet ? 1 : 0));
+        if (!beendet) return;
+        QCOMPARE(lauf.screen.boxes[0].text,
+                 std::string("Leider nicht gen\xFCgend Daten vorhanden!"));
+        QCOMPARE(lauf.screen.boxes[0].title, std::string("Fehler"));
+        QVERIFY(lauf.screen.boxes[0].buttons == platform::Buttons::Ok);
+        QVERIFY(lauf.Protokoll().rfind("Das waren die 0  Fragen vom ", 0) == 0);
+    }
+
+    void lastLineWithoutLineEndIsAskedAndNothingElse() {
+        std::string daten = Datei(20, {});
+        daten.erase(daten.rfind(". Kommentar 20"));
+        daten += "Letzte Zeile";
+        Lauf lauf(daten);
+        STARTEN(lauf);
+        for (int i = 0; i < 5; ++i) lauf.Antworten(QStringLiteral("Letzte Zeile"));
+        for (const Anzeige& a : lauf.gezeigt)
+            if (a.name == QStringLiteral("InfoText"))
+                QCOMPARE(a.text, QStringLiteral("Letzte Zeile"));
+        QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 6. Frage"));
+        QCOMPARE(lauf.Text("BezNote"), QStringLiteral("Note : 1"));
+        QCOMPARE(lauf.Teil<QLabel>("BezNote")->palette().color(QPalette::WindowText),
+                 QColor(0, 255, 0));
+    }
+
+    void noQualifyingLineEndsTheRun_data() {
+        QTest::addColumn<QByteArray>("daten");
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addRow("all_comments") << QByteArray::fromStdString(Datei(25, {})) << QByteArray();
+        QTest::addRow("laenge_0_single_words")
+            << QByteArray::fromStdString(Datei(25, {{3, "Eins"}, {7, "Zwei"}}))
+            << QByteArray("Laenge=0\r\n");
+    }
+    void noQualifyingLineEndsTheRun() {
+        QFETCH(QByteArray, daten);
+        QFETCH(QByteArray, ini);
+        Lauf lauf(daten.toStdString(), {}, ini.toStdString());
+        lauf.main->Laden();
+        lauf.main->show();
+        QTRY_VERIFY(lauf.main->Beendet());
+        QVERIFY(lauf.gezeigt.empty());
+        QCOMPARE(lauf.screen.boxes.size(), size_t(1));
+        QVERIFY(lauf.screen.boxes[0].text.find("keine Zeile") != std::string::npos);
+    }
+
+    void compulsorySeriesCountsAndRefusesToEnd() {
+        Lauf lauf(Datei(20, {{4, "Zwei Worte"}}), "3");
+        STARTEN(lauf);
+        QCOMPARE(lauf.Knopf(), QStringLiteral("3 Fragen"));
+        lauf.Antworten(QStringLiteral("falsch"));
+        QCOMPARE(lauf.Knopf(), QStringLiteral("4 Fragen"));
+
+        QMenu* fragen = lauf.Teil<QMenu>("PulDatei");
+        QMetaObject::invokeMethod(fragen, "aboutToShow");
+        QVERIFY(!lauf.Teil<QAction>("mnuSetup")->isEnabled());
+        QVERIFY(!lauf.Teil<QAction>("PulFragenEdit")->isEnabled());
+        QVERIFY(lauf.Teil<QAction>("mnuShowAgain")->isEnabled());
+
+        lauf.Teil<QAction>("PulEnde")->trigger();
+        QTest::mouseClick(lauf.Teil<QPushButton>("Abbruch"), Qt::LeftButton);
+        QVERIFY(!lauf.main->close());
+        QVERIFY(!lauf.main->Beendet());
+        QVERIFY(lauf.main->isVisible());
+
+        for (int i = 0; i < 3; ++i) lauf.Antworten(QStringLiteral("Zwei Worte"));
+        QCOMPARE(lauf.Knopf(), QStringLiteral("1\n Frage"));
+        lauf.Antworten(QStringLiteral("Zwei Worte"));
+        QCOMPARE(lauf.Knopf(), Q("Tsch\xFC\xDF"));
+        QMetaObject::invokeMethod(fragen, "aboutToShow");
+        QVERIFY(lauf.Teil<QAction>("mnuSetup")->isEnabled());
+        QVERIFY(lauf.main->close());
+        QVERIFY(lauf.main->Beendet());
+    }
+
+    void shutdownEndsEvenACompulsorySeries() {
+        Lauf lauf(Datei(20, {{4, "Zwei Worte"}}), "5");
+        STARTEN(lauf);
+        lauf.main->Herunterfahren();
+        QVERIFY(lauf.main->Beendet());
+        QVERIFY(lauf.Ini().find("GrossKlein= 1") != std::string::npos);
+        QVERIFY(lauf.Protokoll().rfind("Das waren die 0  Fragen vom ", 0) == 0);
+    }
+
+    void enterIsSwallowedAndBlankAnswersDoNothing() {
+        Lauf lauf(Datei(20, {{4, "Zwei Worte"}}));
+        STARTEN(lauf);
+        Tippen(lauf.main->Eingabe, QStringLiteral("   "));
+        QTest::keyClick(lauf.main->Eingabe, Qt::Key_Return);
+        QTest::keyClick(lauf.main->Eingabe, Qt::Key_Enter);
+        QCOMPARE(lauf.gezeigt.size(), size_t(1));
+        QCOMPARE(lauf.main->Eingabe->text(), QStringLiteral("   "));
+        QCOMPARE(lauf.screen.boxes.size(), size_t(0));
+    }
+
+    void counterAndClockFollowTheTime() {
+        Lauf lauf(Datei(20, {{4, "Zwei Worte"}}));
+        STARTEN(lauf);
+        auto* irq = lauf.main->findChild<QTimer*>(QStringLiteral("IRQ"));
+        QVERIFY(irq && irq->isActive());
+        QCOMPARE(irq->interval(), 5000);
+
+        lauf.uhr.advance(59 * 60);
+        QTest::mouseClick(lauf.Teil<QPushButton>("Nochmal"), Qt::LeftButton);
+        QCOMPARE(lauf.gezeigt.size(), size_t(2));
+        QCOMPARE(lauf.gezeigt[1].text, QStringLiteral("Zwei Worte"));
+        QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage seit 59 Minuten"));
+
+        lauf.uhr.advance(31 * 60);
+        lauf.Teil<QAction>("mnuShowAgain")->trigger();
+        const QChar trenner = QLatin1Char(platform::regionalSettings().decimalSeparator);
+        QCOMPARE(lauf.Text("BezAnzahl"),
+                 QStringLiteral("Die 1. Frage seit 1") + trenner + QStringLiteral("5 Stunden"));
+        QCOMPARE(lauf.Text("BezZeit"), QStringLiteral("11:45"));
+
+        // The timer keeps the display going while a window is open, and counts nothing.
+        lauf.aktionen.push_back([&lauf](QDialog& d) {
+            lauf.uhr.advance(60);
+            QTRY_COMPARE_WITH_TIMEOUT(lauf.Text("BezZeit"), QStringLiteral("11:46"), 7000);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefOk")), Qt::LeftButton);
+        });
+        lauf.Antworten(QStringLiteral("falsch"));
+        QCOMPARE(lauf.Text("BezNote"), QStringLiteral("Note : 6"));
+        QCOMPARE(lauf.main->Runde().AnzahlFalsch, 1);
+    }
+
+    void settingsWindowRoundTrip() {
+        Lauf lauf(Datei(20, {{6, "Die T\xFCr, Nr. 12!"}}));
+        STARTEN(lauf);
+        lauf.aktionen.push_back([&lauf](QDialog& d) {
+            QCOMPARE(d.objectName(), QStringLiteral("Setup"));
+            QCOMPARE(d.windowTitle(), QStringLiteral("Einstellungen"));
+            QVERIFY(
+                (Mitte(d.frameGeometry()) - Mitte(lauf.main->frameGeometry())).manhattanLength() <=
+                2);
+            auto* gross = d.findChild<QCheckBox*>(QStringLiteral("StrgGrossKlein"));
+            QVERIFY(d.findChild<QCheckBox*>(QStringLiteral("StrgLaenge"))->isChecked());
+            QVERIFY(gross->isChecked());
+            QVERIFY(!d.findChild<QCheckBox*>(QStringLiteral("StrgSatzzeichen"))->isChecked());
+            QVERIFY(!d.findChild<QCheckBox*>(QStringLiteral("StrgLeerzeichen"))->isChecked());
+            QTest::mouseClick(gross, Qt::LeftButton);
+            QVERIFY(!gross->isChecked());
+            // Closed from its title bar rather than with "&Ok": the ticks count all the same.
+            d.close();
+        });
+        lauf.Teil<QAction>("mnuSetup")->trigger();
+        QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("Setup"));
+
+        lauf.Antworten(Q("die t\xFCr nr"));
+        QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("InfoText"));
+        QCOMPARE(lauf.gezeigt[lauf.gezeigt.size() - 2].name, QStringLiteral("InfoRichtig"));
+
+        lauf.Teil<QAction>("PulEnde")->trigger();
+        QVERIFY(lauf.Ini().find("GrossKlein= 0") != std::string::npos);
+        QVERIFY(lauf.Ini().find("Laenge= 1") != std::string::npos);
+    }
+
+    void storedSettingsAndPlacementAreUsed() {
+        Lauf lauf(Datei(20, {{6, "Die T\xFCr, Nr. 12!"}}), {},
+                  "Form_Links=1500\r\nForm_Oben=1200\r\nSatzzeichen=1\r\nGrossKlein=0\r\n"
+                  "Schrift=Arial;14;-1;0;0;255;16777215;\r\n");
+        STARTEN(lauf);
+        const QRect flaeche = lauf.main->screen()->availableGeometry();
+        QCOMPARE(lauf.main->pos() - flaeche.topLeft(), QPoint(100, 80));
+        QCOMPARE(lauf.main->Eingabe->font().pointSizeF(), 14.0);
+        QVERIFY(lauf.main->Eingabe->font().bold());
+        QCOMPARE(lauf.gezeigt[0].schrift.pointSizeF(), 14.0);
+        QCOMPARE(lauf.gezeigt[0].grund, QColor(255, 255, 255));
+
+        lauf.Antworten(Q("die t\xFCr nr 12"));  // punctuation counts now
+        QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
+        lauf.Antworten(Q("DIE T\xDCR, NR. 12!"));
+        QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
+
+        // Moved by the user: the message windows follow; the place is stored at the end.
+        lauf.main->move(flaeche.topLeft() + QPoint(40, 30));
+        QTest::mouseClick(lauf.Teil<QPushButton>("Nochmal"), Qt::LeftButton);
+        QVERIFY((Mitte(lauf.gezeigt.back().rahmen) - Mitte(lauf.main->frameGeometry()))
+                    .manhattanLength() <= 2);
+        lauf.main->close();
+        QVERIFY(lauf.Ini().find("Form_Links= 600\r\n") != std::string::npos);
+        QVERIFY(lauf.Ini().find("Form_Oben= 450\r\n") != std::string::npos);
+        QVERIFY(lauf.Ini().find("Satzzeichen= 1\r\n") != std::string::npos);
+        QVERIFY(lauf.Ini().find("Schrift=Arial;14;-1;0;0;255;16777215;") != std::string::npos);
+    }
+
+    void readOnlyWritesNothing() {
+        Lauf lauf(Datei(20, {{6, "Zwei Worte"}}), "ReadOnly", "GrossKlein=0\r\n");
+        STARTEN(lauf);
+        QCOMPARE(env::NurLesen, 1);
+        const QRect flaeche = lauf.main->screen()->availableGeometry();
+        QVERIFY((Mitte(lauf.main->frameGeometry()) - Mitte(flaeche)).manhattanLength() <= 2);
+        lauf.Antworten(QStringLiteral("zwei worte"));  // case counts: stored value not read
+        QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
+        lauf.main->close();
+        QVERIFY(lauf.main->Beendet());
+        QVERIFY(!std::filesystem::exists(lauf.home.work() / "Fehler.Txt"));
+        QVERIFY(lauf.Ini().find("GrossKlein=0\r\n") != std::string::npos);
+        QVERIFY(lauf.Ini().find("Laenge") == std::string::npos);
+    }
+
+    void longTextStaysReadable() {
+        std::string lang;
+        for (int i = 0; i < 30; ++i) lang += "Wortreich" + std::to_string(i) + " ";
+        const std::string wort(40, 'W');
+        Lauf lauf(Datei(20, {{3, lang}}));
+        STARTEN(lauf);
+        auto* merken = lauf.main->findChild<QDialog*>(QStringLiteral("InfoText"));
+        auto* label = merken->findChild<QLabel*>(QStringLiteral("BezEingabe"));
+        QVERIFY(merken->height() > 2385 / 15);
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        const QRect ok = merken->findChild<QPushButton*>(QStringLiteral("BefOk"))->geometry();
+        QVERIFY(ok.top() >= label->geometry().bottom());
+        QVERIFY(ok.bottom() <= merken->height());
+
+        label->setText(QString::fromStdString(wort + " " + wort));
+        merken->show();
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(wort)) <=
+                label->width());
+        merken->hide();
+    }
+
+    void missingQuestionFileIsARuntimeError() {
+        Lauf lauf("");
+        try {
+            lauf.main->Laden();
+            QFAIL("no error");
+        } catch (const platform::RuntimeError& e) {
+            QCOMPARE(e.nummer(), 53);
+            QVERIFY(std::string(e.what()).find("Daten.Txt") != std::string::npos);
+        }
+    }
+};
+
+QTEST_MAIN(TrainingTest)
+#include "training_qtest.moc"
