@@ -205,17 +205,17 @@ void Schrift::AttributeBauen() {
     rahmen->setObjectName(Name("Schriftattribute"));
     rahmen->setGeometry(PxRect(120, 2280, 2175, 1215));
 
-    const auto kasten = [&](const char* name, int oben) {
-        auto* k = new QCheckBox(ZuQt(name), rahmen);
-        k->setObjectName(Name(name == std::string("fett") ? "Fett" : name));
+    const auto kasten = [&](const char* name, const char* text, int oben) {
+        auto* k = new QCheckBox(ZuQt(text), rahmen);
+        k->setObjectName(Name(name));
         // Wider than the frame needs at 8.25 points, so that "unterstrichen" is not cut.
         k->setGeometry(PxRect(120, oben, 1935, 255));
         connect(k, &QCheckBox::clicked, this, [this] { Anwenden(); });
         return k;
     };
-    Fett = kasten("fett", 360);
-    kursiv = kasten("kursiv", 600);
-    unterstrichen = kasten("unterstrichen", 840);
+    Fett = kasten("Fett", "fett", 360);
+    kursiv = kasten("kursiv", "kursiv", 600);
+    unterstrichen = kasten("unterstrichen", "unterstrichen", 840);
 }
 
 void Schrift::BefehleBauen() {
@@ -277,6 +277,7 @@ void Schrift::FarbenBauen() {
             lauf->setRange(0, 255);
             lauf->setSingleStep(3);
             lauf->setPageStep(10);
+            lauf->setInvertedControls(false);  // the right arrow key raises the value
             connect(lauf, &QScrollBar::valueChanged, this, [this, k] { LaufGeaendert(k); });
             Lauf[k] = lauf;
         }

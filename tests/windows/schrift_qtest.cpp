@@ -164,6 +164,12 @@ class SchriftTest : public QObject {
         QTest::mouseClick(rot, Qt::LeftButton, {}, QPoint(rot->width() - 4, rot->height() / 2));
         QCOMPARE(s.Wahl->palette().color(QPalette::Text), QColor(131, 0, 0));
         QCOMPARE(Beschreibung(s.Wahl), QString("Liberation Sans;12;0;0;0;131;12648384;"));
+        // The arrow keys go the way the arrows point; a page is 10.
+        QTest::keyClick(rot, Qt::Key_Right);
+        QCOMPARE(rot->value(), 134);
+        QTest::keyClick(rot, Qt::Key_PageDown);
+        QCOMPARE(rot->value(), 124);
+        QCOMPARE(s.Wahl->palette().color(QPalette::Text), QColor(124, 0, 0));
     }
 
     void palette_boxes_and_attributes() {
