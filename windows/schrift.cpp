@@ -348,6 +348,7 @@ void Schrift::Laden() {
                 if (!schriften_.isEmpty()) return;
                 keineSchriften_ = true;
                 Abbruch->setChecked(true);
+                bildschirm.setPointer(platform::PointerDefault);  // no hourglass over the box
                 common::Ton("#SystemHand");
                 bildschirm.messageBox({"Es sind keine Druckerschriften installiert!",
                                        "Schriftauswahl", platform::Buttons::Ok,
@@ -540,6 +541,7 @@ void Schrift::FestbreitenFilter() {
                 }
                 // The sample keeps its font; the field goes on naming it.
                 Bezeichnung->setEditText(vorher);
+                bildschirm.setPointer(platform::PointerDefault);
                 common::Ton("#SystemExclamation");
                 bildschirm.messageBox({"Keine \xBBNicht Proportionalschriften\xAB gefunden.",
                                        "Schriftenauswahl", platform::Buttons::Ok,
