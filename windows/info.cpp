@@ -37,6 +37,7 @@ using common::PxRect;
 using common::ZuQt;
 
 const std::string kSchoner = "SCRNSAVE ";
+const std::string kInfoUeber = std::string("Info \xFC") + "ber ";
 constexpr double kGroessterTitel = 45.0;
 constexpr int kTitelRand = 1800;  // twips the large title leaves free across the window
 constexpr int kTitelBand = 1200;  // twips of the band the title is centred in
@@ -72,9 +73,7 @@ double Farbanzahl(const QWidget* fenster) {
 std::string InfoTitel(const std::string& titel) {
     const std::string t =
         BeginntMit(titel, kSchoner) ? "Bildschirmschoner " + titel.substr(kSchoner.size()) : titel;
-    return "Info \xFC"
-           "ber " +
-           t;
+    return kInfoUeber + t;
 }
 
 std::string GrosserTitel(const std::string& anzeigename) {

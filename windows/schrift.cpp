@@ -167,9 +167,7 @@ void Schrift::SchriftartBauen() {
 }
 
 void Schrift::GroesseBauen() {
-    auto* rahmen = new QGroupBox(ZuQt("Schriftgr\xF6\xDF"
-                                      "e"),
-                                 this);
+    auto* rahmen = new QGroupBox(ZuQt(std::string("Schriftgr\xF6\xDF") + "e"), this);
     rahmen->setObjectName(QStringLiteral("Schrift") + kGroesse.toLower());
     rahmen->setGeometry(PxRect(120, 1440, 2175, 735));
 

@@ -21,6 +21,8 @@ class StatistikTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(platform::setRegionalSettings("de_DE.UTF-8")); }
 };
 
+const std::string kInfoUeber = std::string("Info \xFC") + "ber ";
+
 const std::string kErsterSatz =
     "Seit dem 01.12.2026 wurde das Programm auf diesem Rechner 12.345 mal gestartet und lief "
     "dabei 10,0 Stunden.";
@@ -57,15 +59,9 @@ TEST_F(StatistikTest, NothingBeforeTheFirstCountedStart) {
 }
 
 TEST(InfoTexte, CaptionAndLargeTitle) {
-    EXPECT_EQ(windows::InfoTitel("Memorato"),
-              "Info \xFC"
-              "ber Memorato");
-    EXPECT_EQ(windows::InfoTitel("SCRNSAVE Sterne"),
-              "Info \xFC"
-              "ber Bildschirmschoner Sterne");
-    EXPECT_EQ(windows::InfoTitel("SCRNSAVER"),
-              "Info \xFC"
-              "ber SCRNSAVER");
+    EXPECT_EQ(windows::InfoTitel("Memorato"), kInfoUeber + "Memorato");
+    EXPECT_EQ(windows::InfoTitel("SCRNSAVE Sterne"), kInfoUeber + "Bildschirmschoner Sterne");
+    EXPECT_EQ(windows::InfoTitel("SCRNSAVER"), kInfoUeber + "SCRNSAVER");
     EXPECT_EQ(windows::GrosserTitel("SCRNSAVE Sterne"), "Sterne");
     EXPECT_EQ(windows::GrosserTitel("Memorato"), "Memorato");
 }
@@ -83,9 +79,7 @@ TEST(InfoTexte, VersionWithFourDigitBuildNumber) {
 TEST(InfoTexte, MailAddressEncodesTheSubject) {
     EXPECT_EQ(windows::MailAdresse("info@memorato.example", "Memorato"),
               "mailto:info@memorato.example?subject=Memorato");
-    EXPECT_EQ(windows::MailAdresse("a@b.example",
-                                   "Gr\xFC\xDF"
-                                   "e & mehr?"),
+    EXPECT_EQ(windows::MailAdresse("a@b.example", std::string("Gr\xFC\xDF") + "e & mehr?"),
               "mailto:a@b.example?subject=Gr%C3%BC%C3%9Fe%20%26%20mehr%3F");
 }
 
