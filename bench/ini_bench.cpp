@@ -1,21 +1,26 @@
 // Reads and writes of one key of a family file with 40 sections of 25 keys.
-// The file lies in $INI_BENCH_DIR (a new temporary folder when unset) and stays there, so
-// that bench/ini_vs_configparser.sh can time other parsers on the very same file.
+// The file lies in $INI_BENCH_DIR and stays there, so that bench/ini_vs_configparser.sh can
+// time other parsers on the very same file; without it, a temporary folder is used and
+// removed again.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "env/ini.h"
 
 namespace {
 
 std::string gFile;
+std::string gOwnFolder;
 
 void familienDateiAnlegen() {
     std::string folder;
@@ -24,6 +29,7 @@ void familienDateiAnlegen() {
     } else {
         char pattern[] = "/tmp/ini-bench-XXXXXX";
         folder = mkdtemp(pattern);
+        gOwnFolder = folder;
     }
     setenv("APPDATA", folder.c_str(), 1);
     setenv("WINDIR", folder.c_str(), 1);
@@ -89,7 +95,12 @@ void BM_IniSchreiben(benchmark::State& state) {
             env::IniSchreiben("", "Abschnitt20", "Schluessel12", (i++ % 2) ? "eins" : "zwei"));
     env::IniSchreiben("", "Abschnitt20", "Schluessel12", "Wert 20/12 mit etwas Text");
 }
-BENCHMARK(BM_IniSchreiben)->Unit(benchmark::kMicrosecond);
+// The fastest repetition beside the median: fsync times follow the load on the disk.
+BENCHMARK(BM_IniSchreiben)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    });
 
 }  // namespace
 
@@ -99,5 +110,6 @@ int main(int argc, char** argv) {
     familienDateiAnlegen();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!gOwnFolder.empty()) std::filesystem::remove_all(gOwnFolder);
     return 0;
 }

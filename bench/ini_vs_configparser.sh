@@ -31,8 +31,12 @@ def median_ns(fn):
     return statistics.median(runs) / number * 1e9
 
 with open(folder + "/bench.json") as f:
-    ours = {b["run_name"]: b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
-            for b in json.load(f)["benchmarks"] if b.get("aggregate_name") == "median"}
+    results = json.load(f)["benchmarks"]
+scale = {"ns": 1, "us": 1e3, "ms": 1e6}
+def aggregate(kind, field="real_time"):
+    return {b["run_name"]: b[field] * scale[b["time_unit"]]
+            for b in results if b.get("aggregate_name") == kind}
+ours = aggregate("median")
 
 rows = [
     ("read, existing key", "BM_IniLesen_vorhanden", lambda: parse_and_get("Schluessel12")),
@@ -47,5 +51,10 @@ for label, name, fn in rows:
     py = median_ns(fn)
     print(f"{label:32} {ours[name]/1e3:10.2f} us {py/1e3:12.2f} us {py/ours[name]:7.1f}x")
 w = ours["BM_IniSchreiben"]
-print(f"{'write one key (IniSchreiben)':32} {w/1e3:10.2f} us   (lock, re-read, temp file, fsync, rename)")
+fastest = aggregate("min")["BM_IniSchreiben"]
+cpu = aggregate("median", "cpu_time")["BM_IniSchreiben"]
+print(f"{'write one key (IniSchreiben)':32} {w/1e3:10.2f} us  (median wall time; fastest repetition"
+      f" {fastest/1e3:.2f} us, CPU {cpu/1e3:.2f} us)")
+print("  a write takes the lock, re-reads and parses the file, writes a temporary file,")
+print("  fsyncs it and renames it; its wall time follows the load on the disk")
 PY

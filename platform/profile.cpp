@@ -463,7 +463,9 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file) {
-    if (!file || !*file || !section) return false;
+    if (!file || !*file) return false;
+    // Section, key and value all null asks for a flush; every write is on disk already.
+    if (!section) return !key && !value;
     const std::string_view sec = trim(section);
     if (!validName(sec) || sec.find(']') != std::string_view::npos) return false;
     if (key) {

@@ -2,6 +2,7 @@
 // nothing survives it but WIN.INI, the driver's stored settings and the messages sent.
 #include "printlib/pagino.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>

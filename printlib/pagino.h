@@ -33,7 +33,9 @@
  *     arguments uint16 message, uint16 wParam, string lParam (the text in UTF-8),
  *               array of bytes lParam (the same text in its Windows-1252 bytes, no NUL)
  * with the messages WM_DEVMODECHANGE (0x001B) and then WM_WININICHANGE (0x001A), wParam 0.
- * Subscribe with the match rule "type='signal',interface='org.ranova.Broadcast'". Without a
+ * Subscribe with the match rule "type='signal',interface='org.ranova.Broadcast'". The
+ * session bus is the one DBUS_SESSION_BUS_ADDRESS names, else the socket $XDG_RUNTIME_DIR/bus,
+ * looked up on every call; the call returns once the bus has routed both signals. Without a
  * session bus nothing is sent and the call succeeds all the same. The library never starts
  * a bus of its own.
  *
@@ -83,12 +85,12 @@ int16_t GETPORT(char* port);
  * returns 0. The port is taken as given; it need not be one of the printer's ports.
  * Before anything else, on every call, the previous default printer's description is
  * written into `previous` (an empty text when there was none).
- * 999: description is null, holds no " on ", is longer than 255 characters, its device
- *      part is longer than 127 characters or holds a comma, its port part is empty, longer
- *      than 63 characters or holds a control character (a line break would add lines to
- *      WIN.INI);
- * 998: [devices] has no value, or no driver, for the device part, or the new entry would
- *      be longer than 255 characters;
+ * 999: description is null, holds no " on ", or is longer than 255 characters; its device
+ *      part is longer than 127 characters or holds a comma (the entry could not hold it);
+ *      its port part is empty or longer than 63 characters; either part holds a control
+ *      character (a line break would add lines to WIN.INI);
+ * 998: the device part is empty, or [devices] has no value or no driver for it (the
+ *      printer is not installed), or the new entry would be longer than 255 characters;
  * 997: WIN.INI could not be written (the old file stays as it was; nothing is sent).
  * On every failure WIN.INI is unchanged and no message is sent. */
 int16_t DEFPRTR(const char* description, char* previous);

@@ -12,15 +12,41 @@ namespace platform {
 
 namespace {
 
-// Only a bus that is already there: never let libdbus start a daemon of its own.
-bool sessionBusAvailable() {
+constexpr int kDeliveryTimeoutMs = 5000;
+
+// The session bus's address, looked up anew on every call (libdbus's own lookup keeps the
+// first address it found for the life of the process), and only a bus that is already
+// there: never a daemon started on our behalf.
+std::string sessionBusAddress() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr && *address != '\0') return true;
+    if (address != nullptr && *address != '\0') return address;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') return false;
+    if (runtime == nullptr || *runtime == '\0') return {};
     struct stat st {};
     const std::string socket = std::string(runtime) + "/bus";
-    return stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    if (stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
+    // The path goes into an address, where some bytes must be escaped.
+    char* escaped = dbus_address_escape_value(socket.c_str());
+    if (escaped == nullptr) return {};
+    std::string result = std::string("unix:path=") + escaped;
+    dbus_free(escaped);
+    return result;
+}
+
+// A private connection of our own, registered with the bus; nullptr when there is none.
+DBusConnection* openSessionBus() {
+    const std::string address = sessionBusAddress();
+    if (address.empty()) return nullptr;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
+    if (bus != nullptr && !dbus_bus_register(bus, &error)) {
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+        bus = nullptr;
+    }
+    dbus_error_free(&error);
+    return bus;
 }
 
 bool appendMessage(DBusConnection* bus, const PostedMessage& posted) {
@@ -45,21 +71,33 @@ bool appendMessage(DBusConnection* bus, const PostedMessage& posted) {
     return sent;
 }
 
+// The bus routes a connection's messages in order, so once it has answered a call sent after
+// the signals, they have gone out to every subscriber. Closing straight after a flush could
+// make the bus drop them together with the connection.
+void awaitDelivery(DBusConnection* bus) {
+    DBusMessage* ping = dbus_message_new_method_call(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping");
+    if (ping == nullptr) return;
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* reply =
+        dbus_connection_send_with_reply_and_block(bus, ping, kDeliveryTimeoutMs, &error);
+    if (reply != nullptr) dbus_message_unref(reply);
+    dbus_error_free(&error);
+    dbus_message_unref(ping);
+}
+
 }  // namespace
 
 bool PostMessages(uint16_t window, const PostedMessage* messages, int count) {
     if (window != HWND_BROADCAST) return false;
-    if (count <= 0 || !sessionBusAvailable()) return true;
-
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection* bus = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    dbus_error_free(&error);
+    if (count <= 0) return true;
+    DBusConnection* bus = openSessionBus();
     if (bus == nullptr) return true;
     // A bus that goes away must never end the application that called us.
     dbus_connection_set_exit_on_disconnect(bus, FALSE);
     for (int i = 0; i < count; ++i) appendMessage(bus, messages[i]);
-    dbus_connection_flush(bus);
+    awaitDelivery(bus);
     dbus_connection_close(bus);
     dbus_connection_unref(bus);
     return true;

@@ -212,6 +212,7 @@ TEST_F(Profile, RefusedWritesLeaveTheFile) {
     EXPECT_FALSE(WritePrivateProfileString("A", "  ", "1", file().c_str()));
     EXPECT_FALSE(WritePrivateProfileString("A]", "k", "1", file().c_str()));
     EXPECT_FALSE(WritePrivateProfileString(nullptr, "k", "1", file().c_str()));
+    EXPECT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, file().c_str()));  // flush
     EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", nullptr));
     EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n");
 }
