@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -30,12 +31,13 @@ double Farbanzahl(const QWidget* fenster) {
 bool IstTextfeld(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w);
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
-// Text fields show their Base colour; any other control has a background of its own only
-// where it fills it, with its background role. A colour the control inherits from the
-// style or from its parent is the system's, not the program's, and is left alone.
+// Text fields and lists show their Base colour; any other control has a background of its
+// own only where it fills it, with its background role (Window for labels, frames and check
+// boxes, Button for push buttons). A colour the control inherits from the style or from its
+// parent is the system's, not the program's, and is left alone.
 std::optional<QPalette::ColorRole> Hintergrundrolle(const QWidget* w) {
     const QPalette::ColorRole rolle =
         IstTextfeld(w) ? QPalette::Base

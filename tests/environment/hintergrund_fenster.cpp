@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -35,9 +37,9 @@ const QColor kWeiss = Qt::white;
 struct Fenster {
     Fenster() {
         auto* layout = new QVBoxLayout(&fenster);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{gelbesFeld, grauesFeld, blauesFeld, gelberText,
-                                             gelbesEtikett, durchsichtigesEtikett})
+        for (QWidget* w : std::initializer_list<QWidget*>{gelbesFeld, grauesFeld, blauesFeld,
+                                                          gelberText, gelbeListe, gelbesEtikett,
+                                                          durchsichtigesEtikett, gelberKnopf})
             layout->addWidget(w);
         Faerben(gelbesFeld, QPalette::Base, 0xE0FFFF);
         Faerben(grauesFeld, QPalette::Base, 0xC0C0C0);
@@ -46,6 +48,9 @@ struct Fenster {
         gelbesEtikett->setAutoFillBackground(true);
         Faerben(gelbesEtikett, QPalette::Window, 0xE0FFFF);
         Faerben(durchsichtigesEtikett, QPalette::Window, 0xE0FFFF);
+        Faerben(gelbeListe, QPalette::Base, 0xE0FFFF);
+        gelberKnopf->setAutoFillBackground(true);
+        Faerben(gelberKnopf, QPalette::Button, 0xE0FFFF);
     }
 
     QWidget fenster;
@@ -55,6 +60,8 @@ struct Fenster {
     QTextEdit* gelberText = new QTextEdit;
     QLabel* gelbesEtikett = new QLabel(QStringLiteral("Etikett"));
     QLabel* durchsichtigesEtikett = new QLabel(QStringLiteral("ohne eigenen Grund"));
+    QComboBox* gelbeListe = new QComboBox;
+    QPushButton* gelberKnopf = new QPushButton(QStringLiteral("Knopf"));
 };
 
 }  // namespace
@@ -99,6 +106,8 @@ class HintergrundFensterTest : public QObject {
         QCOMPARE(Hintergrund(f.gelbesFeld, QPalette::Base) == kWeiss, weiss);
         QCOMPARE(Hintergrund(f.gelberText, QPalette::Base) == kWeiss, weiss);
         QCOMPARE(Hintergrund(f.gelbesEtikett, QPalette::Window) == kWeiss, weiss);
+        QCOMPARE(Hintergrund(f.gelbeListe, QPalette::Base) == kWeiss, weiss);
+        QCOMPARE(Hintergrund(f.gelberKnopf, QPalette::Button) == kWeiss, weiss);
         QCOMPARE(Hintergrund(f.grauesFeld, QPalette::Base), Farbe(0xC0C0C0));
         QCOMPARE(Hintergrund(f.blauesFeld, QPalette::Base), Farbe(0xFFFFE0));
         QCOMPARE(Hintergrund(f.durchsichtigesEtikett, QPalette::Window), Farbe(0xE0FFFF));

@@ -30,6 +30,18 @@ inline bool IstRoot() {
     return geteuid() == 0;
 }
 
+// Whether a child can run as a user without root's rights: as root it must be able to
+// become nobody (a user namespace may not map that user).
+inline bool NiemandMoeglich() {
+    if (!IstRoot()) return true;
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(setgroups(0, nullptr) == 0 && setgid(kNiemand) == 0 && setuid(kNiemand) == 0 ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // Makes a folder unwritable for the user the child runs as: root ignores permission bits,
 // so as root the child runs as nobody and the folder simply belongs to root.
 inline void Schreibschutz(const fs::path& ordner) {

@@ -147,6 +147,7 @@ TEST_F(NurLesenKindTest, ProgramFileWithoutWritePermissionForItsOwner) {
 }
 
 TEST_F(NurLesenKindTest, UnreadableMarkerSwitchesTheModeOnWithoutMessage) {
+    if (!umgebung_test::NiemandMoeglich()) GTEST_SKIP() << "cannot run a child as an ordinary user";
     Schreiben(home.work() / "READONLY.TXT", "geheim");
     fs::permissions(home.work() / "READONLY.TXT", fs::perms(0));
     EXPECT_EQ(Pruefen(true), "NurLesen=1 Boxen=0 Ereignisse=0");

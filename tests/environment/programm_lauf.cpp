@@ -132,6 +132,7 @@ TEST_F(ProgrammLauf, EachRunCountsOneStartAndJournalsIt) {
 // Installed into a folder its user may not write to, the program runs as usual and keeps
 // its journal in the user's settings folder.
 TEST_F(ProgrammLauf, UnwritableInstallationJournalsInTheSettingsFolder) {
+    if (!umgebung_test::NiemandMoeglich()) GTEST_SKIP() << "cannot run a child as an ordinary user";
     umgebung_test::Schreibschutz(home.root() / "prog");
     ASSERT_NO_FATAL_FAILURE(EinLauf(JournalImEinstellungsordner(), true));
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");

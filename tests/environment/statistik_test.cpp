@@ -187,6 +187,7 @@ TEST_F(JournalTest, ReadOnlyModeLeavesEveryFileAlone) {
 }
 
 TEST_F(JournalTest, UnwritableProgramFolderKeepsTheJournalInTheSettingsFolder) {
+    if (!umgebung_test::NiemandMoeglich()) GTEST_SKIP() << "cannot run a child as an ordinary user";
     umgebung_test::Schreibschutz(home.root() / "prog");
     EXPECT_EQ(Protokollieren("|Start", 0, true), "ok");
     EXPECT_EQ(Protokollieren("Das waren 2 Fragen", 0, true), "ok");
@@ -205,6 +206,7 @@ TEST_F(JournalTest, FailureIsARunTimeErrorForTheCaller) {
     for (const Zeile& z : {Zeile{"no_folder_writable", true, false, "Fehler 70"},
                            Zeile{"journal_is_a_folder", false, true, "Fehler 75"}}) {
         SCOPED_TRACE(z.name);
+        if (z.beideGeschuetzt && !umgebung_test::NiemandMoeglich()) continue;
         fs::permissions(home.root() / "prog", fs::perms(0755));
         fs::permissions(home.appdata(), fs::perms(0777));
         fs::remove_all(imProgrammordner());
