@@ -1,6 +1,6 @@
 #include "app/bildknopf.h"
 
-#include <QIcon>
+#include "app/bild.h"
 
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
@@ -12,9 +12,9 @@ QPushButton* Bildknopf(QWidget* eltern, const char* name, const std::string& tex
     auto* knopf = new QPushButton(common::ZuQt(text), eltern);
     knopf->setObjectName(QString::fromLatin1(name));
     knopf->setGeometry(common::PxRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    knopf->setIcon(QIcon(QString::fromLatin1(bild)));
     const int seite = std::min(knopf->height() - 10, text.empty() ? 40 : 24);
     knopf->setIconSize(QSize(seite, seite));
+    knopf->setIcon(Bild(bild, knopf->iconSize()));
     knopf->setAutoDefault(false);
     return knopf;
 }

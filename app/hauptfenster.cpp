@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "app/bild.h"
 #include "app/bildknopf.h"
 #include "app/fragendatei.h"
 #include "app/meldung.h"
@@ -69,7 +70,7 @@ Main::~Main() = default;
 void Main::SteuerelementeAnlegen() {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral(" Memorato "));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/memorato.svg")));
+    setWindowIcon(Bild(":/pictures/memorato.svg", QSize(64, 64)));
 
     auto* flaeche = new QWidget(this);
     flaeche->setObjectName(QStringLiteral("MainFlaeche"));
@@ -135,8 +136,9 @@ void Main::MenueAnlegen() {
     mnuSetup_ = eintrag(pulDatei_, "mnuSetup", "&Einstellungen...", &Main::mnuSetup_Click);
     QAction* ende = eintrag(pulDatei_, "PulEnde", "&Ende", &Main::Beenden);
     ende->setShortcut(QKeySequence(Qt::Key_F12));
-    ende->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(ende);
+    // Only while the training window itself is active: a message window open above it
+    // keeps the run from being ended under it.
+    ende->setShortcutContext(Qt::WindowShortcut);
 
     QMenu* hilfe = leiste->addMenu(QStringLiteral("&Hilfe"));
     hilfe->setObjectName(QStringLiteral("PulHilfe"));

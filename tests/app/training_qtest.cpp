@@ -190,7 +190,9 @@ class TrainingTest : public QObject {
                  QColor(128, 0, 0));
 
         lauf.uhr.advance(60);
-        lauf.Teil<QAction>("PulEnde")->trigger();
+        lauf.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(lauf.main.get()));
+        QTest::keyClick(lauf.main.get(), Qt::Key_F12);
         QVERIFY(lauf.main->Beendet());
         QVERIFY(!lauf.main->isVisible());
         const auto jetzt = platform::localNow();
