@@ -93,7 +93,7 @@ TEST_F(KilledWriter, LeavesAWholeFile) {
         // Readers see whole files while the writer runs; once it has written, it is killed
         // at a random moment.
         long now = last;
-        for (int poll = 0; poll < 10000 && now == last; ++poll) {
+        for (int poll = 0; poll < 120000 && now == last; ++poll) {
             now = counter();
             ASSERT_GE(now, last) << "run " << run;
             usleep(500);

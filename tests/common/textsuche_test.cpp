@@ -1,0 +1,108 @@
+#include "common/textsuche.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::InCount;
+using common::QInStr2;
+
+struct SuchFall {
+    const char* name;
+    std::size_t start;
+    std::string text, suche;
+    std::size_t erwartet;
+};
+
+class QInStr2Test : public ::testing::TestWithParam<SuchFall> {};
+
+TEST_P(QInStr2Test, FindsFirstMatchAtOrAfterStart) {
+    const auto& f = GetParam();
+    EXPECT_EQ(QInStr2(f.start, f.text, f.suche), f.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, QInStr2Test,
+    ::testing::Values(SuchFall{"first_match", 1, "Hund und Hund", "Hund", 1},
+                      SuchFall{"from_start_skips_earlier", 2, "Hund und Hund", "Hund", 10},
+                      SuchFall{"ascii_case_ignored", 1, "ein HUND", "hund", 5},
+                      SuchFall{"wildcard_any_char", 1, "die Hand", "H?nd", 5},
+                      SuchFall{"wildcard_matches_umlaut", 1, "H\xE4nde", "H?nde", 1},
+                      SuchFall{"umlaut_case_not_folded", 1, "\xE4rger", "\xC4RGER", 0},
+                      SuchFall{"umlaut_exact_rest_folded", 1, "\xE4rger", "\xE4RGER", 1},
+                      SuchFall{"no_match", 1, "Katze", "Hund", 0},
+                      SuchFall{"start_past_end", 9, "Hund", "Hund", 0},
+                      SuchFall{"match_at_very_end", 1, "abc", "c", 3},
+                      SuchFall{"empty_search", 1, "abc", "", 0},
+                      SuchFall{"search_longer_than_text", 1, "ab", "abc", 0},
+                      SuchFall{"question_mark_literal_in_text", 1, "wer?", "r?", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InCountTest, CountsNonOverlappingExactMatches) {
+    EXPECT_EQ(InCount("a\r\nb\r\nc", "\r"), 2u);
+    EXPECT_EQ(InCount("aaaa", "aa"), 2u);
+    EXPECT_EQ(InCount("aaa", "aa"), 1u);
+    EXPECT_EQ(InCount("", "\r"), 0u);
+    EXPECT_EQ(InCount("abc", ""), 0u);
+}
+
+struct ErsetzFall {
+    const char* name;
+    std::string text, suche, ersatz, erwartet;
+    std::size_t anzahl;
+};
+
+class AllesErsetzenTest : public ::testing::TestWithParam<ErsetzFall> {};
+
+TEST_P(AllesErsetzenTest, ReplacesEveryMatchOnce) {
+    const auto& f = GetParam();
+    std::size_t anzahl = 99;
+    EXPECT_EQ(common::AllesErsetzen(f.text, f.suche, f.ersatz, anzahl), f.erwartet);
+    EXPECT_EQ(anzahl, f.anzahl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, AllesErsetzenTest,
+    ::testing::Values(
+        ErsetzFall{"replacement_contains_search", "Hund und Hund", "Hund", "Hunde",
+                   "Hunde und Hunde", 2},
+        ErsetzFall{"wildcard", "Hund und Hand", "H?nd", "Katze", "Katze und Katze", 2},
+        ErsetzFall{"umlaut_case_folded_both_sides", "\xC4rger \xE4RGER", "\xE4rger", "x", "x x", 2},
+        ErsetzFall{"adjacent_matches", "aaaa", "aa", "b", "bb", 2},
+        ErsetzFall{"doubling_stops", "~a~", "~", "~~", "~~a~~", 2},
+        ErsetzFall{"none", "Katze", "Hund", "x", "Katze", 0},
+        ErsetzFall{"longer_replacement_at_end", "xyab", "ab", "abab", "xyabab", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SortFall {
+    const char* name;
+    std::string block, erwartet;
+};
+
+class ZeilenSortierenTest : public ::testing::TestWithParam<SortFall> {};
+
+TEST_P(ZeilenSortierenTest, SortsLinesWithoutRegardToCase) {
+    EXPECT_EQ(common::ZeilenSortieren(GetParam().block), GetParam().erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZeilenSortierenTest,
+    ::testing::Values(SortFall{"three_lines", "b\r\nA\r\nc", "A\r\nb\r\nc"},
+                      SortFall{"trailing_line_end_gives_empty_first_line", "b\r\nA\r\nc\r\n",
+                               "\r\nA\r\nb\r\nc"},
+                      SortFall{"lone_cr_cuts", "b\rA", "A\r\nb"},
+                      SortFall{"lone_lf_stays_in_line", "z\na\r\nb", "b\r\nz\na"},
+                      SortFall{"equal_keys_keep_order", "b\r\nB\r\na", "a\r\nb\r\nB"},
+                      SortFall{"umlauts_by_lowered_key", "\xF6m\r\n\xD6l", "\xD6l\r\n\xF6m"},
+                      SortFall{"umlaut_beside_its_base_letter", "birne\r\n\xE4rger\r\napfel",
+                               "apfel\r\n\xE4rger\r\nbirne"},
+                      SortFall{"sharp_s_as_ss",
+                               "stra\xDF"
+                               "e\r\nstrasse\r\nstrasze",
+                               "strasse\r\nstra\xDF"
+                               "e\r\nstrasze"},
+                      SortFall{"plain_before_accented", "\344b\r\nab", "ab\r\n\344b"},
+                      SortFall{"empty_selection", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

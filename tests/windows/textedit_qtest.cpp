@@ -1,0 +1,734 @@
+#include <QtTest/qtestspontaneevent.h>
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+
+#include "common/qt/ui_text.h"
+#include "common/zahlen.h"
+#include "env/ini.h"
+#include "env/nurlesen.h"
+#include "platform/clock.h"
+#include "scripted_screen.h"
+#include "temp_home.h"
+#include "windows/dateidialog.h"
+#include "windows/textedit.h"
+
+using testing_support::ScriptedScreen;
+using testing_support::TempHome;
+using windows::TextEdit;
+
+namespace {
+
+std::string Zahl(double n) {
+    return common::Format(n, "#,###");
+}
+
+}  // namespace
+
+class TextEditTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TempHome> home;
+    std::unique_ptr<ScriptedScreen> screen;
+    std::unique_ptr<QWidget> training;
+    std::unique_ptr<TextEdit> editor;
+
+    std::filesystem::path Pfad(const char* name = "Daten.Txt") { return home->work() / name; }
+    QPlainTextEdit* Text() { return editor->findChild<QPlainTextEdit*>("Text"); }
+    QLabel* Status() { return editor->findChild<QLabel*>("BezTxtInfo"); }
+    QAction* Befehl(const char* name) {
+        auto* a = editor->findChild<QAction*>(QString::fromUtf8(name));
+        if (!a) qFatal("no action %s", name);
+        return a;
+    }
+    std::string Inhalt() { return common::VonQt(Text()->toPlainText()); }
+
+    // Shows the editor on `name` as the training window does and waits for the load.
+    void Oeffnen(const char* name = "Daten.Txt") {
+        editor->Datei->setText(QString::fromUtf8(name));
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QTRY_COMPARE(editor->Geladen(), 1);
+        QTRY_VERIFY(editor->windowTitle().startsWith("Bearbeite"));
+        Text()->setFocus();
+    }
+    void OeffnenMit(const std::string& bytes) {
+        TempHome::write(Pfad(), bytes);
+        Oeffnen();
+    }
+    void Taste(int taste, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(Text(), Qt::Key(taste), mod);
+    }
+    // The window system's close request, as the close box sends it.
+    void Schliessfeld() {
+        QCloseEvent ereignis;
+        QSpontaneKeyEvent::setSpontaneous(&ereignis);
+        QCoreApplication::sendEvent(editor->windowHandle(), &ereignis);
+    }
+    void Markieren(int von, int bis) {
+        QTextCursor c = Text()->textCursor();
+        c.setPosition(von);
+        c.setPosition(bis, QTextCursor::KeepAnchor);
+        Text()->setTextCursor(c);
+    }
+
+  private slots:
+    void init() {
+        home = std::make_unique<TempHome>();
+        screen = std::make_unique<ScriptedScreen>();
+        env::IniZuruecksetzen();
+        env::NurLesen = 0;
+        training = std::make_unique<QWidget>();
+        training->setGeometry(100, 80, 720, 540);
+        training->show();
+        editor = std::make_unique<TextEdit>(training.get());
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup() {
+        editor.reset();
+        training.reset();
+        screen.reset();
+        home.reset();
+        windows::DruckerDialog::setVorbereiten({});
+        windows::DruckerDialog::setEinrichtenErsatz({});
+    }
+
+    void missingFileIsReportedOncePerOpening() {
+        Oeffnen("fehlt.txt");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(screen->boxes[0].text, std::string("Datei FEHLT.TXT nicht gefunden!"));
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Exclamation);
+        QCOMPARE(screen->boxes[0].title, std::string("Memorato"));
+        QCOMPARE(editor->NichtGefunden(), 1);
+        editor->repaint();
+        editor->update();
+        QTest::qWait(50);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+
+        Befehl("PulEnde")->trigger();
+        QVERIFY(editor->isHidden());
+        QCOMPARE(editor->Datei->text(), QString());
+        Oeffnen("fehlt.txt");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(2));
+    }
+
+    void sizeLimit_data() {
+        QTest::addColumn<int>("groesse");
+        QTest::addColumn<bool>("geladen");
+        QTest::newRow("exactly_32000_loads") << 32000 << true;
+        QTest::newRow("32001_refused") << 32001 << false;
+    }
+    void sizeLimit() {
+        QFETCH(int, groesse);
+        QFETCH(bool, geladen);
+        const std::string bytes(std::size_t(groesse), 'x');
+        OeffnenMit(bytes);
+        QCOMPARE(editor->windowTitle(), QString("Bearbeite DATEN.TXT"));
+        QCOMPARE(editor->Datei->text(), QString("DATEN.TXT"));
+        if (geladen) {
+            QCOMPARE(Inhalt(), bytes);
+            return;
+        }
+        QCOMPARE(Inhalt(), std::string("Textdatei zu gro\xDF..."));
+        // Neither typing, a command nor saving may put that text into the file.
+        Taste(Qt::Key_A);
+        Befehl("PulSpeichern")->trigger();
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QVERIFY(screen->boxes[0].text.find("nicht geladen") != std::string::npos);
+        Befehl("PulEnde")->trigger();
+        QVERIFY(editor->isHidden());
+        QCOMPARE(TempHome::read(Pfad()), bytes);
+    }
+
+    void caretRulesAfterLoading_data() {
+        QTest::addColumn<bool>("amEnde");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<int>("anfang");
+        QTest::addColumn<int>("ende");
+        QTest::newRow("start") << false << "SucheNach" << 0 << 0;
+        QTest::newRow("end") << true << "SucheNach" << 1006 << 1006;
+        QTest::newRow("search_ignores_case") << false << "ZIEL" << 600 << 604;
+        QTest::newRow("search_not_found_keeps_caret") << true << "fehlt" << 1006 << 1006;
+    }
+    void caretRulesAfterLoading() {
+        QFETCH(bool, amEnde);
+        QFETCH(QString, suche);
+        QFETCH(int, anfang);
+        QFETCH(int, ende);
+        editor->StarteAmEnde->setChecked(amEnde);
+        editor->SucheNach->setText(suche);
+        OeffnenMit(std::string(600, 'a') + "Ziel" + std::string(402, 'b'));
+        QCOMPARE(Text()->textCursor().selectionStart(), anfang);
+        QCOMPARE(Text()->textCursor().selectionEnd(), ende);
+        QCOMPARE(editor->Geaendert(), 0);
+    }
+
+    void readErrorGoesToTheErrorReportWithRetry() {
+        // Reading this file fails although it opens: a read error as root sees it too.
+        screen->answerNext(platform::IdRetry);
+        screen->answerNext(platform::IdAbort);
+        Oeffnen("/proc/self/mem");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(2));
+        for (const auto& box : screen->boxes) {
+            QCOMPARE(box.buttons, platform::Buttons::AbortRetryIgnore);
+            QVERIFY2(box.text.find("Es ist ein Fehler beim Text-Laden aufgetreten.") !=
+                         std::string::npos,
+                     box.text.c_str());
+        }
+        QCOMPARE(Text()->toPlainText(), QString());
+        QCOMPARE(screen->pointer(), int(platform::PointerDefault));
+    }
+
+    void paleYellowTurnsWhiteWhenAsked() {
+        QCOMPARE(Text()->palette().color(QPalette::Base), QColor(255, 255, 224));
+        env::IniSchreiben("", "Allgemein", "ImmerWeiss", "1");
+        OeffnenMit("x");
+        QTRY_COMPARE(Text()->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void saveWritesTheBytesAsLoaded_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("cp1252_crlf") << QByteArray(
+            "Stra\xDF"
+            "e\r\n\xE4\xA0\x84 \x80\r\nEnde");
+        QTest::newRow("lf_only") << QByteArray("eins\nzwei\n");
+        QTest::newRow("mixed_line_ends") << QByteArray("a\r\nb\nc\rd\r\n");
+        QTest::newRow("utf8") << QByteArray(
+            "Gr\xC3\xBC\xC3\x9F"
+            "e \xE2\x82\xAC \xF0\x9F\x98\x80\r\n");
+    }
+    void saveWritesTheBytesAsLoaded() {
+        QFETCH(QByteArray, bytes);
+        OeffnenMit(bytes.toStdString());
+        TempHome::write(Pfad(), "overwritten");
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), bytes);
+        QCOMPARE(editor->Geaendert(), 0);
+    }
+
+    void editedFileKeepsItsEncodingAndLineEnds_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("erwartet");
+        QTest::newRow("cp1252") << QByteArray("\xE4\xA0\r\nb") << QByteArray("x\xE4\xA0\r\nb");
+        QTest::newRow("lf") << QByteArray("\xE4\nb") << QByteArray("x\xE4\nb");
+        QTest::newRow("utf8") << QByteArray("\xC3\xA4\xF0\x9F\x98\x80\r\nb")
+                              << QByteArray("x\xC3\xA4\xF0\x9F\x98\x80\r\nb");
+    }
+    void editedFileKeepsItsEncodingAndLineEnds() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, erwartet);
+        OeffnenMit(bytes.toStdString());
+        Taste(Qt::Key_X);
+        QCOMPARE(editor->Geaendert(), 1);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), erwartet);
+        QCOMPARE(editor->Geaendert(), 0);
+    }
+
+    void saveKeepsTheFileMode() {
+        OeffnenMit("alt");
+        namespace fs = std::filesystem;
+        fs::permissions(Pfad(), fs::perms::owner_read | fs::perms::owner_write);
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("xalt"));
+        QCOMPARE(fs::status(Pfad()).permissions() & fs::perms::all,
+                 fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+    void emptyTextWritesNothing() {
+        OeffnenMit("Inhalt");
+        Text()->selectAll();
+        Taste(Qt::Key_Delete);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("Inhalt"));
+    }
+
+    void readOnlyModeSavesNothing() {
+        OeffnenMit("Inhalt");
+        env::NurLesen = 1;
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("Inhalt"));
+        QCOMPARE(editor->Geaendert(), 1);
+        QVERIFY(screen->boxes.empty());
+    }
+
+    void failedSaveKeepsOldFileTextAndChangeMark() {
+        OeffnenMit("alt");
+        namespace fs = std::filesystem;
+        fs::permissions(Pfad(), fs::perms::owner_read | fs::perms::group_read);
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("alt"));
+        QCOMPARE(Inhalt(), std::string("xalt"));
+        QCOMPARE(editor->Geaendert(), 1);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QVERIFY(screen->boxes[0].text.find("DATEN.TXT") != std::string::npos ||
+                screen->boxes[0].text.find("Daten.Txt") != std::string::npos);
+        QVERIFY(screen->boxes[0].text.find("nicht gespeichert") != std::string::npos);
+
+        // Closing and answering Yes must not lose the text when the save fails.
+        screen->answerNext(platform::IdYes);
+        Befehl("PulEnde")->trigger();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Inhalt(), std::string("xalt"));
+    }
+
+    void saveIntoVanishedFolderReportsAndKeepsText() {
+        std::filesystem::create_directories(home->work() / "weg");
+        TempHome::write(home->work() / "weg" / "t.txt", "alt");
+        Oeffnen("weg/t.txt");
+        std::filesystem::remove_all(home->work() / "weg");
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(editor->Geaendert(), 1);
+        QCOMPARE(Inhalt(), std::string("xalt"));
+    }
+
+    void closeBoxAsksBeforeDiscarding_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QByteArray>("datei");
+        QTest::newRow("no_discards") << int(platform::IdNo) << QByteArray("alt");
+        QTest::newRow("yes_saves") << int(platform::IdYes) << QByteArray("xalt");
+    }
+    void closeBoxAsksBeforeDiscarding() {
+        QFETCH(int, antwort);
+        QFETCH(QByteArray, datei);
+        OeffnenMit("alt");
+        Taste(Qt::Key_X);
+        screen->answerNext(antwort);
+        Schliessfeld();
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(screen->boxes[0].text,
+                 std::string("Text wurde ver\xE4ndert. \xC4nderungen jetzt speichern ?"));
+        QCOMPARE(screen->boxes[0].buttons, platform::Buttons::YesNo);
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Question);
+        QVERIFY(editor->isHidden());
+        QCOMPARE(Text()->toPlainText(), QString());
+        QCOMPARE(editor->Datei->text(), QString());
+        QCOMPARE(editor->Geladen(), 0);
+        QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), datei);
+    }
+
+    void modalOpeningReturnsWhenClosed() {
+        TempHome::write(Pfad(), "x");
+        editor->Datei->setText("Daten.Txt");
+        QTimer::singleShot(0, this, [this] {
+            QTRY_COMPARE(editor->Geladen(), 1);
+            QTest::mouseClick(editor->findChild<QPushButton*>("Symbol_0"), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, editor.get(), [this] { editor->done(99); });
+        QCOMPARE(editor->exec(), int(QDialog::Accepted));
+        QVERIFY(editor->isHidden());
+        QCOMPARE(editor->Datei->text(), QString());
+    }
+
+    void helpOpensTheContents() {
+        OeffnenMit("x");
+        Befehl("PulAnleitung")->trigger();
+        auto* hilfe = training->findChild<QWidget*>("Hilfe");
+        QVERIFY(hilfe);
+        QTRY_VERIFY(hilfe->isVisible());
+    }
+
+    void programEndClosesWithoutAsking() {
+        OeffnenMit("alt");
+        Taste(Qt::Key_X);
+        editor->close();
+        QVERIFY(editor->isHidden());
+        QVERIFY(screen->boxes.empty());
+    }
+
+    void replaceAll_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<QString>("ersatz");
+        QTest::addColumn<QString>("erwartet");
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("replacement_contains_search") << "Hund und Hund"
+                                                     << "Hund"
+                                                     << "Hunde"
+                                                     << "Hunde und Hunde" << 2;
+        QTest::newRow("wildcard") << "Hund und Hand"
+                                  << "H?nd"
+                                  << "Tier"
+                                  << "Tier und Tier" << 2;
+        QTest::newRow("umlauts_without_case")
+            << QString::fromUtf8("Ärger\närger") << QString::fromUtf8("ärger") << "Zorn"
+            << "Zorn\nZorn" << 2;
+        QTest::newRow("none") << "Katze"
+                              << "Hund"
+                              << "x"
+                              << "Katze" << 0;
+    }
+    void replaceAll() {
+        QFETCH(QString, text);
+        QFETCH(QString, suche);
+        QFETCH(QString, ersatz);
+        QFETCH(QString, erwartet);
+        QFETCH(int, anzahl);
+        OeffnenMit(common::VonQt(text));
+        screen->typeNext(common::VonQt(suche));
+        screen->typeNext(common::VonQt(ersatz));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), erwartet);
+        QCOMPARE(screen->inputCalls.size(), std::size_t(2));
+        QCOMPARE(screen->inputCalls[0].title, std::string("Ersetzen"));
+        QCOMPARE(screen->inputCalls[1].prompt, "Bitte einen Text eingeben, der Anstelle von \xBB" +
+                                                   common::VonQt(suche) +
+                                                   "\xAB eingesetzt werden soll.");
+        QCOMPARE(screen->boxes.back().text, std::to_string(anzahl) + " Textteile ersetzt.");
+        QCOMPARE(screen->boxes.back().icon, platform::Icon::Information);
+        QCOMPARE(editor->Geaendert(), 1);
+        QCOMPARE(editor->Suchtext(), common::VonQt(suche));
+    }
+
+    void replaceInUtf8FileKeepsOtherCharacters() {
+        OeffnenMit("\xF0\x9F\x98\x80 Hund\r\n\xE2\x82\xAC Hund");
+        screen->typeNext(std::string("hund"));
+        screen->typeNext(std::string("Katze"));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()),
+                 std::string("\xF0\x9F\x98\x80 Katze\r\n\xE2\x82\xAC Katze"));
+    }
+
+    void replaceWithEmptyAnswerChangesNothing() {
+        OeffnenMit("Hund");
+        screen->typeNext(std::string("Hund"));
+        screen->typeNext(std::string(""));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(Inhalt(), std::string("Hund"));
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(editor->Geaendert(), 0);
+    }
+
+    void searchTwoPasses_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<int>("gefunden");  // selection start, -1 for none
+        QTest::newRow("ascii_case_ignored") << "xx Hund"
+                                            << "hUND" << 3;
+        QTest::newRow("wildcard") << "xx Hand"
+                                  << "H?nd" << 3;
+        QTest::newRow("umlaut_caps_not_found")
+            << QString::fromUtf8("xx ärger") << QString::fromUtf8("ÄRGER") << -1;
+        QTest::newRow("second_pass_lowers_text")
+            << QString::fromUtf8("xx Ärger") << QString::fromUtf8("äRGER") << 3;
+        QTest::newRow("match_at_caret_found_in_second_pass") << "Hund"
+                                                             << "hund" << 0;
+    }
+    void searchTwoPasses() {
+        QFETCH(QString, text);
+        QFETCH(QString, suche);
+        QFETCH(int, gefunden);
+        OeffnenMit(common::VonQt(text));
+        screen->typeNext(common::VonQt(suche));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(screen->inputCalls.size(), std::size_t(1));
+        QCOMPARE(screen->inputCalls[0].title, std::string("Suchen"));
+        QCOMPARE(screen->inputCalls[0].prompt,
+                 std::string("Bitte einen Suchtext eingeben.\r\n\r\nAls Platzhalter ist \xBB?\xAB "
+                             "erlaubt.\r\n\r\nGro\xDF-/Kleinschrift wird ignoriert."));
+        const QTextCursor c = Text()->textCursor();
+        if (gefunden < 0) {
+            QCOMPARE(screen->boxes.size(), std::size_t(1));
+            QCOMPARE(screen->boxes[0].text, "\xBB" + common::VonQt(suche) + "\xAB nicht gefunden.");
+            QCOMPARE(screen->boxes[0].title, std::string("Hinweis"));
+            QCOMPARE(c.position(), 0);
+            return;
+        }
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(c.selectionStart(), gefunden);
+        QCOMPARE(c.selectionEnd(), gefunden + int(suche.size()));
+    }
+
+    void continueSearchSkipsThePromptAndWraps() {
+        OeffnenMit("Hund und\r\nHund");
+        screen->typeNext(std::string("hund"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(Text()->textCursor().selectionStart(), 9);
+        Taste(Qt::Key_F3);
+        QCOMPARE(Text()->textCursor().selectionStart(), 0);
+        Taste(Qt::Key_F3);
+        QCOMPARE(Text()->textCursor().selectionStart(), 9);
+        QCOMPARE(screen->inputCalls.size(), std::size_t(1));
+        // The next search proposes the last search text.
+        screen->typeNext(std::nullopt);
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(screen->inputCalls.back().proposal, std::string("hund"));
+        QCOMPARE(editor->WeiterSuchen(), 0);
+    }
+
+    void sortSelection_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("three_lines") << "b\nA\nc"
+                                     << "A\nb\nc";
+        QTest::newRow("ending_line_end_gives_empty_first_line") << "b\nA\nc\n"
+                                                                << "\nA\nb\nc";
+    }
+    void sortSelection() {
+        QFETCH(QString, text);
+        QFETCH(QString, erwartet);
+        OeffnenMit(common::VonQt(text));
+        Text()->selectAll();
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), erwartet);
+        QVERIFY(!Text()->textCursor().hasSelection());
+        QCOMPARE(Text()->textCursor().position(), 0);
+        QCOMPARE(editor->Geaendert(), 1);
+    }
+
+    void sortButtonSortsTheSelectedLinesOnly() {
+        OeffnenMit("kopf\r\nz\r\ny\r\nfuss");
+        Markieren(5, 8);  // "z\ny"
+        QTest::mouseClick(editor->findChild<QPushButton*>("Symbol_5"), Qt::LeftButton);
+        QCOMPARE(Text()->toPlainText(), QString("kopf\ny\nz\nfuss"));
+        QCOMPARE(Text()->textCursor().position(), 5);
+    }
+
+    void pasteKeepsSelectionBehindAndClearsClipboard() {
+        OeffnenMit("abc");
+        QGuiApplication::clipboard()->setText("XY");
+        Markieren(1, 2);
+        Taste(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), QString("aXYbc"));
+        QCOMPARE(Text()->textCursor().position(), 3);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        Taste(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), QString("aXYbc"));
+    }
+
+    void cutAndCopy() {
+        OeffnenMit("eins zwei");
+        Markieren(0, 5);
+        Taste(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), QString("zwei"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("eins "));
+        QCOMPARE(Text()->textCursor().position(), 0);
+        // Copy with nothing selected leaves an empty clipboard text.
+        QTest::mouseClick(editor->findChild<QPushButton*>("Symbol_3"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        Taste(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("zwei"));
+        QCOMPARE(Text()->textCursor().selectedText(), QString("zwei"));
+    }
+
+    void editMenuFollowsSelectionAndClipboard() {
+        OeffnenMit("abc");
+        auto* menu = editor->findChild<QMenu*>("PulBearbeiten");
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QVERIFY(!Befehl("PulAusschneiden")->isEnabled());
+        QVERIFY(!Befehl("PulKopieren")->isEnabled());
+        QVERIFY(!editor->findChild<QMenu*>("mnuMark")->isEnabled());
+        QVERIFY(!Befehl("PulEinfügen")->isEnabled());
+        Markieren(0, 1);
+        QGuiApplication::clipboard()->setText("x");
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QVERIFY(Befehl("PulAusschneiden")->isEnabled());
+        QVERIFY(editor->findChild<QMenu*>("mnuMark")->isEnabled());
+        QVERIFY(Befehl("PulEinfügen")->isEnabled());
+    }
+
+    void insertFileNameReplacesSelection() {
+        OeffnenMit("a-b");
+        Markieren(1, 2);
+        windows::DateiDialog::setNextFileName(QString("/tmp/Bilder/x.bmp"));
+        Befehl("mnuEinfgDateiname")->trigger();
+        QCOMPARE(Text()->toPlainText(), QString("a/tmp/Bilder/x.bmpb"));
+        const auto& wahl = windows::DateiDialog::letzteWahl();
+        QCOMPARE(wahl.titel, QString::fromUtf8("Wähle Sie eine Datei"));
+        QCOMPARE(wahl.filter.size(), 4);
+        QCOMPARE(wahl.filter[1], QString("Programme (*.exe *.com *.bat)"));
+        QCOMPARE(wahl.filter[3], QString("Bilder (*.bmp *.ico *.wmf *.pcx *.gif *.tif)"));
+        QCOMPARE(wahl.modus, QFileDialog::ExistingFile);
+        windows::DateiDialog::setNextFileName(std::nullopt);
+        Befehl("mnuEinfgDateiname")->trigger();
+        QCOMPARE(Text()->toPlainText(), QString("a/tmp/Bilder/x.bmpb"));
+    }
+
+    void dosConversionAndLowerCase() {
+        OeffnenMit(
+            "Gr\x81\xE1"
+            "e \x8E\x99\x9A");
+        Markieren(2, 2);
+        Befehl("PulASCII2ANSI")->trigger();
+        QCOMPARE(Inhalt(), std::string("Gr\xFC\xDF"
+                                       "e \xC4\xD6\xDC"));
+        QCOMPARE(Text()->textCursor().position(), 2);
+        Markieren(0, 9);
+        Befehl("mnuMarkLcase")->trigger();
+        QCOMPARE(Inhalt(), std::string("gr\xFC\xDF"
+                                       "e \xE4\xF6\xFC"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("gr\xFC\xDF"
+                                                     "e \xE4\xF6\xFC"));
+    }
+
+    void statusLine_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("erwartet");
+        QTest::addColumn<bool>("rot");
+        QTest::newRow("empty_text") << QByteArray() << 0 << "1. Zeile - 1 / 1 Zeichen" << false;
+        QTest::newRow("line_ends_count_two")
+            << QByteArray("ab\r\ncd") << 4 << "2. Zeile - 6 / 7 Zeichen" << false;
+        const QString n27 = common::ZuQt(Zahl(27001));
+        QTest::newRow("27000_no_fill")
+            << QByteArray(27000, 'x') << 0 << "1. Zeile - 1 / " + n27 + " Zeichen" << false;
+        const QString n27b = common::ZuQt(Zahl(27002));
+        QTest::newRow("27001_fill_red")
+            << QByteArray(27001, 'x') << 0
+            << "1. Zeile - 1 / " + n27b + " Zeichen - Speicher zu 90% voll" << true;
+    }
+    void statusLine() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, caret);
+        QFETCH(QString, erwartet);
+        QFETCH(bool, rot);
+        OeffnenMit(text.toStdString());
+        QTextCursor c = Text()->textCursor();
+        c.setPosition(caret);
+        Text()->setTextCursor(c);
+        QTRY_COMPARE(Status()->text(), erwartet);
+        QCOMPARE(Status()->palette().color(QPalette::WindowText),
+                 rot ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+
+    void toolbarHintsFollowTheSetting_data() {
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<QString>("hinweis");
+        QTest::newRow("on") << "1" << QString::fromUtf8("Verlässt den Editor");
+        QTest::newRow("off") << "0" << QString();
+    }
+    void toolbarHintsFollowTheSetting() {
+        QFETCH(QString, wert);
+        QFETCH(QString, hinweis);
+        env::IniWert(0, "HlpFahne", common::VonQt(wert));
+        TextEdit e(training.get());
+        QCOMPARE(e.findChild<QPushButton*>("Symbol_0")->toolTip(), hinweis);
+        const auto* druck = e.findChild<QPushButton*>("Symbol_10");
+        QCOMPARE(druck->toolTip().isEmpty(), hinweis.isEmpty());
+        QCOMPARE(druck->geometry(), QRect(176, 8, 25, 25));
+    }
+
+    void menuCaptionsAndShortcuts() {
+        struct Eintrag {
+            const char* name;
+            const char* text;
+            const char* kurz;
+        };
+        const Eintrag eintraege[] = {
+            {"PulSpeichern", "&Speichern", "Ctrl+S"},
+            {"PulDrucken", "&Drucken", "Ctrl+P"},
+            {"PulDruckerEinrichten", "Druckerein&richtung...", ""},
+            {"PulEnde", "&Zurück...", ""},
+            {"PulAusschneiden", "&Ausschneiden", "Ctrl+X"},
+            {"PulKopieren", "&Kopieren", "Ctrl+C"},
+            {"PulEinfügen", "&Zwischenablage", "Ctrl+V"},
+            {"mnuEinfgDateiname", "&Dateiname...", ""},
+            {"PulASCII2ANSI", "von DOS-&ASCII zu WIN-ANSI", ""},
+            {"PulMarkAll", "A&lles markieren und kopieren", "Ctrl+A"},
+            {"PulSortMark", "&Sortieren", "Ctrl+F5"},
+            {"mnuMarkLcase", "In &Kleinschrift", ""},
+            {"PulSuchen", "&Suchen...", "Ctrl+F"},
+            {"PulSuchenCont", "&Weitersuchen", "F3"},
+            {"PulErsetzen", "&Ersetzen...", "Ctrl+E"},
+            {"PulAnleitung", "&Anleitung...", ""},
+        };
+        for (const auto& e : eintraege) {
+            QCOMPARE(Befehl(e.name)->text(), QString::fromUtf8(e.text));
+            QCOMPARE(Befehl(e.name)->shortcut(), QKeySequence(QString::fromLatin1(e.kurz)));
+        }
+        QStringList oben;
+        for (QAction* a : editor->findChild<QMenuBar*>()->actions()) oben << a->text();
+        QCOMPARE(oben, (QStringList{"&Datei", "&Bearbeiten", "&Suchen", "&Hilfe"}));
+        QCOMPARE(editor->findChild<QMenu*>("mnuEinfg")->title(), QString::fromUtf8("&Einfügen"));
+        QCOMPARE(editor->findChild<QMenu*>("mnuMark")->title(), QString("&Markierung"));
+    }
+
+    void centredOverTheTrainingWindow() {
+        OeffnenMit("x");
+        QCOMPARE(editor->size(), training->size());
+        QCOMPARE(editor->frameGeometry().center(), training->frameGeometry().center());
+        editor->resize(600, 400);
+        const auto* status = Status();
+        QCOMPARE(status->width(), 600 - 8);
+        QCOMPARE(Text()->width(), 600 - 16);
+        QVERIFY(Text()->geometry().bottom() < editor->height());
+    }
+
+    void printerSetupFromMenuAndRightClick() {
+        int aufrufe = 0;
+        windows::DruckerDialog::setEinrichtenErsatz([&](QPrinter&) { ++aufrufe; });
+        OeffnenMit("x");
+        Befehl("PulDruckerEinrichten")->trigger();
+        QTest::mouseClick(editor->findChild<QPushButton*>("Symbol_10"), Qt::RightButton);
+        QCOMPARE(aufrufe, 2);
+    }
+
+    void printsPagesWithHeaderAndNoWordLost() {
+        const QString pdf = QString::fromStdString((home->work() / "druck.pdf").string());
+        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+        });
+        std::string text;
+        QStringList woerter;
+        for (int i = 0; text.size() < 14000; ++i) {
+            const std::string wort = "Wort" + std::to_string(i);
+            woerter << QString::fromStdString(wort);
+            text += wort + ((i % 9 == 8) ? "\r\n" : " ");
+        }
+        OeffnenMit(text);
+        Taste(Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(QFileInfo::exists(pdf));
+
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString alles = QString::fromUtf8(p.readAllStandardOutput());
+        const QStringList seiten = alles.split(u'\f', Qt::SkipEmptyParts);
+        QVERIFY2(seiten.size() >= 3, qPrintable(QString::number(seiten.size())));
+        const QString datum = common::ZuQt(common::KurzesDatum(platform::localNow()));
+        QStringList gedruckt;
+        for (int i = 0; i < seiten.size(); ++i) {
+            QStringList zeilen = seiten[i].split(u'\n');
+            QCOMPARE(zeilen[0].trimmed(),
+                     "DATEN.TXT vom " + datum + " , Seite " + QString::number(i + 1));
+            for (int z = 1; z < zeilen.size(); ++z)
+                gedruckt << zeilen[z].split(u' ', Qt::SkipEmptyParts);
+        }
+        QCOMPARE(gedruckt, woerter);
+    }
+
+    void emptyTextPrintsNothing() {
+        const QString pdf = QString::fromStdString((home->work() / "leer.pdf").string());
+        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+        });
+        OeffnenMit("");
+        Befehl("PulDrucken")->trigger();
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TextEditTest)
+#include "textedit_qtest.moc"

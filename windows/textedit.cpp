@@ -1,0 +1,757 @@
+#include "windows/textedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/dateien.h"
+#include "common/druck.h"
+#include "common/fehlermeldung.h"
+#include "common/fehlertexte.h"
+#include "common/qt/druck_qt.h"
+#include "common/qt/hilfe.h"
+#include "common/qt/twips.h"
+#include "common/qt/ui_text.h"
+#include "common/schritte.h"
+#include "common/texte.h"
+#include "common/textsuche.h"
+#include "common/ton.h"
+#include "common/zahlen.h"
+#include "env/ini.h"
+#include "env/nurlesen.h"
+#include "env/qt/hintergrund.h"
+#include "platform/clock.h"
+#include "platform/cp1252.h"
+#include "platform/runtime_error.h"
+#include "platform/screen.h"
+#include "programm.h"
+#include "windows/dateidialog.h"
+#include "windows/textedit_text.h"
+
+namespace windows {
+namespace {
+
+using common::Px;
+using namespace editortext;
+
+constexpr std::size_t kFuellGrenze = 27000;
+constexpr double kFuellVoll = 30000;
+constexpr const char* kSucheNachLeer = "SucheNach";
+constexpr const char* kSuchHinweis =
+    "\r\n\r\nAls Platzhalter ist \xBB?\xAB erlaubt.\r\n\r\nGro\xDF-/Kleinschrift wird ignoriert.";
+
+std::string Meldung(const std::string& text) {
+    return common::MeldungsText(text);
+}
+
+int Box(const std::string& text, const std::string& titel, platform::Buttons knoepfe,
+        platform::Icon symbol) {
+    platform::MessageBox box;
+    box.text = Meldung(text);
+    box.title = titel;
+    box.buttons = knoepfe;
+    box.icon = symbol;
+    return platform::screen().messageBox(box);
+}
+
+std::string Klein(const std::string& s) {
+    return platform::cp1252::lower(s);
+}
+std::string Umlaute(const std::string& s) {
+    return common::WandleUmlaute(s);
+}
+
+QIcon Bild(const char* thema, const char* datei) {
+    return QIcon::fromTheme(QString::fromLatin1(thema),
+                            QIcon(QStringLiteral(":/pictures/") + QString::fromLatin1(datei)));
+}
+
+}  // namespace
+
+TextEdit::TextEdit(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TextEdit"));
+    setWindowTitle(QStringLiteral("Text-Anzeiger"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/edit_symbol.svg")));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    createControls();
+    createToolbar();
+    createMenu();
+    createTimer();
+    resize(Px(9600), Px(7200));
+}
+
+TextEdit::~TextEdit() = default;
+
+void TextEdit::createControls() {
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSpacing(0);
+    menuLeiste_ = new QMenuBar(this);
+    aussen->setMenuBar(menuLeiste_);
+    flaeche_ = new QWidget(this);
+    flaeche_->setAutoFillBackground(true);
+    QPalette grau = flaeche_->palette();
+    grau.setColor(QPalette::Window, QColor(192, 192, 192));
+    flaeche_->setPalette(grau);
+    aussen->addWidget(flaeche_, 1);
+
+    Datei = new QLabel(flaeche_);
+    Datei->setObjectName(QStringLiteral("Datei"));
+    Datei->hide();
+    StarteAmEnde = new QCheckBox(flaeche_);
+    StarteAmEnde->setObjectName(QStringLiteral("StarteAmEnde"));
+    StarteAmEnde->hide();
+    SucheNach = new QLabel(QString::fromLatin1(kSucheNachLeer), flaeche_);
+    SucheNach->setObjectName(QStringLiteral("SucheNach"));
+    SucheNach->hide();
+
+    BezTxtInfo = new QLabel(QStringLiteral("Info"), flaeche_);
+    BezTxtInfo->setObjectName(QStringLiteral("BezTxtInfo"));
+    BezTxtInfo->setGeometry(Px(120), Px(720), Px(9000), BezTxtInfo->sizeHint().height());
+
+    Text = new QPlainTextEdit(flaeche_);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette gelb = Text->palette();
+    gelb.setColor(QPalette::Base, QColor(255, 255, 224));
+    gelb.setColor(QPalette::Text, Qt::black);
+    Text->setPalette(gelb);
+    Text->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    Text->move(Px(120), Px(1080));
+    Text->installEventFilter(this);
+    connect(Text, &QPlainTextEdit::textChanged, this, [this] { geaendert_ = 1; });
+}
+
+void TextEdit::createToolbar() {
+    struct Knopf {
+        int element, links;
+        const char* hinweis;
+        const char* thema;
+        const char* bild;
+        void (TextEdit::*befehl)();
+    };
+    const Knopf knoepfe[] = {
+        {0, 120, "Verl\xE4sst den Editor", "go-previous", "edit_zurueck.svg",
+         &TextEdit::Schliessen},
+        {2, 600, "Schneidet die Markierung aus", "edit-cut", "edit_ausschneiden.svg",
+         &TextEdit::Ausschneiden},
+        {3, 960, "Kopiert die Markierung in die Zwischenablage", "edit-copy", "edit_kopieren.svg",
+         &TextEdit::Kopieren},
+        {4, 1320, "F\xFCgt den Inhalt der Zwischenablage ein", "edit-paste", "edit_einfuegen.svg",
+         &TextEdit::Einfuegen},
+        {5, 1800, "Ordnet die Markierung", "view-sort-ascending", "edit_sortieren.svg",
+         &TextEdit::Sortieren},
+        {8, 2280, "Sucht nach Text", "edit-find", "edit_suchen.svg", &TextEdit::Suchen},
+        {10, 2640, "Druckt den Text", "document-print", "edit_drucken.svg", &TextEdit::Drucken},
+    };
+    const bool hinweise = common::Zahlwert(env::IniWert(1, "HlpFahne", "1")) != 0;
+    for (const auto& k : knoepfe) {
+        auto* b = new QPushButton(flaeche_);
+        b->setObjectName(QStringLiteral("Symbol_%1").arg(k.element));
+        b->setGeometry(Px(k.links), Px(120), Px(375), Px(375));
+        b->setIcon(Bild(k.thema, k.bild));
+        b->setIconSize(QSize(22, 20));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (hinweise) b->setToolTip(common::ZuQt(k.hinweis));
+        const int element = k.element;
+        const auto befehl = k.befehl;
+        connect(b, &QPushButton::clicked, this,
+                [this, element, befehl] { SymbolBefehl(element, befehl); });
+        Symbol[k.element] = b;
+    }
+    Symbol[10]->installEventFilter(this);
+}
+
+QAction* TextEdit::neuerBefehl(QMenu* menu, const char* name, const char* text,
+                               void (TextEdit::*befehl)(), const QKeySequence& kurz) {
+    QAction* a = menu->addAction(common::ZuQt(text));
+    a->setObjectName(QString::fromLatin1(name));
+    if (!kurz.isEmpty()) a->setShortcut(kurz);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, befehl);
+    addAction(a);  // shortcuts work while the menu bar is closed
+    return a;
+}
+
+void TextEdit::createMenu() {
+    QMenu* datei = menuLeiste_->addMenu(QStringLiteral("&Datei"));
+    datei->setObjectName(QStringLiteral("PulDatei"));
+    neuerBefehl(datei, "PulSpeichern", "&Speichern", &TextEdit::Speichern, QKeySequence("Ctrl+S"));
+    datei->addSeparator();
+    neuerBefehl(datei, "PulDrucken", "&Drucken", &TextEdit::Drucken, QKeySequence("Ctrl+P"));
+    neuerBefehl(datei, "PulDruckerEinrichten", "Druckerein&richtung...",
+                &TextEdit::DruckerEinrichten);
+    datei->addSeparator();
+    neuerBefehl(datei, "PulEnde",
+                "&Zur\xFC"
+                "ck...",
+                &TextEdit::Schliessen);
+
+    QMenu* bearbeiten = menuLeiste_->addMenu(QStringLiteral("&Bearbeiten"));
+    bearbeiten->setObjectName(QStringLiteral("PulBearbeiten"));
+    connect(bearbeiten, &QMenu::aboutToShow, this, &TextEdit::BearbeitenZeigen);
+    PulAusschneiden = neuerBefehl(bearbeiten, "PulAusschneiden", "&Ausschneiden",
+                                  &TextEdit::Ausschneiden, QKeySequence("Ctrl+X"));
+    PulKopieren = neuerBefehl(bearbeiten, "PulKopieren", "&Kopieren", &TextEdit::Kopieren,
+                              QKeySequence("Ctrl+C"));
+    QMenu* einfuegen = bearbeiten->addMenu(common::ZuQt("&Einf\xFCgen"));
+    einfuegen->setObjectName(QStringLiteral("mnuEinfg"));
+    PulEinfuegen = neuerBefehl(einfuegen, "PulEinfuegen", "&Zwischenablage", &TextEdit::Einfuegen,
+                               QKeySequence("Ctrl+V"));
+    PulEinfuegen->setObjectName(QStringLiteral("PulEinf\u00FCgen"));
+    neuerBefehl(einfuegen, "mnuEinfgDateiname", "&Dateiname...", &TextEdit::DateinameEinfuegen);
+    bearbeiten->addSeparator();
+    neuerBefehl(bearbeiten, "PulASCII2ANSI", "von DOS-&ASCII zu WIN-ANSI", &TextEdit::DosZuAnsi);
+    bearbeiten->addSeparator();
+    neuerBefehl(bearbeiten, "PulMarkAll", "A&lles markieren und kopieren", &TextEdit::AllesKopieren,
+                QKeySequence("Ctrl+A"));
+    mnuMark = bearbeiten->addMenu(QStringLiteral("&Markierung"));
+    mnuMark->setObjectName(QStringLiteral("mnuMark"));
+    neuerBefehl(mnuMark, "PulSortMark", "&Sortieren", &TextEdit::Sortieren,
+                QKeySequence("Ctrl+F5"));
+    neuerBefehl(mnuMark, "mnuMarkLcase", "In &Kleinschrift", &TextEdit::Kleinschrift);
+
+    QMenu* suche = menuLeiste_->addMenu(QStringLiteral("&Suchen"));
+    suche->setObjectName(QStringLiteral("PulSuche"));
+    neuerBefehl(suche, "PulSuchen", "&Suchen...", &TextEdit::Suchen, QKeySequence("Ctrl+F"));
+    neuerBefehl(suche, "PulSuchenCont", "&Weitersuchen", &TextEdit::WeiterSuchenBefehl,
+                QKeySequence(Qt::Key_F3));
+    suche->addSeparator();
+    neuerBefehl(suche, "PulErsetzen", "&Ersetzen...", &TextEdit::Ersetzen, QKeySequence("Ctrl+E"));
+
+    QMenu* hilfe = menuLeiste_->addMenu(QStringLiteral("&Hilfe"));
+    hilfe->setObjectName(QStringLiteral("PulHilfe"));
+    neuerBefehl(hilfe, "PulAnleitung", "&Anleitung...", &TextEdit::Anleitung);
+    // Without a help file the help menu has nothing to open.
+    hilfe->menuAction()->setVisible(std::string(programm::kHilfeDatei).size() > 0);
+}
+
+void TextEdit::createTimer() {
+    Zeit = new QTimer(this);
+    Zeit->setObjectName(QStringLiteral("Zeit"));
+    Zeit->setInterval(333);
+    connect(Zeit, &QTimer::timeout, this, &TextEdit::StatusZeigen);
+    Zeit->start();
+}
+
+void TextEdit::showEvent(QShowEvent* event) {
+    if (!platziert_ && parentWidget()) {
+        platziert_ = true;
+        const QWidget* training = parentWidget()->window();
+        resize(training->size());
+        const QRect t = training->frameGeometry();
+        move(t.left() + (t.width() - frameGeometry().width()) / 2,
+             t.top() + (t.height() - frameGeometry().height()) / 2);
+    }
+    QDialog::showEvent(event);
+}
+
+void TextEdit::paintEvent(QPaintEvent* event) {
+    env::HintergrundWeiss(this);
+    QDialog::paintEvent(event);
+    if (Text->document()->isEmpty() && nichtGefunden_ == 0 && geladen_ == 0) {
+        geladen_ = 1;
+        // Boxes of the load must not open inside a paint event.
+        QTimer::singleShot(0, this, &TextEdit::Laden);
+    }
+}
+
+void TextEdit::Laden() {
+    dateiPfad_ = Datei->text().trimmed();
+    Datei->setText(common::ZuQt(platform::cp1252::upper(common::VonQt(dateiPfad_))));
+    setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text());
+    TextLaden(common::VonQt(Datei->text()));
+}
+
+void TextEdit::TextLaden(const std::string& name) {
+    if (!common::DateiVorhanden(QFile::encodeName(dateiPfad_).toStdString())) {
+        common::Ton("#SystemExclamation");
+        Box("Datei " + name + " nicht gefunden!", programm::kAnzeigeName, platform::Buttons::Ok,
+            platform::Icon::Exclamation);
+        nichtGefunden_ = 1;
+        return;
+    }
+    auto& bildschirm = platform::screen();
+    auto neu = std::make_unique<editortext::Ladung>();
+    bool zuGross = false;
+    common::SchritteAusfuehren(
+        {
+            [&] { bildschirm.setPointer(platform::PointerHourglass); },
+            [&] { neu->bytes = DateiLesen(dateiPfad_, zuGross); },
+            [&] {
+                zuGross_ = zuGross;
+                Text->setReadOnly(zuGross);
+                if (zuGross) {
+                    Text->setPlainText(common::ZuQt("Textdatei zu gro\xDF..."));
+                    return;
+                }
+                *neu = Entschluesseln(std::move(neu->bytes));
+                Text->setPlainText(neu->anzeige);
+                neu->anzeige = AnzeigeText();
+                ladung_ = std::move(neu);
+                Text->moveCursor(QTextCursor::Start);
+            },
+            [&] {
+                if (StarteAmEnde->isChecked()) Text->moveCursor(QTextCursor::End);
+            },
+            [&] {
+                const std::string such = common::VonQt(SucheNach->text());
+                if (such == kSucheNachLeer || such.empty()) return;
+                const Spiegel s = Spiegeln(AnzeigeText());
+                const auto p = Klein(s.text).find(Klein(such));
+                if (p == std::string::npos) return;
+                const std::size_t laenge = s.text.size();
+                for (std::size_t weiter : {std::size_t{100}, std::size_t{500}}) {
+                    if (p + 1 + weiter < laenge) {
+                        QTextCursor c = Text->textCursor();
+                        c.setPosition(s.AnzeigePos(p + 1 + weiter));
+                        Text->setTextCursor(c);
+                        Text->ensureCursorVisible();
+                    }
+                }
+                Auswaehlen(p, such.size());
+            },
+            [&] {
+                geaendert_ = 0;
+                bildschirm.setPointer(platform::PointerDefault);
+            },
+        },
+        common::MitFehlermeldung("Es ist ein Fehler beim Text-Laden aufgetreten."));
+    bildschirm.setPointer(platform::PointerDefault);
+}
+
+bool TextEdit::Schreibbar() const {
+    return !Text->isReadOnly();
+}
+
+bool TextEdit::TextSpeichern() {
+    if (env::NurLesen != 0) return true;
+    if (zuGross_) {
+        // What the window shows is not the file: writing it would destroy the file.
+        common::Ton("#SystemExclamation");
+        Box("Die Datei " + common::VonQt(Datei->text()) +
+                " ist gr\366\337er als 32000 Bytes und wurde nicht geladen.~"
+                "Sie wird nicht \374berschrieben.",
+            programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
+        return false;
+    }
+    auto& bildschirm = platform::screen();
+    bildschirm.setPointer(platform::PointerHourglass);
+    if (!Text->document()->isEmpty()) {
+        const QString anzeige = AnzeigeText();
+        std::string bytes = DateiBytes(anzeige, ladung_.get());
+        const int fehler = DateiSchreiben(dateiPfad_, bytes);
+        if (fehler != 0) {
+            bildschirm.setPointer(platform::PointerDefault);
+            common::Ton("#SystemHand");
+            Box("Die Datei " + common::VonQt(dateiPfad_) + " konnte nicht gespeichert werden:~" +
+                    common::SystemText(platform::errorNumberFromErrno(fehler)) +
+                    "~~Die Datei ist unver\xE4ndert, der Text bleibt im Editor.",
+                programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Critical);
+            return false;
+        }
+        auto gespeichert =
+            std::make_unique<editortext::Ladung>(ladung_ ? *ladung_ : editortext::Ladung{});
+        gespeichert->bytes = std::move(bytes);
+        gespeichert->anzeige = anzeige;
+        ladung_ = std::move(gespeichert);
+    }
+    geaendert_ = 0;
+    bildschirm.setPointer(platform::PointerDefault);
+    return true;
+}
+
+void TextEdit::Schliessen() {
+    if (geaendert_ == 1) {
+        common::Ton("#SystemQuestion");
+        const int antwort =
+            Box("Text wurde ver\xE4ndert. \xC4nderungen jetzt speichern ?", programm::kAnzeigeName,
+                platform::Buttons::YesNo, platform::Icon::Question);
+        // A failed save keeps the window open, so that the text is not lost.
+        if (antwort == platform::IdYes && !TextSpeichern()) return;
+    }
+    Datei->clear();
+    Text->clear();
+    Text->setReadOnly(false);
+    ladung_.reset();
+    dateiPfad_.clear();
+    zuGross_ = false;
+    geaendert_ = 0;
+    geladen_ = 0;
+    nichtGefunden_ = 0;
+    done(QDialog::Accepted);
+}
+
+void TextEdit::closeEvent(QCloseEvent* event) {
+    // The close box asks as the menu's close does; the program's own end closes quietly.
+    if (event->spontaneous() && !QCoreApplication::closingDown()) {
+        event->ignore();
+        Schliessen();
+        return;
+    }
+    done(QDialog::Rejected);
+    event->accept();
+}
+
+void TextEdit::reject() {
+    // Escape is a key of the text, not a way out of the editor.
+}
+
+void TextEdit::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Anordnen();
+}
+
+void TextEdit::Anordnen() {
+    const int rand = frameGeometry().height() - height();
+    const int hoehe = common::Twips(height() + rand);
+    const int breite = common::Twips(width());
+    if (hoehe <= 2000 || breite <= 2000) return;
+    BezTxtInfo->resize(Px(breite - 120), BezTxtInfo->height());
+    // The bottom allowance counts the window's frame and menu; a taller frame than the
+    // original's must not push the text area's lower edge out of the window.
+    const int nachRegel = Px(hoehe - 1080 - 780);
+    const int platz = flaeche_->height() - Px(1080) - 4;
+    Text->resize(Px(breite - 2 * 120), std::max(0, std::min(nachRegel, platz)));
+}
+
+bool TextEdit::eventFilter(QObject* objekt, QEvent* event) {
+    if (objekt == Symbol[10] && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        SymbolBefehl(10, &TextEdit::DruckerEinrichten);
+        return true;
+    }
+    if (objekt == Text &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // The text area's own clipboard keys would bypass the editor's commands.
+        auto* taste = static_cast<QKeyEvent*>(event);
+        const QKeySequence folge(taste->keyCombination());
+        for (QAction* a : actions()) {
+            if (!a->shortcut().isEmpty() && a->shortcut() == folge) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->ignore();
+                    return true;
+                }
+                return true;  // a disabled command: the key does nothing
+            }
+        }
+    }
+    return QDialog::eventFilter(objekt, event);
+}
+
+void TextEdit::SymbolBefehl(int element, void (TextEdit::*befehl)()) {
+    // The pressed look shows that the button's command is running.
+    QPointer<QPushButton> knopf = Symbol[std::size_t(element)];
+    if (knopf) knopf->setDown(true);
+    (this->*befehl)();
+    if (knopf) knopf->setDown(false);
+}
+
+QString TextEdit::AnzeigeText() const {
+    QString t = Text->document()->toRawText();
+    for (QChar& c : t)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    return t;
+}
+
+std::size_t TextEdit::CaretPosition() const {
+    return ProgrammPos(AnzeigeText(), Text->textCursor().selectionStart());
+}
+
+void TextEdit::Auswaehlen(std::size_t start, std::size_t laenge) {
+    const Spiegel s = Spiegeln(AnzeigeText());
+    QTextCursor c = Text->textCursor();
+    c.setPosition(s.AnzeigePos(start));
+    c.setPosition(s.AnzeigePos(start + laenge), QTextCursor::KeepAnchor);
+    Text->setTextCursor(c);
+    Text->ensureCursorVisible();
+}
+
+void TextEdit::BearbeitenZeigen() {
+    const bool markiert = Text->textCursor().hasSelection();
+    PulAusschneiden->setEnabled(markiert);
+    PulKopieren->setEnabled(markiert);
+    mnuMark->setEnabled(markiert);
+    PulEinfuegen->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+}
+
+namespace {
+
+QString Markierung(const QTextCursor& c) {
+    QString t = c.selectedText();
+    for (QChar& z : t)
+        if (z == QChar::ParagraphSeparator || z == QChar::LineSeparator) z = u'\n';
+    return t;
+}
+
+}  // namespace
+
+void TextEdit::Ausschneiden() {
+    QTextCursor c = Text->textCursor();
+    QClipboard* ablage = QGuiApplication::clipboard();
+    ablage->clear();
+    ablage->setText(Markierung(c));
+    if (!Schreibbar()) return;
+    c.removeSelectedText();
+    Text->setTextCursor(c);
+}
+
+void TextEdit::Kopieren() {
+    QClipboard* ablage = QGuiApplication::clipboard();
+    ablage->clear();
+    ablage->setText(Markierung(Text->textCursor()));
+}
+
+void TextEdit::Einfuegen() {
+    QClipboard* ablage = QGuiApplication::clipboard();
+    const QString einfuegen = ZeilenendenVereinheitlichen(ablage->text());
+    if (einfuegen.isEmpty() || !Schreibbar()) return;
+    QTextCursor c = Text->textCursor();
+    const int anfang = c.selectionStart();
+    c.setPosition(anfang);
+    c.insertText(einfuegen);
+    c.setPosition(anfang + int(einfuegen.size()));
+    Text->setTextCursor(c);
+    Text->setFocus();
+    ablage->clear();
+}
+
+void TextEdit::DateinameEinfuegen() {
+    DateiWahl wahl;
+    wahl.titel = common::ZuQt("W\xE4hle Sie eine Datei");
+    wahl.filter = {QStringLiteral("Alles (*)"), QStringLiteral("Programme (*.exe *.com *.bat)"),
+                   QStringLiteral("Ton (*.wav *.mid *.voc)"),
+                   QStringLiteral("Bilder (*.bmp *.ico *.wmf *.pcx *.gif *.tif)")};
+    wahl.modus = QFileDialog::ExistingFile;
+    wahl.optionen = QFileDialog::ReadOnly;
+    const auto name = DateiDialog::DateiOeffnen(this, wahl);
+    if (!name || name->isEmpty() || !Schreibbar()) return;
+    Text->textCursor().insertText(*name);
+}
+
+void TextEdit::DosZuAnsi() {
+    if (!Schreibbar()) return;
+    const int caret = Text->textCursor().position();
+    Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
+    QTextCursor c = Text->textCursor();
+    c.setPosition(std::min(caret, Text->document()->characterCount() - 1));
+    Text->setTextCursor(c);
+    geaendert_ = 1;
+}
+
+void TextEdit::AllesKopieren() {
+    Text->selectAll();
+    Text->setFocus();
+    Kopieren();
+}
+
+void TextEdit::Kleinschrift() {
+    if (!Schreibbar()) return;
+    QTextCursor c = Text->textCursor();
+    if (!c.hasSelection()) return;
+    const int anfang = c.selectionStart();
+    const QString neu = Zeichenweise(Markierung(c), &Klein);
+    c.insertText(neu);
+    c.setPosition(anfang);
+    c.setPosition(anfang + int(neu.size()), QTextCursor::KeepAnchor);
+    Text->setTextCursor(c);
+}
+
+void TextEdit::Sortieren() {
+    if (!Schreibbar()) return;
+    auto& bildschirm = platform::screen();
+    bildschirm.setPointer(platform::PointerHourglass);
+    QTextCursor c = Text->textCursor();
+    const int anfang = c.selectionStart();
+    // The block as lines of the widget: each line break stands for CR LF, so cutting at
+    // them and dropping the piece behind the added last line end is the cut at CR.
+    QStringList zeilen = (Markierung(c) + u'\n').split(u'\n');
+    zeilen.removeLast();
+    std::vector<std::string> schluessel;
+    schluessel.reserve(std::size_t(zeilen.size()));
+    for (const QString& z : zeilen) schluessel.push_back(Spiegeln(z).text);
+    QStringList sortiert;
+    sortiert.reserve(zeilen.size());
+    for (std::size_t i : common::SortierFolge(schluessel)) sortiert.push_back(zeilen[qsizetype(i)]);
+    c.insertText(sortiert.join(u'\n'));
+    c.setPosition(anfang);
+    Text->setTextCursor(c);
+    geaendert_ = 1;
+    bildschirm.setPointer(platform::PointerDefault);
+}
+
+void TextEdit::WeiterSuchenBefehl() {
+    weiterSuchen_ = 1;
+    Suchen();
+}
+
+void TextEdit::Suchen() {
+    if (weiterSuchen_ == 0 || suchtext_.empty()) {
+        const auto antwort = platform::screen().inputBox(
+            Meldung(std::string("Bitte einen Suchtext eingeben.") + kSuchHinweis), "Suchen",
+            suchtext_);
+        if (!antwort || antwort->empty()) {
+            weiterSuchen_ = 0;
+            return;
+        }
+        suchtext_ = *antwort;
+    }
+    weiterSuchen_ = 0;
+    const Spiegel s = Spiegeln(AnzeigeText());
+    std::size_t caret = CaretPosition();
+    if (caret + 2 <= s.text.size()) ++caret;
+    if (const auto p = common::QInStr2(1, std::string_view(s.text).substr(caret), suchtext_)) {
+        Auswaehlen(caret + p - 1, suchtext_.size());
+        return;
+    }
+    Text->moveCursor(QTextCursor::Start);
+    if (const auto p = common::QInStr2(1, Klein(s.text), suchtext_)) {
+        Auswaehlen(p - 1, suchtext_.size());
+        return;
+    }
+    common::Ton("#SystemExclamation");
+    Box("\xBB" + suchtext_ + "\xAB nicht gefunden.", "Hinweis", platform::Buttons::Ok,
+        platform::Icon::Exclamation);
+}
+
+void TextEdit::Ersetzen() {
+    auto& bildschirm = platform::screen();
+    const auto suche = bildschirm.inputBox(
+        Meldung(std::string("Bitte einen Suchtext eingeben, der ersetzt werden soll.") +
+                kSuchHinweis),
+        "Ersetzen", suchtext_);
+    if (!suche || suche->empty()) return;
+    suchtext_ = *suche;
+    const auto ersatz =
+        bildschirm.inputBox(Meldung("Bitte einen Text eingeben, der Anstelle von \xBB" + suchtext_ +
+                                    "\xAB eingesetzt werden soll."),
+                            "Ersetzen", suchtext_);
+    if (!ersatz || ersatz->empty() || !Schreibbar()) return;
+
+    const QString alt = AnzeigeText();
+    const Spiegel s = Spiegeln(alt);
+    const std::size_t caret = CaretPosition();
+    const QString einsatz = common::ZuQt(*ersatz);
+    const auto stellen = common::Fundstellen(s.text, suchtext_);
+    QString neu;
+    neu.reserve(alt.size() + qsizetype(stellen.size()) * einsatz.size());
+    int weiter = 0;
+    for (std::size_t stelle : stellen) {
+        const int von = s.AnzeigePos(stelle);
+        neu += QStringView(alt).mid(weiter, std::max(0, von - weiter));
+        neu += einsatz;
+        weiter = std::max(weiter, s.AnzeigePos(stelle + suchtext_.size()));
+    }
+    neu += QStringView(alt).mid(weiter);
+    Text->setPlainText(neu);
+    const Spiegel n = Spiegeln(neu);
+    QTextCursor c = Text->textCursor();
+    c.setPosition(n.AnzeigePos(caret));
+    Text->setTextCursor(c);
+
+    Box(std::to_string(stellen.size()) + " Textteile ersetzt.", programm::kAnzeigeName,
+        platform::Buttons::Ok, platform::Icon::Information);
+    geaendert_ = 1;
+}
+
+QPrinter& TextEdit::Drucker() {
+    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *drucker_;
+}
+
+void TextEdit::Drucken() {
+    const std::string text = Spiegeln(AnzeigeText()).text;
+    if (text.empty()) return;
+    auto& bildschirm = platform::screen();
+    bildschirm.setPointer(platform::PointerHourglass);
+    QPrinter& drucker = Drucker();
+    DruckerDialog::Vorbereiten(drucker);
+    QPainter maler;
+    if (!maler.begin(&drucker)) {
+        bildschirm.setPointer(platform::PointerDefault);
+        common::Ton("#SystemExclamation");
+        Box("Der Text konnte nicht gedruckt werden: kein Drucker bereit.", programm::kAnzeigeName,
+            platform::Buttons::Ok, platform::Icon::Exclamation);
+        return;
+    }
+    common::QtDrucker seite(maler, drucker, QFont(QStringLiteral("Liberation Sans"), 10));
+    const std::string datum = common::KurzesDatum(platform::localNow());
+    const std::string datei = common::VonQt(Datei->text());
+    std::string rest = text;
+    for (int nummer = 1; !rest.empty(); ++nummer) {
+        if (nummer > 1) common::SchritteUeberspringen({[&] { seite.neueSeite(); }});
+        common::SchritteUeberspringen({
+            [&] {
+                seite.druckeZeile(datei + " vom " + datum + " , Seite " + std::to_string(nummer) +
+                                  " ");
+            },
+            [&] { seite.druckeZeile(""); },
+        });
+        std::string weiter = common::DruckeUmbrochen(seite, rest, -1, -1, -1, -1);
+        // A page that takes nothing would be followed by the same page for ever.
+        if (weiter == rest) break;
+        rest = std::move(weiter);
+    }
+    maler.end();
+    bildschirm.setPointer(platform::PointerDefault);
+}
+
+void TextEdit::DruckerEinrichten() {
+    common::SchritteUeberspringen({[&] { DruckerDialog::Einrichten(this, Drucker()); }});
+}
+
+void TextEdit::Anleitung() {
+    common::HilfeInhalt(parentWidget() ? parentWidget() : this);
+}
+
+void TextEdit::StatusZeigen() {
+    const QString anzeige = AnzeigeText();
+    const Spiegel s = Spiegeln(anzeige);
+    const std::size_t e = ProgrammPos(anzeige, Text->textCursor().selectionEnd());
+    const std::size_t n = s.text.size();
+    const std::size_t zeile =
+        common::InCount(std::string_view(s.text).substr(0, std::min(e, n)), "\r") + 1;
+    std::string status = std::to_string(zeile) + ". Zeile - " +
+                         common::Format(double(e + 1), "#,###") + " / " +
+                         common::Format(double(n + 1), "#,###") + " Zeichen";
+    const bool rot = n > kFuellGrenze;
+    if (rot)
+        status += " - Speicher zu " +
+                  std::to_string(static_cast<long>(double(n) / kFuellVoll * 100)) + "% voll";
+    const QString neu = common::ZuQt(status);
+    if (neu != statusText_) {
+        statusText_ = neu;
+        BezTxtInfo->setText(neu);
+    }
+    if (rot != statusRot_ || BezTxtInfo->property("farbeGesetzt").isNull()) {
+        statusRot_ = rot;
+        QPalette p = BezTxtInfo->palette();
+        p.setColor(QPalette::WindowText, rot ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        BezTxtInfo->setPalette(p);
+        BezTxtInfo->setProperty("farbeGesetzt", true);
+    }
+}
+
+}  // namespace windows

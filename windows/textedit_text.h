@@ -1,0 +1,56 @@
+// The editor's text between its file, the program's bytes and the text area: the text area
+// holds one "\n" per line break, the program counts CR LF as two characters, and the file
+// keeps the encoding and line ends it had.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace windows::editortext {
+
+inline constexpr std::size_t kGroessteDatei = 32000;
+
+// The text area's characters as the program's bytes: each line break is CR LF, a character
+// that Windows-1252 cannot hold is "?".
+struct Spiegel {
+    std::string text;
+    std::vector<int> zuAnzeige;  // text-area position of each byte, and of the end
+
+    int AnzeigePos(std::size_t pos) const { return zuAnzeige[std::min(pos, zuAnzeige.size() - 1)]; }
+};
+Spiegel Spiegeln(const QString& anzeige);
+
+// The program's position of a text-area position.
+std::size_t ProgrammPos(const QString& anzeige, int pos);
+
+// A byte rule that keeps the length (lower case, DOS letters) applied to each character the
+// program's code page holds; other characters stay as they are.
+QString Zeichenweise(const QString& text, std::string (*regel)(const std::string&));
+
+// CR LF and lone CR as "\n".
+QString ZeilenendenVereinheitlichen(QString text);
+
+// What the file held and how the text area shows it.
+struct Ladung {
+    std::string bytes;
+    bool utf8 = false;
+    std::string zeilenende = "\r\n";  // the file's first line end
+    QString anzeige;
+};
+Ladung Entschluesseln(std::string bytes);
+
+// The bytes to write for the text area's text: the loaded bytes while the text is as
+// loaded, else the text in the file's encoding with the file's line end.
+std::string DateiBytes(const QString& anzeige, const Ladung* ladung);
+
+// Throws the program's run-time error when the file cannot be read. A file larger than
+// kGroessteDatei is not read: `zuGross` is set and the result is empty.
+std::string DateiLesen(const QString& pfad, bool& zuGross);
+
+// Writes through a temporary file renamed into place, keeping the file's mode; a file without
+// write permission for its owner is not replaced. Returns 0 or the errno of the failure.
+int DateiSchreiben(const QString& pfad, const std::string& bytes);
+
+}  // namespace windows::editortext
