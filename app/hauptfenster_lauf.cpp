@@ -30,6 +30,7 @@
 #include "platform/runtime_error.h"
 #include "platform/screen.h"
 #include "programm.h"
+#include "windows/info.h"
 
 namespace app {
 namespace {
@@ -221,8 +222,9 @@ void Main::PulAnleitung_Click() {
     common::HilfeInhalt(this);
 }
 
-// The information window comes with its own branch: the lead wires it here (shown modally).
 void Main::PulInfo_Click() {
+    windows::Info info(this);
+    ModalZeigen(info);
     Eingabe->setFocus();
 }
 

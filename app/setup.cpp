@@ -2,10 +2,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include "app/modal.h"
+#include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
+#include "windows/schrift.h"
 
 namespace app {
 
@@ -77,10 +81,14 @@ void Setup::closeEvent(QCloseEvent* ereignis) {
     QDialog::closeEvent(ereignis);
 }
 
-// The fonts and colours window comes with its own branch; until it is wired here the
-// answer box keeps its font, which is read from and stored under "Schrift" all the same.
+// The answer box's font and colours go into the sample of the fonts and colours window and
+// come back only when the user did not cancel; the window stays loaded for the next time.
 void Setup::BefSchrift_Click() {
-    (void)eingabe_;
+    if (!schrift_) schrift_ = new windows::Schrift(parentWidget());
+    common::SetzeSchrift(schrift_->Wahl, common::SchriftText(eingabe_), "Alles");
+    ModalZeigen(*schrift_);
+    if (!schrift_->Abbruch->isChecked())
+        common::SetzeSchrift(eingabe_, common::SchriftText(schrift_->Wahl), "Alles");
 }
 
 }  // namespace app

@@ -7,6 +7,10 @@
 class QCheckBox;
 class QPushButton;
 
+namespace windows {
+class Schrift;
+}
+
 namespace app {
 
 class Setup : public QDialog {
@@ -34,6 +38,7 @@ class Setup : public QDialog {
     QWidget* eingabe_;
     QPushButton* befOk_ = nullptr;
     QPushButton* befSchrift_ = nullptr;
+    windows::Schrift* schrift_ = nullptr;  // loaded on first use, then only hidden
 };
 
 }  // namespace app

@@ -1,0 +1,553 @@
+#include "windows/schrift.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollBar>
+#include <cmath>
+
+#include "common/fehlermeldung.h"
+#include "common/qt/schrift.h"
+#include "common/qt/twips.h"
+#include "common/qt/ui_text.h"
+#include "common/schritte.h"
+#include "common/ton.h"
+#include "env/qt/hintergrund.h"
+#include "platform/locale.h"
+#include "platform/screen.h"
+
+namespace windows {
+namespace {
+
+using common::PxRect;
+using common::ZuQt;
+
+// The standard 16-colour palette, by index.
+constexpr std::array<QRgb, 16> kPalette = {
+    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+constexpr std::array<QRgb, 4> kHelleFarben = {qRgb(255, 255, 224), qRgb(192, 255, 192),
+                                              qRgb(192, 192, 255), qRgb(255, 192, 255)};
+
+constexpr double kKleinsteGroesse = 8.25;
+constexpr double kGroessteGroesse = 50.0;
+constexpr int kZweiterRing = 20;  // colour boxes from here on set the background
+
+const char* const kFehlerZusammenstellen = "Fehler beim Zusammenstellen der Schriften.";
+const char* const kFehlerFestbreite =
+    "Es ist ein Fehler beim Testen auf Proportionalschriften aufgetreten.";
+
+QString Name(const char* ascii, int nummer = -1) {
+    QString n = QString::fromLatin1(ascii);
+    return nummer < 0 ? n : n + QString::number(nummer);
+}
+const QString kGroesse = QStringLiteral("Gr\u00f6\u00dfe");
+
+// A size as the user reads it: "12", "12,75", with the regional decimal separator.
+QString GroessenText(double punkte) {
+    QString t = QString::number(std::round(punkte * 100) / 100, 'f', 2);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    t.replace(QLatin1Char('.'), QLatin1Char(platform::regionalSettings().decimalSeparator));
+    return t;
+}
+
+QColor FarbeVon(const QWidget* w, QPalette::ColorRole rolle) {
+    return w->palette().color(rolle);
+}
+void SetzeFarbe(QWidget* w, QPalette::ColorRole rolle, const QColor& farbe) {
+    QPalette p = w->palette();
+    p.setColor(rolle, farbe);
+    w->setPalette(p);
+}
+
+void FaerbeKasten(QPushButton* kasten, const QColor& farbe) {
+    kasten->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid "
+                                         "#808080; }")
+                              .arg(farbe.name()));
+}
+
+int Textbreite(const QFont& schrift, const QString& text) {
+    return QFontMetrics(schrift).horizontalAdvance(text);
+}
+
+}  // namespace
+
+Schriftquelle SystemSchriften() {
+    return {[] { return QFontDatabase::families(); }, Textbreite};
+}
+
+QFont Beschriftungsschrift() {
+    static const bool ersetzt = [] {
+        const QString name = QStringLiteral("MS Sans Serif");
+        if (!QFont::substitutes(name).contains(QStringLiteral("Liberation Sans")))
+            QFont::insertSubstitution(name, QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)ersetzt;
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+void UeberFensterZentrieren(QWidget* fenster, const QWidget* ueber) {
+    const bool ueberSichtbar = ueber && ueber->isVisible();
+    QScreen* schirm = ueberSichtbar ? ueber->screen() : fenster->screen();
+    if (!schirm) schirm = QGuiApplication::primaryScreen();
+    const QRect flaeche = schirm ? schirm->availableGeometry() : QRect();
+    // Before its first display a window's frame is unknown; the training window's frame is
+    // the best guess, as the same window manager draws both.
+    const QWidget* muster = fenster->isVisible() ? fenster : (ueberSichtbar ? ueber : nullptr);
+    const QMargins rahmen =
+        muster ? QMargins(muster->geometry().left() - muster->x(),
+                          muster->geometry().top() - muster->y(),
+                          muster->frameGeometry().right() - muster->geometry().right(),
+                          muster->frameGeometry().bottom() - muster->geometry().bottom())
+               : QMargins();
+    QRect r(QPoint(0, 0), fenster->size().grownBy(rahmen));
+    r.moveCenter(ueberSichtbar ? ueber->frameGeometry().center() : flaeche.center());
+    if (flaeche.isValid()) {
+        if (r.right() > flaeche.right()) r.moveRight(flaeche.right());
+        if (r.bottom() > flaeche.bottom()) r.moveBottom(flaeche.bottom());
+        if (r.left() < flaeche.left()) r.moveLeft(flaeche.left());
+        if (r.top() < flaeche.top()) r.moveTop(flaeche.top());
+    }
+    fenster->move(r.topLeft());
+}
+
+Schrift::Schrift(QWidget* trainingsfenster, Schriftquelle quelle)
+    : QDialog(trainingsfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      quelle_(std::move(quelle)) {
+    setObjectName(QStringLiteral("Schrift"));
+    setWindowTitle(ZuQt("Schriften und Farben"));
+    setFont(Beschriftungsschrift());
+    setFixedSize(common::Px(7590), common::Px(4590));
+
+    SchriftartBauen();
+    GroesseBauen();
+    AttributeBauen();
+    BefehleBauen();
+    FarbenBauen();
+    BeispielBauen();
+
+    Abbruch = new QCheckBox(ZuQt("Abbruch"), this);
+    Abbruch->setObjectName(Name("Abbruch"));
+    Abbruch->hide();
+}
+
+void Schrift::SchriftartBauen() {
+    auto* rahmen = new QGroupBox(ZuQt("True-Type-Schriftart"), this);
+    rahmen->setObjectName(Name("TTFSchriftart"));
+    rahmen->setGeometry(PxRect(120, 120, 2175, 1215));
+
+    Bezeichnung = new QComboBox(rahmen);
+    Bezeichnung->setObjectName(Name("Bezeichnung"));
+    Bezeichnung->setEditable(true);
+    Bezeichnung->setInsertPolicy(QComboBox::NoInsert);
+    Bezeichnung->setGeometry(PxRect(120, 360, 1935, 315));
+    connect(Bezeichnung, &QComboBox::activated, this, [this] { Anwenden(); });
+
+    KeinProportional = new QCheckBox(ZuQt("keine &Proportional"), rahmen);
+    KeinProportional->setObjectName(Name("KeinProportional"));
+    KeinProportional->setGeometry(PxRect(120, 720, 1935, 375));
+    connect(KeinProportional, &QCheckBox::clicked, this, [this] { FestbreitenFilter(); });
+}
+
+void Schrift::GroesseBauen() {
+    auto* rahmen = new QGroupBox(ZuQt(std::string("Schriftgr\xF6\xDF") + "e"), this);
+    rahmen->setObjectName(QStringLiteral("Schrift") + kGroesse.toLower());
+    rahmen->setGeometry(PxRect(120, 1440, 2175, 735));
+
+    BezGroesse = new QLabel(ZuQt("12"), rahmen);
+    BezGroesse->setObjectName(QStringLiteral("Bez") + kGroesse);
+    BezGroesse->setGeometry(PxRect(120, 360, 615, 255));
+
+    const std::array<const char*, 3> beschriftung = {"-", "+", "12"};
+    const std::array<int, 3> links = {840, 1200, 1680};
+    for (int i = 0; i < 3; ++i) {
+        auto* knopf = new QPushButton(ZuQt(beschriftung[i]), rahmen);
+        knopf->setObjectName(QStringLiteral("Bef") + kGroesse + QString::number(i));
+        knopf->setGeometry(PxRect(links[i], 360, i == 2 ? 375 : 255, 255));
+        knopf->setAutoDefault(false);
+        BefGroesse[i] = knopf;
+    }
+    connect(BefGroesse[0], &QPushButton::clicked, this, [this] {
+        GroessenSchritt(-1);
+        Anwenden();
+    });
+    connect(BefGroesse[1], &QPushButton::clicked, this, [this] {
+        GroessenSchritt(+1);
+        Anwenden();
+    });
+    connect(BefGroesse[2], &QPushButton::clicked, this, [this] {
+        common::SchritteUeberspringen({[this] { SetzeGroesse(BefGroesse[2]->text().toDouble()); }});
+        Anwenden();
+    });
+}
+
+void Schrift::AttributeBauen() {
+    auto* rahmen = new QGroupBox(ZuQt("Schriftattribute"), this);
+    rahmen->setObjectName(Name("Schriftattribute"));
+    rahmen->setGeometry(PxRect(120, 2280, 2175, 1215));
+
+    const auto kasten = [&](const char* name, const char* text, int oben) {
+        auto* k = new QCheckBox(ZuQt(text), rahmen);
+        k->setObjectName(Name(name));
+        // Wider than the frame needs at 8.25 points, so that "unterstrichen" is not cut.
+        k->setGeometry(PxRect(120, oben, 1935, 255));
+        connect(k, &QCheckBox::clicked, this, [this] { Anwenden(); });
+        return k;
+    };
+    Fett = kasten("Fett", "fett", 360);
+    kursiv = kasten("kursiv", "kursiv", 600);
+    unterstrichen = kasten("unterstrichen", "unterstrichen", 840);
+}
+
+void Schrift::BefehleBauen() {
+    BefOk = new QPushButton(ZuQt("&Ok"), this);
+    BefOk->setObjectName(Name("BefOk"));
+    BefOk->setGeometry(PxRect(120, 3600, 2175, 375));
+    connect(BefOk, &QPushButton::clicked, this, [this] { Schliessen(false); });
+
+    BefAbbruch = new QPushButton(ZuQt("&Abbrechen"), this);
+    BefAbbruch->setObjectName(Name("BefAbbruch"));
+    BefAbbruch->setGeometry(PxRect(120, 4080, 2175, 375));
+    connect(BefAbbruch, &QPushButton::clicked, this, [this] { Schliessen(true); });
+}
+
+void Schrift::FarbenBauen() {
+    struct Ring {
+        const char* name;
+        const char* titel;
+        int oben;
+        std::array<const char*, 3> bezeichnungen;
+    };
+    const std::array<Ring, 2> ringe = {Ring{"SchriftVordergrundfarbe",
+                                            "Vordergrundfarbe",
+                                            120,
+                                            {"Bezeichnung1", "Bezeichnung2", "Bezeichnung3"}},
+                                       Ring{"SchriftHintergrundfarbe",
+                                            "Hintergrundfarbe",
+                                            1320,
+                                            {"Bezeichnung6", "Bezeichnung5", "Bezeichnung4"}}};
+    const std::array<const char*, 3> komponenten = {"rot ", "gr\xFCn ", "blau "};
+    const std::array<int, 3> laufLinks = {480, 2160, 3840};
+    const std::array<int, 3> bezLinks = {120, 1800, 3480};
+
+    for (int r = 0; r < 2; ++r) {
+        auto* rahmen = new QGroupBox(ZuQt(ringe[r].titel), this);
+        rahmen->setObjectName(Name(ringe[r].name));
+        rahmen->setGeometry(PxRect(2400, ringe[r].oben, 5055, 1095));
+        for (int i = 0; i < kZweiterRing; ++i) {
+            const int k = r * kZweiterRing + i;
+            auto* kasten = new QPushButton(rahmen);
+            kasten->setObjectName(Name("Farbe", k));
+            kasten->setGeometry(PxRect(120 + 240 * i, 360, 255, 255));
+            kasten->setAutoDefault(false);
+            if (i >= 16) {
+                farben_[k] = QColor(kHelleFarben[i - 16]);
+                FaerbeKasten(kasten, farben_[k]);
+            }
+            connect(kasten, &QPushButton::clicked, this, [this, k] { FarbeGewaehlt(k); });
+            Farbe[k] = kasten;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const int k = r * 3 + i;
+            auto* bez = new QLabel(ZuQt(komponenten[i]), rahmen);
+            bez->setObjectName(Name(ringe[r].bezeichnungen[i]));
+            bez->setGeometry(PxRect(bezLinks[i], 720, 375, 255));
+            auto* lauf = new QScrollBar(Qt::Horizontal, rahmen);
+            lauf->setObjectName(Name("Lauf", k));
+            lauf->setGeometry(PxRect(laufLinks[i], 720, 1095, 255));
+            lauf->setRange(0, 255);
+            lauf->setSingleStep(3);
+            lauf->setPageStep(10);
+            lauf->setInvertedControls(false);  // the right arrow key raises the value
+            connect(lauf, &QScrollBar::valueChanged, this, [this, k] { LaufGeaendert(k); });
+            Lauf[k] = lauf;
+        }
+    }
+}
+
+void Schrift::BeispielBauen() {
+    auto* rahmen = new QGroupBox(ZuQt("Schriftbeispiel"), this);
+    rahmen->setObjectName(Name("Schriftbeispiel"));
+    rahmen->setGeometry(PxRect(2400, 2520, 5055, 1935));
+
+    Wahl = new QLineEdit(ZuQt("Schrift-Demo"), rahmen);
+    Wahl->setObjectName(Name("Wahl"));
+    Wahl->setGeometry(PxRect(120, 240, 4815, 1575));
+    // The sample only shows the choice; it never takes input.
+    Wahl->setReadOnly(true);
+    Wahl->setAcceptDrops(false);
+    Wahl->setContextMenuPolicy(Qt::NoContextMenu);
+    Wahl->installEventFilter(this);
+}
+
+bool Schrift::eventFilter(QObject* objekt, QEvent* event) {
+    if (objekt == Wahl && event->type() == QEvent::FocusIn) {
+        const auto grund = static_cast<QFocusEvent*>(event)->reason();
+        focusNextPrevChild(grund != Qt::BacktabFocusReason);
+    }
+    return QDialog::eventFilter(objekt, event);
+}
+
+// The window is loaded on its first display; without fonts it is not shown at all.
+bool Schrift::Anzeigebereit() {
+    if (!geladen_ || keineSchriften_) {
+        geladen_ = true;
+        keineSchriften_ = false;
+        Laden();
+    }
+    return !keineSchriften_;
+}
+
+int Schrift::exec() {
+    if (!Anzeigebereit()) return QDialog::Rejected;
+    const QScopedValueRollback<bool> geprueft(anzeigeGeprueft_, true);
+    return QDialog::exec();
+}
+
+void Schrift::setVisible(bool visible) {
+    if (visible && !isVisible() && !anzeigeGeprueft_ && !Anzeigebereit()) return;
+    QDialog::setVisible(visible);
+}
+
+void Schrift::Laden() {
+    auto& bildschirm = platform::screen();
+    common::SchritteAusfuehren(
+        {
+            [&] { bildschirm.setPointer(platform::PointerHourglass); },
+            [&] { UeberFensterZentrieren(this, parentWidget()); },
+            [&] { Abbruch->setChecked(false); },
+            [&] {
+                for (int i = 0; i < 16; ++i) {
+                    for (int k : {i, i + kZweiterRing}) {
+                        farben_[k] = QColor(kPalette[i]);
+                        FaerbeKasten(Farbe[k], farben_[k]);
+                    }
+                }
+            },
+            [&] {
+                schriften_ = quelle_.schriften();
+                if (!schriften_.isEmpty()) return;
+                keineSchriften_ = true;
+                Abbruch->setChecked(true);
+                bildschirm.setPointer(platform::PointerDefault);  // no hourglass over the box
+                common::Ton("#SystemHand");
+                bildschirm.messageBox({"Es sind keine Druckerschriften installiert!",
+                                       "Schriftauswahl", platform::Buttons::Ok,
+                                       platform::Icon::Exclamation});
+            },
+            [&] {
+                Bezeichnung->clear();
+                Bezeichnung->addItems(schriften_);
+            },
+            [&] { bildschirm.setPointer(platform::PointerDefault); },
+        },
+        common::MitFehlermeldung(kFehlerZusammenstellen));
+}
+
+void Schrift::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    common::SchritteUeberspringen({
+        [this] { env::HintergrundWeiss(this); },
+        [this] {
+            if (Wahl->text().isEmpty()) Wahl->setText(ZuQt("Schrift-Demo"));
+        },
+        [this] { Auffrischen(); },
+    });
+}
+
+void Schrift::closeEvent(QCloseEvent* event) {
+    // A close from the system menu is a cancel; the window stays loaded for the caller.
+    event->ignore();
+    if (isVisible()) Schliessen(true);
+}
+
+void Schrift::reject() {
+    Schliessen(true);
+}
+
+void Schrift::Schliessen(bool abgebrochen) {
+    Abbruch->setChecked(abgebrochen);
+    if (abgebrochen)
+        QDialog::reject();
+    else
+        QDialog::accept();
+}
+
+// The name as the font description gives it, so a stored "MS Sans Serif" reads as such.
+QString Schrift::SchriftName() const {
+    const std::string text = common::SchriftText(Wahl);
+    return ZuQt(text.substr(0, text.find(';')));
+}
+
+double Schrift::IstGroesse() const {
+    return QFontInfo(Wahl->font()).pointSizeF();
+}
+
+void Schrift::SetzeGroesse(double punkte) {
+    QFont f = Wahl->font();
+    f.setPointSizeF(punkte);
+    Wahl->setFont(f);
+}
+
+void Schrift::Anwenden() {
+    if (wirdGefuellt_) return;
+    common::SchritteUeberspringen({
+        [this] {
+            QFont f = Wahl->font();
+            f.setBold(Fett->isChecked());
+            f.setItalic(kursiv->isChecked());
+            f.setUnderline(unterstrichen->isChecked());
+            Wahl->setFont(f);
+        },
+        [this] {
+            const QString name = Bezeichnung->currentText();
+            if (name.isEmpty() || name.compare(SchriftName(), Qt::CaseInsensitive) == 0) return;
+            // A name the system does not offer would only show a stand-in font.
+            if (!schriften_.contains(name, Qt::CaseInsensitive)) return;
+            QFont f = Wahl->font();
+            f.setFamily(name);
+            Wahl->setFont(f);
+        },
+        [this] { BezGroesse->setText(GroessenText(IstGroesse())); },
+    });
+}
+
+void Schrift::Auffrischen() {
+    const QScopedValueRollback<bool> waechter(wirdGefuellt_, true);
+    common::SchritteUeberspringen({
+        [this] {
+            const QFont f = Wahl->font();
+            Fett->setChecked(f.bold());
+            kursiv->setChecked(f.italic());
+            unterstrichen->setChecked(f.underline());
+        },
+        [this] {
+            const QString name = SchriftName();
+            const int i = Bezeichnung->findText(name, Qt::MatchFixedString);
+            if (i >= 0) Bezeichnung->setCurrentIndex(i);
+            Bezeichnung->setEditText(name);
+        },
+        [this] { BezGroesse->setText(GroessenText(IstGroesse())); },
+        [this] {
+            const QColor c = FarbeVon(Wahl, Wahl->foregroundRole());
+            Lauf[0]->setValue(c.red());
+            Lauf[1]->setValue(c.green());
+            Lauf[2]->setValue(c.blue());
+        },
+        [this] {
+            const QColor c = FarbeVon(Wahl, Wahl->backgroundRole());
+            Lauf[3]->setValue(c.red());
+            Lauf[4]->setValue(c.green());
+            Lauf[5]->setValue(c.blue());
+        },
+    });
+}
+
+// Steps of a tenth of a point until the font really shows another size; a font offers
+// only some sizes (a bitmap font a few, a scalable one whole pixels).
+void Schrift::GroessenSchritt(int richtung) {
+    common::SchritteUeberspringen({[this, richtung] {
+        const double vorher = Wahl->font().pointSizeF();
+        const double s0 = IstGroesse();
+        for (int k = 1;; ++k) {
+            const double s = std::round((s0 + 0.1 * richtung * k) * 1000) / 1000;
+            if ((richtung < 0 && s < kKleinsteGroesse) || (richtung > 0 && s > kGroessteGroesse)) {
+                SetzeGroesse(vorher);
+                return;
+            }
+            SetzeGroesse(s);
+            if (std::abs(IstGroesse() - s0) > 1e-6) return;
+        }
+    }});
+}
+
+void Schrift::FarbeGewaehlt(int k) {
+    common::SchritteUeberspringen({[this, k] {
+        SetzeFarbe(Wahl, k < kZweiterRing ? Wahl->foregroundRole() : Wahl->backgroundRole(),
+                   farben_[k]);
+    }});
+    Auffrischen();
+}
+
+void Schrift::LaufGeaendert(int k) {
+    if (wirdGefuellt_) return;
+    const int erster = k < 3 ? 0 : 3;
+    const QColor c(Lauf[erster]->value(), Lauf[erster + 1]->value(), Lauf[erster + 2]->value());
+    SetzeFarbe(Wahl, k < 3 ? Wahl->foregroundRole() : Wahl->backgroundRole(), c);
+}
+
+bool Schrift::IstFestbreit(const QString& name) const {
+    try {
+        QFont f = font();
+        f.setFamily(name);
+        return quelle_.breite(f, QStringLiteral("i")) == quelle_.breite(f, QStringLiteral("w"));
+    } catch (...) {
+        return false;  // a font that cannot be used is left out
+    }
+}
+
+void Schrift::FestbreitenFilter() {
+    auto& bildschirm = platform::screen();
+    const QString vorher = Bezeichnung->currentText();
+    if (!KeinProportional->isChecked()) {
+        common::SchritteUeberspringen({[&] {
+            Bezeichnung->clear();
+            Bezeichnung->addItems(schriften_);
+            Bezeichnung->setCurrentIndex(0);
+            const int i = Bezeichnung->findText(vorher, Qt::MatchFixedString);
+            if (i >= 0)
+                Bezeichnung->setCurrentIndex(i);
+            else if (!vorher.isEmpty())
+                Bezeichnung->setEditText(vorher);
+        }});
+        Anwenden();
+        return;
+    }
+    common::SchritteAusfuehren(
+        {
+            [&] {
+                bildschirm.setPointer(platform::PointerHourglass);
+                Bezeichnung->clear();
+            },
+            [&] {
+                for (const QString& name : schriften_)
+                    if (IstFestbreit(name)) Bezeichnung->addItem(name);
+            },
+            [&] {
+                if (Bezeichnung->count() > 0) {
+                    Bezeichnung->setCurrentIndex(0);
+                    Anwenden();
+                    return;
+                }
+                // The sample keeps its font; the field goes on naming it.
+                Bezeichnung->setEditText(vorher);
+                bildschirm.setPointer(platform::PointerDefault);
+                common::Ton("#SystemExclamation");
+                bildschirm.messageBox({"Keine \xBBNicht Proportionalschriften\xAB gefunden.",
+                                       "Schriftenauswahl", platform::Buttons::Ok,
+                                       platform::Icon::Exclamation});
+            },
+            [&] { bildschirm.setPointer(platform::PointerDefault); },
+        },
+        common::MitFehlermeldung(kFehlerFestbreite));
+}
+
+}  // namespace windows
