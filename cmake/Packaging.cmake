@@ -7,26 +7,24 @@ set(MEMORATO_DATADIR ${CMAKE_INSTALL_DATADIR}/memorato)
 
 if(TARGET memorato)
     install(TARGETS memorato RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT memorato)
-    configure_file(${CMAKE_SOURCE_DIR}/data/memorato-start.in
-                   ${CMAKE_BINARY_DIR}/generated/memorato-start @ONLY)
-    install(PROGRAMS ${CMAKE_BINARY_DIR}/generated/memorato-start
+    install(PROGRAMS ${CMAKE_SOURCE_DIR}/data/memorato-start
             DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT memorato)
     configure_file(${CMAKE_SOURCE_DIR}/data/memorato.desktop.in
                    ${CMAKE_BINARY_DIR}/generated/memorato.desktop @ONLY)
     install(FILES ${CMAKE_BINARY_DIR}/generated/memorato.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT memorato)
     install(FILES ${CMAKE_SOURCE_DIR}/data/Daten.Txt DESTINATION ${MEMORATO_DATADIR}
-            COMPONENT memorato OPTIONAL)
+            COMPONENT memorato)
     install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/help/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
-            COMPONENT memorato OPTIONAL)
-    foreach(size IN ITEMS 16 32 48 64 128 256)
-        install(FILES ${CMAKE_SOURCE_DIR}/data/icons/memorato-${size}.png
+            COMPONENT memorato)
+    foreach(size IN LISTS MEMORATO_ICON_SIZES)
+        install(FILES ${CMAKE_BINARY_DIR}/generated/icons/memorato-${size}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-                RENAME memorato.png COMPONENT memorato OPTIONAL)
+                RENAME memorato.png COMPONENT memorato)
     endforeach()
-    install(FILES ${CMAKE_SOURCE_DIR}/data/icons/memorato.svg
+    install(FILES ${CMAKE_SOURCE_DIR}/data/pictures/memorato.svg
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-            COMPONENT memorato OPTIONAL)
+            COMPONENT memorato)
 endif()
 
 set(CPACK_PACKAGE_NAME memorato)
