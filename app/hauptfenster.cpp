@@ -19,6 +19,7 @@
 #include "app/setup.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
+#include "windows/textedit.h"
 
 namespace app {
 namespace {

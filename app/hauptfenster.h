@@ -17,6 +17,10 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
+namespace windows {
+class TextEdit;
+}
+
 namespace app {
 
 class MeldungsFenster;
@@ -95,6 +99,7 @@ class Main : public QMainWindow {
 
     std::unique_ptr<MeldungsFenster> infoText_, infoRichtig_, infoFalsch_;
     std::unique_ptr<Setup> setup_;
+    std::unique_ptr<windows::TextEdit> textEdit_;
 };
 
 // "MS Sans Serif" and "Arial" are drawn with Liberation Sans, which has their metrics.

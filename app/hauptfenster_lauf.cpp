@@ -31,6 +31,7 @@
 #include "platform/screen.h"
 #include "programm.h"
 #include "windows/info.h"
+#include "windows/textedit.h"
 
 namespace app {
 namespace {
@@ -205,10 +206,13 @@ void Main::mnuSetup_Click() {
     Eingabe->setFocus();
 }
 
-// The text editor comes with its own branch: the lead wires it here (file label "Daten.Txt",
-// shown modally). The file may have changed meanwhile, so its lines are counted again.
+// The editor may shorten or lengthen the file, so its lines are counted again afterwards.
 void Main::PulFragenEdit_Click() {
     if (runde_.Pflichtfragen > 0) return;
+    if (!textEdit_) textEdit_ = std::make_unique<windows::TextEdit>(this);
+    textEdit_->Datei->setText(QStringLiteral("Daten.Txt"));
+    ModalZeigen(*textEdit_);
+    if (beendet_) return;
     try {
         runde_.ZeilenZaehlen();
     } catch (const platform::RuntimeError& fehler) {
@@ -271,7 +275,8 @@ void Main::Beenden() {
     }
     for (QDialog* d :
          {static_cast<QDialog*>(infoText_.get()), static_cast<QDialog*>(infoRichtig_.get()),
-          static_cast<QDialog*>(infoFalsch_.get()), static_cast<QDialog*>(setup_.get())})
+          static_cast<QDialog*>(infoFalsch_.get()), static_cast<QDialog*>(setup_.get()),
+          static_cast<QDialog*>(textEdit_.get())})
         if (d) d->hide();
     hide();
     QCoreApplication::exit(0);

@@ -443,6 +443,25 @@ class TrainingTest : public QObject {
         merken->hide();
     }
 
+    void editorGetsTheQuestionFileAndTheLinesAreCountedAgain() {
+        std::string lang = Datei(40, {{30, "Satz in Zeile dreissig"}, {5, "Zwei Worte"}});
+        Lauf lauf(lang);
+        STARTEN(lauf);
+        QCOMPARE(lauf.main->Runde().Zeilenzahl, 40);
+        lauf.aktionen.push_back([&lauf](QDialog& d) {
+            QCOMPARE(d.objectName(), QStringLiteral("TextEdit"));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Datei"))->text(),
+                     QStringLiteral("Daten.Txt"));
+            TempHome::write(lauf.home.work() / "Daten.Txt", Datei(20, {{5, "Zwei Worte"}}));
+        });
+        lauf.Teil<QAction>("PulFragenEdit")->trigger();
+        QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("TextEdit"));
+        QCOMPARE(lauf.main->Runde().Zeilenzahl, 20);
+        lauf.Antworten(lauf.gezeigt.front().text);  // the pending text, then only line 5
+        for (int i = 0; i < 5; ++i) lauf.Antworten(QStringLiteral("Zwei Worte"));
+        QCOMPARE(lauf.gezeigt.back().text, QStringLiteral("Zwei Worte"));
+    }
+
     void missingQuestionFileIsARuntimeError() {
         Lauf lauf("");
         try {
