@@ -15,7 +15,7 @@ if(TARGET memorato)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT memorato)
     install(FILES ${CMAKE_SOURCE_DIR}/data/Daten.Txt DESTINATION ${MEMORATO_DATADIR}
             COMPONENT memorato)
-    install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/help/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/memorato
             COMPONENT memorato)
     foreach(size IN LISTS MEMORATO_ICON_SIZES)
         install(FILES ${CMAKE_BINARY_DIR}/generated/icons/memorato-${size}.png

@@ -16,6 +16,9 @@ cmake --build "$root/build"
 stage "tests"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
+stage "Debian packages"
+bash "$root/scripts/package_test.sh" "$root/build"
+
 stage "sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DMEMORATO_SANITIZE=ON -DMEMORATO_BUILD_BENCH=OFF >/dev/null
