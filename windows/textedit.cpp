@@ -212,6 +212,11 @@ void TextEdit::createMenu() {
     QMenu* bearbeiten = menuLeiste_->addMenu(QStringLiteral("&Bearbeiten"));
     bearbeiten->setObjectName(QStringLiteral("PulBearbeiten"));
     connect(bearbeiten, &QMenu::aboutToShow, this, &TextEdit::BearbeitenZeigen);
+    // The shortcuts go through these items too, so their state must be current at every key,
+    // not only as it was when the menu was last opened.
+    connect(Text, &QPlainTextEdit::selectionChanged, this, &TextEdit::BearbeitenZeigen);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TextEdit::BearbeitenZeigen);
     PulAusschneiden = neuerBefehl(bearbeiten, "PulAusschneiden", "&Ausschneiden",
                                   &TextEdit::Ausschneiden, QKeySequence("Ctrl+X"));
     PulKopieren = neuerBefehl(bearbeiten, "PulKopieren", "&Kopieren", &TextEdit::Kopieren,
@@ -246,6 +251,7 @@ void TextEdit::createMenu() {
     neuerBefehl(hilfe, "PulAnleitung", "&Anleitung...", &TextEdit::Anleitung);
     // Without a help file the help menu has nothing to open.
     hilfe->menuAction()->setVisible(std::string(programm::kHilfeDatei).size() > 0);
+    BearbeitenZeigen();
 }
 
 void TextEdit::createTimer() {

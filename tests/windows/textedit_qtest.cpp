@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "scripted_screen.h"
 #include "temp_home.h"
+#include "ton_vor_box.h"
 #include "windows/dateidialog.h"
 #include "windows/textedit.h"
 
@@ -122,6 +123,31 @@ class TextEditTest : public QObject {
         QCOMPARE(editor->Datei->text(), QString());
         Oeffnen("fehlt.txt");
         QTRY_COMPARE(screen->boxes.size(), std::size_t(2));
+    }
+
+    void soundComesBeforeEachBox() {
+        testing_support::TonVorBox ton(*screen);
+        Oeffnen("fehlt.txt");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(1));
+        Befehl("PulEnde")->trigger();
+        OeffnenMit("Hund");
+        QTRY_COMPARE(Inhalt(), std::string("Hund"));  // the caption still names the last file
+        screen->typeNext(std::string("Katze"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        screen->typeNext(std::string("Hund"));
+        screen->typeNext(std::string("Hunde"));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        screen->answerNext(platform::IdNo);
+        Schliessfeld();
+        QCOMPARE(screen->boxes.size(), std::size_t(4));
+        QVERIFY(screen->boxes[1].text.find("nicht gefunden") != std::string::npos);
+        QCOMPARE(screen->boxes[2].text, std::string("1 Textteile ersetzt."));
+        QCOMPARE(screen->boxes[3].icon, platform::Icon::Question);
+        using platform::Alert;
+        // The count of replacements is not preceded by a sound.
+        const std::vector<std::pair<Alert, std::size_t>> erwartet = {
+            {Alert::Exclamation, 0}, {Alert::Exclamation, 1}, {Alert::Question, 3}};
+        QVERIFY(ton.alerts == erwartet);
     }
 
     void sizeLimit_data() {
@@ -382,12 +408,21 @@ class TextEditTest : public QObject {
         QFETCH(QString, erwartet);
         QFETCH(int, anzahl);
         OeffnenMit(common::VonQt(text));
+        Markieren(2, 2);
         screen->typeNext(common::VonQt(suche));
         screen->typeNext(common::VonQt(ersatz));
         Taste(Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(Text()->toPlainText(), erwartet);
+        QCOMPARE(Text()->textCursor().position(), 2);
+        QVERIFY(!Text()->textCursor().hasSelection());
         QCOMPARE(screen->inputCalls.size(), std::size_t(2));
         QCOMPARE(screen->inputCalls[0].title, std::string("Ersetzen"));
+        QCOMPARE(screen->inputCalls[0].prompt,
+                 std::string("Bitte einen Suchtext eingeben, der ersetzt werden soll.\r\n\r\nAls "
+                             "Platzhalter ist \xBB?\xAB erlaubt.\r\n\r\nGro\xDF-/Kleinschrift "
+                             "wird ignoriert."));
+        QCOMPARE(screen->inputCalls[1].title, std::string("Ersetzen"));
+        QCOMPARE(screen->inputCalls[1].proposal, common::VonQt(suche));
         QCOMPARE(screen->inputCalls[1].prompt, "Bitte einen Text eingeben, der Anstelle von \xBB" +
                                                    common::VonQt(suche) +
                                                    "\xAB eingesetzt werden soll.");
@@ -455,6 +490,17 @@ class TextEditTest : public QObject {
         QVERIFY(screen->boxes.empty());
         QCOMPARE(c.selectionStart(), gefunden);
         QCOMPARE(c.selectionEnd(), gefunden + int(suche.size()));
+    }
+
+    // Behind the caret the text is searched as it is; only the pass from the start lowers it.
+    void searchLowersTheTextInTheSecondPassOnly() {
+        OeffnenMit("\xE4rger \xC4rger");
+        Markieren(1, 1);
+        screen->typeNext(std::string("\xE4rger"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(Text()->textCursor().selectionStart(), 0);
+        QCOMPARE(Text()->textCursor().selectionEnd(), 5);
     }
 
     void continueSearchSkipsThePromptAndWraps() {
@@ -543,6 +589,31 @@ class TextEditTest : public QObject {
         QVERIFY(Befehl("PulAusschneiden")->isEnabled());
         QVERIFY(editor->findChild<QMenu*>("mnuMark")->isEnabled());
         QVERIFY(Befehl("PulEinfügen")->isEnabled());
+    }
+
+    // The edit menu's availability follows the selection and the clipboard at every key,
+    // not only as it was when the menu was last opened.
+    void editShortcutsWorkAfterTheMenuWasOpened() {
+        OeffnenMit("eins zwei");
+        QTest::keyClick(editor.get(), Qt::Key_B, Qt::AltModifier);
+        auto* menu = editor->findChild<QMenu*>("PulBearbeiten");
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        Text()->setFocus();
+
+        Markieren(0, 5);
+        Taste(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("eins "));
+        Taste(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), QString("zwei"));
+        Taste(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), QString("eins zwei"));
+        // With nothing selected the keys of cut and copy do nothing.
+        QGuiApplication::clipboard()->setText("alt");
+        Taste(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(), QString("eins zwei"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("alt"));
     }
 
     void insertFileNameReplacesSelection() {
