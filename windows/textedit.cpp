@@ -59,6 +59,8 @@ constexpr const char* kSucheNachLeer = "SucheNach";
 constexpr const char* kSuchHinweis =
     "\r\n\r\nAls Platzhalter ist \xBB?\xAB erlaubt.\r\n\r\nGro\xDF-/Kleinschrift wird ignoriert.";
 
+// Names and search texts joined into a message go through common::AussenText first, so that
+// their own "~" is not taken for a line break.
 std::string Meldung(const std::string& text) {
     return common::MeldungsText(text);
 }
@@ -294,8 +296,8 @@ void TextEdit::Laden() {
 void TextEdit::TextLaden(const std::string& name) {
     if (!common::DateiVorhanden(QFile::encodeName(dateiPfad_).toStdString())) {
         common::Ton("#SystemExclamation");
-        Box("Datei " + name + " nicht gefunden!", programm::kAnzeigeName, platform::Buttons::Ok,
-            platform::Icon::Exclamation);
+        Box("Datei " + common::AussenText(name) + " nicht gefunden!", programm::kAnzeigeName,
+            platform::Buttons::Ok, platform::Icon::Exclamation);
         nichtGefunden_ = 1;
         return;
     }
@@ -357,7 +359,7 @@ bool TextEdit::TextSpeichern() {
     if (zuGross_) {
         // What the window shows is not the file: writing it would destroy the file.
         common::Ton("#SystemExclamation");
-        Box("Die Datei " + common::VonQt(Datei->text()) +
+        Box("Die Datei " + common::AussenText(common::VonQt(Datei->text())) +
                 " ist gr\366\337er als 32000 Bytes und wurde nicht geladen.~"
                 "Sie wird nicht \374berschrieben.",
             programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
@@ -372,7 +374,8 @@ bool TextEdit::TextSpeichern() {
         if (fehler != 0) {
             bildschirm.setPointer(platform::PointerDefault);
             common::Ton("#SystemHand");
-            Box("Die Datei " + common::VonQt(dateiPfad_) + " konnte nicht gespeichert werden:~" +
+            Box("Die Datei " + common::AussenText(common::VonQt(dateiPfad_)) +
+                    " konnte nicht gespeichert werden:~" +
                     common::SystemText(platform::errorNumberFromErrno(fehler)) +
                     "~~Die Datei ist unver\xE4ndert, der Text bleibt im Editor.",
                 programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Critical);
@@ -638,8 +641,8 @@ void TextEdit::Suchen() {
         return;
     }
     common::Ton("#SystemExclamation");
-    Box("\xBB" + suchtext_ + "\xAB nicht gefunden.", "Hinweis", platform::Buttons::Ok,
-        platform::Icon::Exclamation);
+    Box("\xBB" + common::AussenText(suchtext_) + "\xAB nicht gefunden.", "Hinweis",
+        platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
 void TextEdit::Ersetzen() {
@@ -651,8 +654,8 @@ void TextEdit::Ersetzen() {
     if (!suche || suche->empty()) return;
     suchtext_ = *suche;
     const auto ersatz =
-        bildschirm.inputBox(Meldung("Bitte einen Text eingeben, der Anstelle von \xBB" + suchtext_ +
-                                    "\xAB eingesetzt werden soll."),
+        bildschirm.inputBox(Meldung("Bitte einen Text eingeben, der Anstelle von \xBB" +
+                                    common::AussenText(suchtext_) + "\xAB eingesetzt werden soll."),
                             "Ersetzen", suchtext_);
     if (!ersatz || ersatz->empty() || !Schreibbar()) return;
 

@@ -150,6 +150,29 @@ class TextEditTest : public QObject {
         QVERIFY(ton.alerts == erwartet);
     }
 
+    // A "~" of a file name or a search text is part of it, not a line break of the message.
+    void tildeOfNamesAndSearchTextsStaysInTheLine() {
+        Oeffnen("alt~1.txt");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(screen->boxes[0].text, std::string("Datei ALT|1.TXT nicht gefunden!"));
+        Befehl("PulEnde")->trigger();
+        OeffnenMit("Hund");
+        QTRY_COMPARE(Inhalt(), std::string("Hund"));
+        screen->typeNext(std::string("a~b"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(2));
+        QCOMPARE(screen->boxes[1].text, std::string("\xBB"
+                                                    "a|b\xAB nicht gefunden."));
+        screen->typeNext(std::string("a~b"));
+        screen->typeNext(std::nullopt);
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(screen->inputCalls.back().prompt,
+                 std::string("Bitte einen Text eingeben, der Anstelle von \xBB"
+                             "a|b\xAB "
+                             "eingesetzt werden soll."));
+        QCOMPARE(screen->inputCalls.back().proposal, std::string("a~b"));
+    }
+
     void sizeLimit_data() {
         QTest::addColumn<int>("groesse");
         QTest::addColumn<bool>("geladen");
