@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -106,6 +107,13 @@ class InfoTest : public QObject {
 
         QCOMPARE(info.windowTitle(), QString::fromUtf8("Info über Memorato"));
         QVERIFY(!Label(info, "Emblem")->pixmap().isNull());
+        QCOMPARE(Label(info, "KontaktEmail")->text(),
+                 QString::fromLatin1(windows::kKontaktEmail) + " ");
+        QCOMPARE(Label(info, "KontaktWww")->text(), " " + QString::fromLatin1(programm::kWebBasis));
+        const QString hinweis = Label(info, "KontaktHinweis")->text();
+        QVERIFY(!hinweis.contains('~'));
+        QCOMPARE(hinweis.count('\n'), QString::fromLatin1(windows::kKontaktHinweis).count('~'));
+        QCOMPARE(info.findChild<QPushButton*>("befAbbrechen")->text(), QStringLiteral("Ok"));
         const QStringList zeilen = Label(info, "SysInfo")->text().split('\n');
         QCOMPARE(zeilen.size(), 6);
         QCOMPARE(zeilen[0], QStringLiteral("Benutzername oder Rechnerstation : Tester"));

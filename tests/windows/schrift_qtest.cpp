@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +22,7 @@
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
 #include "temp_home.h"
+#include "ton_vor_box.h"
 #include "windows/schrift.h"
 
 using testing_support::ScriptedScreen;
@@ -98,6 +100,69 @@ class SchriftTest : public QObject {
         for (auto [pixel, punkte] : {std::pair{16, 12}, std::pair{24, 18}})
             QVERIFY(QFontDatabase::addApplicationFontFromData(
                         RasterSchrift(pixel, punkte, "MemoRaster")) >= 0);
+    }
+
+    void captions() {
+        ScriptedScreen screen;
+        Schrift s(nullptr);
+        QCOMPARE(s.windowTitle(), QStringLiteral("Schriften und Farben"));
+        const std::vector<std::pair<QString, QString>> rahmen = {
+            {"TTFSchriftart", "True-Type-Schriftart"},
+            {"Schrift" + kGroesse.toLower(), QString::fromUtf8("Schriftgröße")},
+            {"Schriftattribute", "Schriftattribute"},
+            {"SchriftVordergrundfarbe", "Vordergrundfarbe"},
+            {"SchriftHintergrundfarbe", "Hintergrundfarbe"},
+            {"Schriftbeispiel", "Schriftbeispiel"}};
+        for (const auto& [name, text] : rahmen)
+            QCOMPARE(Control<QGroupBox>(s, name)->title(), text);
+        const std::vector<std::pair<QString, QString>> knoepfe = {{"BefOk", "&Ok"},
+                                                                  {"BefAbbruch", "&Abbrechen"},
+                                                                  {"Bef" + kGroesse + "0", "-"},
+                                                                  {"Bef" + kGroesse + "1", "+"},
+                                                                  {"Bef" + kGroesse + "2", "12"}};
+        for (const auto& [name, text] : knoepfe)
+            QCOMPARE(Control<QPushButton>(s, name)->text(), text);
+        const std::vector<std::pair<QString, QString>> kaesten = {
+            {"KeinProportional", "keine &Proportional"},
+            {"Fett", "fett"},
+            {"kursiv", "kursiv"},
+            {"unterstrichen", "unterstrichen"},
+            {"Abbruch", "Abbruch"}};
+        for (const auto& [name, text] : kaesten)
+            QCOMPARE(Control<QCheckBox>(s, name)->text(), text);
+        const std::vector<std::pair<QString, QString>> bezeichnungen = {
+            {"Bezeichnung1", "rot "},
+            {"Bezeichnung2", QString::fromUtf8("grün ")},
+            {"Bezeichnung3", "blau "},
+            {"Bezeichnung6", "rot "},
+            {"Bezeichnung5", QString::fromUtf8("grün ")},
+            {"Bezeichnung4", "blau "}};
+        for (const auto& [name, text] : bezeichnungen)
+            QCOMPARE(Control<QLabel>(s, name)->text(), text);
+        QCOMPARE(s.Wahl->text(), QStringLiteral("Schrift-Demo"));
+        // The colour bars: one colour component each, in steps of 3 and of 10.
+        for (int k = 0; k < 6; ++k) {
+            const auto* lauf = Control<QScrollBar>(s, QStringLiteral("Lauf%1").arg(k));
+            QCOMPARE(lauf->minimum(), 0);
+            QCOMPARE(lauf->maximum(), 255);
+            QCOMPARE(lauf->singleStep(), 3);
+            QCOMPARE(lauf->pageStep(), 10);
+        }
+        s.show();
+        // The palette boxes of both rows, and the light colours behind them.
+        const auto farbe = [&](int k) {
+            QTest::mouseClick(Control<QPushButton>(s, QStringLiteral("Farbe%1").arg(k)),
+                              Qt::LeftButton);
+            return k < 20 ? s.Wahl->palette().color(QPalette::Text)
+                          : s.Wahl->palette().color(QPalette::Base);
+        };
+        QCOMPARE(farbe(1), QColor(0, 0, 128));
+        QCOMPARE(farbe(7), QColor(192, 192, 192));
+        QCOMPARE(farbe(14), QColor(255, 255, 0));
+        QCOMPARE(farbe(19), QColor(255, 192, 255));
+        QCOMPARE(farbe(28), QColor(128, 128, 128));
+        QCOMPARE(farbe(36), QColor(255, 255, 224));
+        QCOMPARE(farbe(38), QColor(192, 192, 255));
     }
 
     void groessenschritte_data() {
@@ -231,8 +296,11 @@ class SchriftTest : public QObject {
 
     void without_fonts_the_window_is_not_shown() {
         ScriptedScreen screen;
+        testing_support::TonVorBox ton(screen);
         Schrift s(nullptr, Schriftquelle{[] { return QStringList(); }, GemesseneBreite});
         QCOMPARE(s.exec(), int(QDialog::Rejected));
+        QVERIFY((ton.alerts ==
+                 std::vector<std::pair<platform::Alert, std::size_t>>{{platform::Alert::Hand, 0}}));
         QVERIFY(!s.isVisible());
         QVERIFY(s.Abbruch->isChecked());
         QCOMPARE(screen.boxes.size(), std::size_t(1));
