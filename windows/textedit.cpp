@@ -216,7 +216,8 @@ void TextEdit::createMenu() {
     connect(bearbeiten, &QMenu::aboutToShow, this, &TextEdit::BearbeitenZeigen);
     // The shortcuts go through these items too, so their state must be current at every key,
     // not only as it was when the menu was last opened.
-    connect(Text, &QPlainTextEdit::selectionChanged, this, &TextEdit::BearbeitenZeigen);
+    // Asking the clipboard may wait for another program, so a selection change does not.
+    connect(Text, &QPlainTextEdit::selectionChanged, this, &TextEdit::MarkierungZeigen);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TextEdit::BearbeitenZeigen);
     PulAusschneiden = neuerBefehl(bearbeiten, "PulAusschneiden", "&Ausschneiden",
@@ -498,11 +499,15 @@ void TextEdit::Auswaehlen(std::size_t start, std::size_t laenge) {
     Text->ensureCursorVisible();
 }
 
-void TextEdit::BearbeitenZeigen() {
+void TextEdit::MarkierungZeigen() {
     const bool markiert = Text->textCursor().hasSelection();
     PulAusschneiden->setEnabled(markiert);
     PulKopieren->setEnabled(markiert);
     mnuMark->setEnabled(markiert);
+}
+
+void TextEdit::BearbeitenZeigen() {
+    MarkierungZeigen();
     PulEinfuegen->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
 }
 

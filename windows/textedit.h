@@ -80,6 +80,7 @@ class TextEdit : public QDialog {
     void Anleitung();
     void Speichern() { TextSpeichern(); }
     void BearbeitenZeigen();
+    void MarkierungZeigen();
     void StatusZeigen();
     void Anordnen();
 
