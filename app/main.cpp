@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QLocale>
 
 #include "app/abschaltung.h"
 #include "app/hauptfenster.h"
 #include "app/titel.h"
 #include "common/qt/qt_screen.h"
+#include "common/qt/uebersetzung.h"
 #include "env/statistik.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/sound/canberra_sound.h"
 
 namespace {
 
@@ -19,9 +23,12 @@ std::string Befehlszeile(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     QApplication anwendung(argc, argv);
+    common::QtUebersetzungLaden(anwendung, QLocale::system());
     app::SchriftenEinrichten();
     common::QtScreen bildschirm;
     platform::setScreen(&bildschirm);
+    platform::CanberraSound ton;
+    platform::setSoundBackend(&ton);
     env::StatistikEinrichten();
 
     app::Main hauptfenster(Befehlszeile(argc, argv));
@@ -41,6 +48,7 @@ int main(int argc, char** argv) {
 
     int ergebnis = titel.Endstatus();
     if (ergebnis == 0 && !hauptfenster.Beendet()) ergebnis = anwendung.exec();
+    platform::setSoundBackend(nullptr);
     platform::setScreen(nullptr);
     return ergebnis;
 }
