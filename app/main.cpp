@@ -1,17 +1,24 @@
 #include <QApplication>
+#include <QLocale>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/abschaltung.h"
 #include "app/hauptfenster.h"
 #include "app/titel.h"
 #include "common/qt/qt_screen.h"
+#include "common/qt/uebersetzung.h"
 #include "env/statistik.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/sound/canberra_sound.h"
 
 namespace {
 
-std::string Befehlszeile(int argc, char** argv) {
+std::string Befehlszeile(const std::vector<std::string>& argumente) {
     std::string zeile;
-    for (int i = 1; i < argc; ++i) zeile += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (const auto& a : argumente) zeile += (zeile.empty() ? "" : " ") + a;
     return zeile;
 }
 
@@ -19,28 +26,41 @@ std::string Befehlszeile(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     QApplication anwendung(argc, argv);
+    common::QtUebersetzungLaden(anwendung, QLocale::system());
     app::SchriftenEinrichten();
     common::QtScreen bildschirm;
     platform::setScreen(&bildschirm);
+    platform::CanberraSound klang;
+    platform::setSoundBackend(&klang);
     env::StatistikEinrichten();
 
-    app::Main hauptfenster(Befehlszeile(argc, argv));
+    std::vector<std::string> argumente(argv + 1, argv + argc);
+    const Qt::WindowStates startzustand = app::StartzustandEntnehmen(argumente);
+
+    app::Main hauptfenster(Befehlszeile(argumente));
     app::AbschaltungEinrichten([&hauptfenster] { hauptfenster.Herunterfahren(); });
 
     // The title window loads the training window in its step runner and reports what the
-    // load throws; the training window is shown only when its run has not already ended.
-    app::Titel titel([&hauptfenster](Qt::WindowStates zustand) {
+    // load throws; the training window is shown only when its run has not already ended, and
+    // closes the title as the last step of its loading.
+    app::Titel titel([&](Qt::WindowStates zustand) {
         hauptfenster.Laden();
         if (hauptfenster.Beendet()) return;
         hauptfenster.setWindowState(zustand);
         hauptfenster.show();
+        titel.close();
     });
-    QObject::connect(&titel, &app::Titel::ProgrammEnde, &anwendung,
-                     [](int status) { QCoreApplication::exit(status); });
-    titel.Starten();
+    // Queued: with the title switched off this is emitted before the event loop runs.
+    QObject::connect(
+        &titel, &app::Titel::ProgrammEnde, &anwendung,
+        [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+    titel.Starten(startzustand);
 
     int ergebnis = titel.Endstatus();
     if (ergebnis == 0 && !hauptfenster.Beendet()) ergebnis = anwendung.exec();
+    // Closing the last window quits with 0 first; a start that left no window is a failure.
+    ergebnis = std::max(ergebnis, titel.Endstatus());
+    platform::setSoundBackend(nullptr);
     platform::setScreen(nullptr);
     return ergebnis;
 }

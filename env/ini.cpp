@@ -82,6 +82,11 @@ std::string familienPfad() {
 std::string dateiBestimmen(const std::string& datei, const char* endung) {
     std::string name = ohneEndLeerzeichen(datei);
     if (name.empty()) return familienPfad();
+    // File names are capitals, so a new file gets NOTES.INI whatever the caller wrote. The
+    // folders of a path keep their spelling: here letter case is part of a folder's name.
+    const std::size_t ordnerEnde = name.rfind('/');
+    const std::size_t nameAnfang = ordnerEnde == std::string::npos ? 0 : ordnerEnde + 1;
+    name = name.substr(0, nameAnfang) + platform::cp1252::upper(name.substr(nameAnfang));
     const std::size_t pruefStelle = name.size() >= 4 ? name.size() - 4 : 0;
     if (name[pruefStelle] != '.') name += endung;
     return name;

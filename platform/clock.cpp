@@ -37,7 +37,7 @@ LocalTime toLocalTime(std::time_t t) {
             tm.tm_min,         tm.tm_sec,     tm.tm_wday};
 }
 
-std::time_t fromLocalTime(const LocalTime& t) {
+std::tm toTm(const LocalTime& t) {
     std::tm tm{};
     tm.tm_year = t.year - 1900;
     tm.tm_mon = t.month - 1;
@@ -45,7 +45,13 @@ std::time_t fromLocalTime(const LocalTime& t) {
     tm.tm_hour = t.hour;
     tm.tm_min = t.minute;
     tm.tm_sec = t.second;
+    tm.tm_wday = t.weekday;
     tm.tm_isdst = -1;
+    return tm;
+}
+
+std::time_t fromLocalTime(const LocalTime& t) {
+    std::tm tm = toTm(t);
     return std::mktime(&tm);
 }
 

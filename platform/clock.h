@@ -24,6 +24,8 @@ Clock& clock();
 void setClock(Clock* clock);  // nullptr restores the system clock
 
 LocalTime toLocalTime(std::time_t t);
+// The C library's broken-down form of a local time (tm_isdst left to the library).
+std::tm toTm(const LocalTime& t);
 std::time_t fromLocalTime(const LocalTime& t);
 inline LocalTime localNow() { return toLocalTime(clock().now()); }
 

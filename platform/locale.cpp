@@ -89,15 +89,7 @@ RegionalSettings& current() {
 
 std::string formatTime(const std::string& form, const LocalTime& t) {
     if (form.empty()) return {};
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_wday = t.weekday;
-    tm.tm_isdst = -1;
+    const std::tm tm = toTm(t);
     char buffer[256];
     std::size_t n = 0;
     bool utf8 = false;

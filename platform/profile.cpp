@@ -176,15 +176,16 @@ ReadResult readFile(const std::string& path, std::string& out, struct stat* iden
 // keep size and time.
 class Cache {
   public:
-    // Sets *missing when there is no file of exactly that name.
-    std::shared_ptr<const Parsed> load(const std::string& path, bool* missing) {
+    // Sets *missing when there is no file of exactly that name. Without useCache the file
+    // is parsed anew and the cache is neither consulted nor filled.
+    std::shared_ptr<const Parsed> load(const std::string& path, bool* missing, bool useCache) {
         struct stat st;
         *missing = false;
         if (::stat(path.c_str(), &st) != 0) {
             *missing = errno == ENOENT;
             return std::make_shared<const Parsed>();
         }
-        {
+        if (useCache) {
             std::lock_guard lock(mutex_);
             if (auto it = entries_.find(path);
                 it != entries_.end() && same(it->second.st, st) && settled(st))
@@ -195,7 +196,7 @@ class Cache {
         if (readFile(path, parsed->bytes, &identity) != ReadResult::Ok)
             return std::make_shared<const Parsed>();
         parse(*parsed);
-        if (settled(identity) &&
+        if (useCache && settled(identity) &&
             static_cast<std::size_t>(identity.st_size) == parsed->bytes.size()) {
             std::lock_guard lock(mutex_);
             if (entries_.size() >= 32) entries_.clear();
@@ -427,10 +428,8 @@ bool validName(std::string_view name) {
     return !name.empty() && !hasLineBreak(name);
 }
 
-}  // namespace
-
-int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                            char* buffer, int size, const char* file) {
+int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
+                int size, const char* file, bool useCache) {
     const std::string_view fallback = trimRight(defaultValue ? defaultValue : "");
     if (!buffer || size <= 0) return 0;
     if (!file || !*file)
@@ -439,10 +438,10 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     const Location loc = locate(file);
     const std::string exact = loc.exact();
     bool missing = false;
-    std::shared_ptr<const Parsed> p = cache().load(exact, &missing);
+    std::shared_ptr<const Parsed> p = cache().load(exact, &missing, useCache);
     if (missing) {
         const std::string found = resolveNoCase(loc.folder, loc.name);
-        if (found != exact) p = cache().load(found, &missing);
+        if (found != exact) p = cache().load(found, &missing, useCache);
     }
     if (!section)
         return copyList(distinctNames(p->sections, [&](const Section& s) { return p->name(s); }),
@@ -459,6 +458,18 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return copyOut(v, buffer, size);
+}
+
+}  // namespace
+
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                            char* buffer, int size, const char* file) {
+    return readProfile(section, key, defaultValue, buffer, size, file, true);
+}
+
+int GetPrivateProfileStringUncached(const char* section, const char* key, const char* defaultValue,
+                                    char* buffer, int size, const char* file) {
+    return readProfile(section, key, defaultValue, buffer, size, file, false);
 }
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
@@ -510,6 +521,11 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
                      int size) {
     return GetPrivateProfileString(section, key, defaultValue, buffer, size, kWinIni);
+}
+
+int GetProfileStringUncached(const char* section, const char* key, const char* defaultValue,
+                             char* buffer, int size) {
+    return GetPrivateProfileStringUncached(section, key, defaultValue, buffer, size, kWinIni);
 }
 
 bool WriteProfileString(const char* section, const char* key, const char* value) {

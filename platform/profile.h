@@ -23,6 +23,14 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 int GetProfileString(const char* section, const char* key, const char* defaultValue,
                      char* buffer, int size);
 
+// The same reads, but the file is parsed anew every time and the read cache is neither
+// consulted nor filled: for callers that must see every rewrite, even one that keeps the
+// file's size and timestamp (the printer library, which keeps nothing between calls).
+int GetPrivateProfileStringUncached(const char* section, const char* key, const char* defaultValue,
+                                    char* buffer, int size, const char* file);
+int GetProfileStringUncached(const char* section, const char* key, const char* defaultValue,
+                             char* buffer, int size);
+
 // All three null: flush. Every write reaches the disk at once, so a flush has nothing to do.
 bool WriteProfileString(const char* section, const char* key, const char* value);
 

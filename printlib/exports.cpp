@@ -61,10 +61,12 @@ void writeDescription(char* buffer, const DefaultPrinter<Size>& printer) {
     std::strcat(buffer, printer.port);
 }
 
-void sendChangeMessages(const char* device) {
+// Receivers learn from WM_WININICHANGE what changed: the section "windows" after a new
+// default printer, the device itself after a change of its settings.
+void sendChangeMessages(const char* device, const char* changed) {
     const platform::PostedMessage messages[] = {
         {platform::WM_DEVMODECHANGE, 0, device},
-        {platform::WM_WININICHANGE, 0, "windows"},
+        {platform::WM_WININICHANGE, 0, changed},
     };
     platform::PostMessages(platform::HWND_BROADCAST, messages, 2);
 }
@@ -81,7 +83,7 @@ bool hasControlCharacter(std::string_view text) {
 
 int16_t printerList(char* list) {
     char names[kListNames] = {};
-    int count = platform::GetProfileString("devices", nullptr, "", names, kListNames);
+    int count = platform::GetProfileStringUncached("devices", nullptr, "", names, kListNames);
     if (list == nullptr) return 0;
     list[0] = '\0';
     if (count <= 0) return 0;
@@ -96,7 +98,7 @@ int16_t printerList(char* list) {
         at += static_cast<int>(nameLength) + 1;
 
         char value[kListValue] = {};
-        platform::GetProfileString("devices", name, "", value, kListValue);
+        platform::GetProfileStringUncached("devices", name, "", value, kListValue);
         value[kListValue - 1] = '\0';
         if (std::strstr(value, "None") != nullptr) continue;
         Fields fields{std::string_view(value)};
@@ -144,7 +146,7 @@ int16_t makeDefault(const char* description, char* previous) {
     char device[kDevicePart];
     copyText(device, sizeof device, devicePart);
     char value[kDevicesValue] = {};
-    if (platform::GetProfileString("devices", device, "", value, kDevicesValue) <= 0)
+    if (platform::GetProfileStringUncached("devices", device, "", value, kDevicesValue) <= 0)
         return kNotInstalled;
     value[kDevicesValue - 1] = '\0';
     Fields fields{std::string_view(value)};
@@ -163,7 +165,7 @@ int16_t makeDefault(const char* description, char* previous) {
     entry[at] = '\0';
     if (!platform::WriteProfileString("windows", "device", entry)) return kWriteFailed;
 
-    sendChangeMessages(current.device);
+    sendChangeMessages(current.device, "windows");
     flushProfile();
     return kOk;
 }
@@ -266,7 +268,7 @@ int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value
     if (mode != 1) return kBadMode;
     extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, devMode, nullptr,
                   DM_IN_BUFFER | DM_OUT_DEFAULT);
-    sendChangeMessages(printer.device);
+    sendChangeMessages(printer.device, printer.device);
     stored = true;
     return result;
 }

@@ -51,7 +51,7 @@ struct DefaultPrinter {
 
     DefaultPrinter() {
         char entry[Size] = {};
-        platform::GetProfileString("windows", "device", "", entry, Size);
+        platform::GetProfileStringUncached("windows", "device", "", entry, Size);
         entry[Size - 1] = '\0';
         Fields fields{std::string_view(entry)};
         std::string_view field;

@@ -78,9 +78,10 @@ class DeviceSection {
     long number(const char* key, long standard) const {
         char text[64] = {};
         if (profile_ != nullptr)
-            platform::GetPrivateProfileString(name_.c_str(), key, "", text, sizeof text, profile_);
+            platform::GetPrivateProfileStringUncached(name_.c_str(), key, "", text, sizeof text,
+                                                      profile_);
         else
-            platform::GetProfileString(name_.c_str(), key, "", text, sizeof text);
+            platform::GetProfileStringUncached(name_.c_str(), key, "", text, sizeof text);
         char* end = nullptr;
         errno = 0;
         const long value = std::strtol(text, &end, 0);

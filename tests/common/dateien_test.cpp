@@ -57,6 +57,17 @@ TEST_F(DateiVorhandenTest, WhatIsNoReadableFile) {
     }
 }
 
+// Here "*" and "?" may be part of a real file name; such a name still never exists.
+TEST_F(DateiVorhandenTest, WildcardNameIsFalseEvenForAFileOfThatName) {
+    for (const char* name : {"st*rn.txt", "fr?ge.txt", "*"}) {
+        SCOPED_TRACE(name);
+        Schreibe(home.work() / name);
+        ASSERT_TRUE(fs::is_regular_file(home.work() / name));
+        EXPECT_FALSE(common::DateiVorhanden(name));
+        EXPECT_FALSE(common::DateiVorhanden((home.work() / name).string()));
+    }
+}
+
 TEST_F(DateiVorhandenTest, UnreadableFileDoesNotExist) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     Schreibe(home.work() / "gesperrt.txt");

@@ -117,7 +117,9 @@ TEST_F(Ton, FailingErrorSoundIsReportedOnce) {
 using TonDeathTest = Ton;
 
 TEST_F(TonDeathTest, AbortEndsTheProgramAtOnce) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked without a new start: the child shares this fixture's folder, which the parent
+    // then removes.
+    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             ton.failFiles = {321};

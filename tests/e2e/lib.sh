@@ -61,6 +61,12 @@ wait_gone() {
     fail "window \"$name\" still there after ${E2E_TIMEOUT}s"
 }
 
+# Waits for the window and gives it the focus; its id is left in FOUND.
+focus_window() {
+    FOUND=$(wait_window "$1") || exit 1
+    activate "$FOUND"
+}
+
 activate() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
     sleep 0.2
@@ -69,16 +75,19 @@ activate() {
 key() { xdotool key --delay 50 "$@"; sleep 0.2; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
 
+# A screenshot of the active window (or of window $2) with its frame, when SCREENSHOTS
+# names a folder.
 shot() {
     [ -n "${SCREENSHOTS:-}" ] || return 0
     mkdir -p "$SCREENSHOTS"
-    sleep 0.3
-    import -window root "$SCREENSHOTS/$1.png"
+    sleep 0.4
+    local id=${2:-$(xdotool getactivewindow)}
+    import -frame -window "$id" "$SCREENSHOTS/$1.png" 2>/dev/null || import -window root "$SCREENSHOTS/$1.png"
 }
 
 wait_exit() {
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID"; APP_RC=$?; APP_PID=""; return 0; }
+        kill -0 "$APP_PID" 2>/dev/null || { APP_RC=0; wait "$APP_PID" || APP_RC=$?; APP_PID=""; return 0; }
         sleep 0.1
     done
     fail "program still running after ${E2E_TIMEOUT}s"

@@ -15,18 +15,18 @@ before=$(ls -A "$WORK/cwd" | sort)
 
 MERKEN="Diesen Text gut merken!"
 e2e_start
-activate "$(wait_window "Memorato, nur Leserechte")"
+focus_window "Memorato, nur Leserechte"
 shot nurlesen
 key Return
 
 for answer in "falsch geraten" "$TEXT"; do
-    activate "$(wait_window "$MERKEN")"; key Return; wait_gone "$MERKEN"
-    activate "$(wait_window "Memorato - mehr unter .*")"
+    focus_window "$MERKEN"; key Return; wait_gone "$MERKEN"
+    focus_window "Memorato - mehr unter .*"
     key ctrl+a BackSpace; type_text "$answer"; key Return
-    activate "$(wait_window "Memorato")"; key Return; wait_gone "Memorato"
+    focus_window "Memorato"; key Return; wait_gone "Memorato"
 done
-activate "$(wait_window "$MERKEN")"; key Return; wait_gone "$MERKEN"
-activate "$(wait_window "Memorato - mehr unter .*")"
+focus_window "$MERKEN"; key Return; wait_gone "$MERKEN"
+focus_window "Memorato - mehr unter .*"
 key F12
 wait_exit
 [ "$APP_RC" -eq 0 ] || fail "exit status $APP_RC"

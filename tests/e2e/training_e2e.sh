@@ -23,21 +23,21 @@ xdotool keydown ctrl
 e2e_start 2
 sleep 2
 xdotool search --onlyvisible --name "^${MERKEN}\$" >/dev/null 2>&1 && fail "training started while Ctrl was held"
-shot titel
+shot titel "$(xdotool search --onlyvisible --pid "$APP_PID" | tail -n 1)"
 xdotool keyup ctrl
 
 answer() {  # waits for the memorise window, closes it, types the answer, confirms
     local id
-    id=$(wait_window "$MERKEN")
+    id=$(wait_window "$MERKEN") || exit 1
     activate "$id"
     shot merken
     key Return
     wait_gone "$MERKEN"
-    activate "$(wait_window "$MAIN")"
+    focus_window "$MAIN"
     key ctrl+a BackSpace
     type_text "$1"
     key Return
-    id=$(wait_window "Memorato")
+    id=$(wait_window "Memorato") || exit 1
     activate "$id"
     shot "$2"
     key Return
@@ -48,8 +48,8 @@ answer "$TEXT" richtig                 # 1 right answer still needed
 answer "ganz falsch" falsch            # 2 needed again
 
 # The series is not done: neither F12 nor the close box ends the run.
-id=$(wait_window "$MERKEN"); activate "$id"; key Return; wait_gone "$MERKEN"
-main=$(wait_window "$MAIN"); activate "$main"
+id=$(wait_window "$MERKEN") || exit 1; activate "$id"; key Return; wait_gone "$MERKEN"
+main=$(wait_window "$MAIN") || exit 1; activate "$main"
 shot training
 key F12
 sleep 1
@@ -57,11 +57,11 @@ kill -0 "$APP_PID" 2>/dev/null || fail "F12 ended a compulsory series"
 xdotool key alt+F4; sleep 1
 kill -0 "$APP_PID" 2>/dev/null || fail "the close box ended a compulsory series"
 activate "$main"; key ctrl+a BackSpace; type_text "$TEXT"; key Return
-activate "$(wait_window "Memorato")"; key Return; wait_gone "Memorato"
+focus_window "Memorato"; key Return; wait_gone "Memorato"
 
 answer "$TEXT" richtig                 # series done
-id=$(wait_window "$MERKEN"); activate "$id"; key Return; wait_gone "$MERKEN"
-activate "$(wait_window "$MAIN")"
+id=$(wait_window "$MERKEN") || exit 1; activate "$id"; key Return; wait_gone "$MERKEN"
+focus_window "$MAIN"
 key F12
 wait_exit
 [ "$APP_RC" -eq 0 ] || fail "exit status $APP_RC"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
@@ -61,10 +63,15 @@ TEST_F(Ini, FirstAccessFixesTheFolderAndCountsOneStart) {
 }
 
 TEST_F(Ini, FinalSlashOfTheSettingsFolderIsDropped) {
-    setenv("APPDATA", (home.appdata().string() + "/").c_str(), 1);
-    env::IniSchreiben("", "Allgemein", "User", "jo");
-    EXPECT_EQ(env::IniOrdner(), home.appdata().string());
-    EXPECT_EQ(family(), "[Allgemein]\r\nUser=jo\r\n");
+    for (const char* ende : {"/", "\\"}) {
+        SCOPED_TRACE(ende);
+        env::IniZuruecksetzen();
+        std::filesystem::remove(home.familyFile());
+        setenv("APPDATA", (home.appdata().string() + ende).c_str(), 1);
+        env::IniSchreiben("", "Allgemein", "User", "jo");
+        EXPECT_EQ(env::IniOrdner(), home.appdata().string());
+        EXPECT_EQ(family(), "[Allgemein]\r\nUser=jo\r\n");
+    }
 }
 
 TEST_F(Ini, WithoutAppdataThePerUserFolderIsUsedAndCreated) {
@@ -146,12 +153,48 @@ const FileCase kFileCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, IniFile, ::testing::ValuesIn(kFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Ini, NewFileWithoutExtensionGetsTheWriteSpelling) {
-    env::IniSchreiben("notes", "", "k", "1");
-    EXPECT_EQ(TempHome::read(home.windows() / "notes.INI"), "[Memorato]\r\nk=1\r\n");
-    EXPECT_EQ(env::IniLesen("notes", "", "k", ""), "1");
+// The names of the files in `folder`, exactly as they are spelt on disk.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Ini, NewFileGetsItsNameInCapitals) {
+    struct Case {
+        const char* name;
+        const char* datei;
+        const char* folder;  // relative to the test's root
+        const char* created;
+    };
+    const Case cases[] = {
+        {"bare_name_without_extension", "notes", "windows", "NOTES.INI"},
+        {"system_ini", "system", "windows", "SYSTEM.INI"},
+        {"short_name", "ab", "windows", "AB.INI"},
+        {"with_extension", "Neu.ini", "windows", "NEU.INI"},
+        {"folder_keeps_its_spelling", "ROOT/work/Sub/daten", "work/Sub", "DATEN.INI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = home.root() / c.folder;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::string datei = c.datei;
+        if (datei.rfind("ROOT/", 0) == 0) datei = (home.root() / datei.substr(5)).string();
+        EXPECT_EQ(env::IniSchreiben(datei, "", "k", "1"), "1");
+        EXPECT_EQ(Names(folder), std::vector<std::string>{c.created});
+        EXPECT_EQ(TempHome::read(folder / c.created), "[Memorato]\r\nk=1\r\n");
+        EXPECT_EQ(env::IniLesen(datei, "", "k", ""), "1");
+    }
+}
+
+TEST_F(Ini, NameWithAPointFourthFromTheEndGetsNoExtension) {
     env::IniSchreiben(".ab", "", "k", "1");
-    EXPECT_TRUE(std::filesystem::exists(home.windows() / ".ab"));
+    EXPECT_EQ(Names(home.windows()), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(home.windows() / ".AB"));
 }
 
 TEST_F(Ini, SectionNamingRule) {

@@ -50,6 +50,9 @@ TEST_F(NurLesenTest, MarkerFile) {
         const char* dateiname = "READONLY.TXT";
     };
     const std::string lang(400, 'x');
+    const std::string genau(300, 'x');
+    const std::string einMehr = genau + "y";
+    const std::string mitUmbruch = std::string(298, 'x') + "~zz";
     const Zeile zeilen[] = {
         {"tilde_is_a_line_break", "Nur Lesen~bitte\r\n", nullptr, "Nur Lesen\r\nbitte"},
         {"lines_joined_with_cr", "Zeile 1\r\nZeile 2\nZeile 3", nullptr,
@@ -58,6 +61,10 @@ TEST_F(NurLesenTest, MarkerFile) {
         {"empty_marker_is_silent", "", nullptr, ""},
         {"only_line_breaks_is_silent", "\r\n\n", nullptr, ""},
         {"long_text_cut_to_300", lang.c_str(), nullptr, std::string(300, 'x') + "..."},
+        {"exactly_300_kept_whole", genau.c_str(), nullptr, genau},
+        {"301_cut", einMehr.c_str(), nullptr, genau + "..."},
+        {"line_breaks_count_towards_300", mitUmbruch.c_str(), nullptr,
+         std::string(298, 'x') + "\r\n..."},
         {"marker_in_parent", nullptr, "Schulnetz", "Schulnetz"},
         {"current_folder_wins", "hier", "oben", "hier"},
         {"name_in_any_letter_case", "klein", nullptr, "klein", "readonly.txt"},

@@ -30,15 +30,16 @@ class Messages : public PaginoTest {
     }
     void TearDown() override { unsetenv("DBUS_SESSION_BUS_ADDRESS"); }
 
-    static void expectChange(const std::vector<Broadcast>& got, const std::string& device) {
+    // `changed`: the lParam of WM_WININICHANGE, in its Windows-1252 bytes.
+    static void expectChange(const std::vector<Broadcast>& got, const std::string& device,
+                             const std::string& changed) {
         ASSERT_EQ(got.size(), 2u);
         EXPECT_EQ(got[0].message, 0x001B);
         EXPECT_EQ(got[0].wParam, 0);
         EXPECT_EQ(got[0].bytes, device);
         EXPECT_EQ(got[1].message, 0x001A);
         EXPECT_EQ(got[1].wParam, 0);
-        EXPECT_EQ(got[1].text, "windows");
-        EXPECT_EQ(got[1].bytes, "windows");
+        EXPECT_EQ(got[1].bytes, changed);
     }
 
     SessionBus bus;
@@ -49,9 +50,10 @@ TEST_F(Messages, DefaultChangeAnnouncesThePreviousPrinter) {
     char previous[256];
     ASSERT_EQ(lib.DEFPRTR("Blau on LPT2:", previous), 0);
     const auto got = subscriber.receive(2);
-    expectChange(got, "Gr\xFCn");
+    expectChange(got, "Gr\xFCn", "windows");
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].text, "Gr\xC3\xBCn");  // the same name in UTF-8
+    EXPECT_EQ(got[1].text, "windows");
 }
 
 TEST_F(Messages, RefusedDefaultChangeSendsNothing) {
@@ -63,14 +65,18 @@ TEST_F(Messages, RefusedDefaultChangeSendsNothing) {
 
 TEST_F(Messages, StoredSettingIsAnnouncedWithTheDefaultPrinter) {
     EXPECT_EQ(lib.PAGINO(0, 0x0001, 2, 1), 1);
-    expectChange(subscriber.receive(2), "Gr\xFCn");
+    // Both messages name the device, not the section.
+    const auto got = subscriber.receive(2);
+    expectChange(got, "Gr\xFCn", "Gr\xFCn");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].text, "Gr\xC3\xBCn");
     EXPECT_EQ(lib.PAGINO(0, 0x0001, 0, 0), 2);
 }
 
 TEST_F(Messages, UnsupportedFieldIsAnnouncedAsWell) {
     writeWinIni(std::string(kIni) + "[Gr\xFCn,LPT1:]\r\nFields=1\r\n");
     EXPECT_EQ(lib.PAGINO(0, 0x0100, 2, 1), 996);
-    expectChange(subscriber.receive(2), "Gr\xFCn");
+    expectChange(subscriber.receive(2), "Gr\xFCn", "Gr\xFCn");
 }
 
 TEST_F(Messages, ReadingAndRefusedCallsSendNothing) {

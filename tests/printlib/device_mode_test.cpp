@@ -141,6 +141,14 @@ TEST_F(DeviceMode, PaperWidthSendsOnlyThePaperFieldsAndAUserSize) {
         << calls();
 }
 
+TEST_F(DeviceMode, OtherFieldsKeepTheDriversFlagsAndPaper) {
+    EXPECT_EQ(lib.PAGINO(0, 0x0100, 9, 1), 3);
+    EXPECT_NE(calls().find("store mode=9 same=1 fields=0x00007F1F orientation=1 papersize=9 "
+                           "length=2970 width=2100 copies=9\n"),
+              std::string::npos)
+        << calls();
+}
+
 TEST_F(DeviceMode, UnsupportedFieldStillStoresTheSettingsAgain) {
     setenv("PAGINO_PROBE_FIELDS", "0x0001", 1);
     EXPECT_EQ(lib.PAGINO(0, 0x0100, 9, 1), 996);

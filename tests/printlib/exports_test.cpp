@@ -94,7 +94,7 @@ TEST_F(PaginoTest, ApplicationListsChangesReadsAndTurnsThePrinter) {
     const auto got = subscriber.receive(4);
     ASSERT_EQ(got.size(), 4u);
     const std::pair<uint16_t, std::string> expected[] = {
-        {0x001B, "Laser"}, {0x001A, "windows"}, {0x001B, "Etiketten"}, {0x001A, "windows"}};
+        {0x001B, "Laser"}, {0x001A, "windows"}, {0x001B, "Etiketten"}, {0x001A, "Etiketten"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(got[i].message, expected[i].first) << i;
         EXPECT_EQ(got[i].text, expected[i].second) << i;
