@@ -15,7 +15,8 @@ QPushButton* Bildknopf(QWidget* eltern, const char* name, const std::string& tex
     const int seite = std::min(knopf->height() - 10, text.empty() ? 40 : 24);
     knopf->setIconSize(QSize(seite, seite));
     knopf->setIcon(Bild(bild, knopf->iconSize()));
-    knopf->setAutoDefault(false);
+    // Enter presses the button that has the focus, as Space does.
+    knopf->setAutoDefault(true);
     return knopf;
 }
 

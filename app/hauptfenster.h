@@ -52,6 +52,7 @@ class Main : public QMainWindow {
   protected:
     void showEvent(QShowEvent* ereignis) override;
     void closeEvent(QCloseEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
   private slots:
@@ -74,6 +75,7 @@ class Main : public QMainWindow {
     void AntwortPruefen();
     void FehlerEintragen();
     void Zentrieren();
+    void ErsteFrageStarten();
     void LaufAbbrechen(const std::string& meldung);
     void Melden(const std::string& text, const std::string& titel);
     MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);

@@ -105,10 +105,20 @@ void Main::Zentrieren() {
 
 void Main::showEvent(QShowEvent* ereignis) {
     QMainWindow::showEvent(ereignis);
-    if (!ErsteAnzeige) {
-        ErsteAnzeige = true;
-        QTimer::singleShot(0, this, &Main::FrageStellen);
-    }
+    ErsteFrageStarten();
+}
+
+void Main::changeEvent(QEvent* ereignis) {
+    QMainWindow::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::WindowStateChange) ErsteFrageStarten();
+}
+
+// The first question starts once the window can be seen: a window started minimised
+// waits until it is restored.
+void Main::ErsteFrageStarten() {
+    if (ErsteAnzeige || !isVisible() || isMinimized()) return;
+    ErsteAnzeige = true;
+    QTimer::singleShot(0, this, &Main::FrageStellen);
 }
 
 void Main::FrageStellen() {

@@ -85,6 +85,8 @@ void MeldungsFenster::Aufbauen() {
     setFixedSize(grundGroesse_);
 
     BezEingabe->setObjectName(QString::fromLatin1(v.label));
+    // A question such as "a<b und b>c" is shown as written, never as markup.
+    BezEingabe->setTextFormat(Qt::PlainText);
     BezEingabe->setText(common::ZuQt(v.text));
     BezEingabe->setGeometry(grundLabel_);
     BezEingabe->setAlignment(Qt::AlignCenter);

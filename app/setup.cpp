@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -60,7 +61,6 @@ void Setup::Aufbauen() {
     befSchrift_ = new QPushButton(QStringLiteral("&Schrift"), this);
     befSchrift_->setObjectName(QStringLiteral("BefSchrift"));
     befSchrift_->setGeometry(common::PxRect(360, 2160, 1215, 375));
-    befSchrift_->setAutoDefault(false);
     connect(befSchrift_, &QPushButton::clicked, this, &Setup::BefSchrift_Click);
 
     setTabOrder(StrgLaenge, StrgGrossKlein);
@@ -79,6 +79,15 @@ void Setup::closeEvent(QCloseEvent* ereignis) {
         return;
     }
     QDialog::closeEvent(ereignis);
+}
+
+// The window has no cancel button: Escape leaves it open.
+void Setup::keyPressEvent(QKeyEvent* ereignis) {
+    if (ereignis->matches(QKeySequence::Cancel)) {
+        ereignis->accept();
+        return;
+    }
+    QDialog::keyPressEvent(ereignis);
 }
 
 // The answer box's font and colours go into the sample of the fonts and colours window and

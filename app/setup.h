@@ -26,6 +26,7 @@ class Setup : public QDialog {
 
   protected:
     void closeEvent(QCloseEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
 
   private slots:
     void BefSchrift_Click();

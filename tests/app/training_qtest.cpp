@@ -378,6 +378,75 @@ class TrainingTest : public QObject {
         QVERIFY(lauf.Ini().find("Laenge= 1") != std::string::npos);
     }
 
+    // Keys as on the original platform: Escape does not close a window without a cancel
+    // button, and Enter presses the button that has the focus.
+    void keysInTheSettingsWindow() {
+        Lauf lauf(Datei(20, {{6, "Zwei Worte"}}));
+        STARTEN(lauf);
+        bool offenNachEscape = false;
+        lauf.aktionen.push_back([&](QDialog& d) {
+            auto* laenge = d.findChild<QCheckBox*>(QStringLiteral("StrgLaenge"));
+            QTest::keyClick(laenge, Qt::Key_Escape);
+            offenNachEscape = d.isVisible();
+            QTest::keyClick(laenge, Qt::Key_Space);
+            auto* schrift = d.findChild<QPushButton*>(QStringLiteral("BefSchrift"));
+            QTest::keyClick(schrift, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QTest::keyClick(laenge, Qt::Key_Return);  // the default button, "&Ok"
+            QVERIFY(!d.isVisible());
+        });
+        lauf.Teil<QAction>("mnuSetup")->trigger();
+        QVERIFY(offenNachEscape);
+        QCOMPARE(lauf.gezeigt.size(), size_t(3));
+        QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("Setup"));
+        QCOMPARE(lauf.gezeigt[2].name, QStringLiteral("Schrift"));
+        QCOMPARE(lauf.main->Runde().Regeln.Laenge, 0);
+    }
+
+    void enterPressesTheFocusedButtonOfTheTrainingWindow() {
+        Lauf lauf(Datei(20, {{6, "Zwei Worte"}}));
+        STARTEN(lauf);
+        lauf.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(lauf.main.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), lauf.main->Eingabe);
+        QTest::keyClick(lauf.main->Eingabe, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lauf.gezeigt.size(), size_t(2));
+        QCOMPARE(lauf.gezeigt[1].text, QStringLiteral("Zwei Worte"));
+        QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage"));
+
+        lauf.Teil<QPushButton>("Abbruch")->setFocus();
+        QTest::keyClick(lauf.Teil<QPushButton>("Abbruch"), Qt::Key_Return);
+        QVERIFY(lauf.main->Beendet());
+    }
+
+    void questionIsShownAsWrittenNotAsMarkup() {
+        const std::string text = "Wenn a<b> ist, gilt <i>b</i> & c";
+        Lauf lauf(Datei(20, {{6, text}}));
+        STARTEN(lauf);
+        auto* merken = lauf.main->findChild<QDialog*>(QStringLiteral("InfoText"));
+        auto* label = merken->findChild<QLabel*>(QStringLiteral("BezEingabe"));
+        QCOMPARE(label->text(), QString::fromStdString(text));
+        QVERIFY(Qt::mightBeRichText(label->text()));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void startedMinimisedAsksOnlyOnceRestored() {
+        Lauf lauf(Datei(20, {{6, "Zwei Worte"}}));
+        lauf.main->Laden();
+        lauf.main->setWindowState(Qt::WindowMinimized);
+        lauf.main->show();
+        QTest::qWait(50);
+        QVERIFY(lauf.gezeigt.empty());
+        lauf.main->setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(lauf.gezeigt.size(), size_t(1));
+        QCOMPARE(lauf.gezeigt[0].text, QStringLiteral("Zwei Worte"));
+        lauf.main->showMinimized();
+        lauf.main->showNormal();
+        QTest::qWait(50);
+        QCOMPARE(lauf.gezeigt.size(), size_t(1));
+    }
+
     void storedSettingsAndPlacementAreUsed() {
         Lauf lauf(Datei(20, {{6, "Die T\xFCr, Nr. 12!"}}), {},
                   "Form_Links=1500\r\nForm_Oben=1200\r\nSatzzeichen=1\r\nGrossKlein=0\r\n"
