@@ -5,15 +5,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -23,28 +20,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "common/dateien.h"
-#include "common/druck.h"
-#include "common/fehlermeldung.h"
-#include "common/fehlertexte.h"
-#include "common/qt/druck_qt.h"
 #include "common/qt/hilfe.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
-#include "common/schritte.h"
-#include "common/texte.h"
 #include "common/textsuche.h"
 #include "common/ton.h"
 #include "common/zahlen.h"
 #include "env/ini.h"
-#include "env/nurlesen.h"
 #include "env/qt/hintergrund.h"
-#include "platform/clock.h"
-#include "platform/cp1252.h"
-#include "platform/runtime_error.h"
 #include "platform/screen.h"
 #include "programm.h"
-#include "windows/dateidialog.h"
+#include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
 
 namespace windows {
@@ -52,35 +38,10 @@ namespace {
 
 using common::Px;
 using namespace editortext;
+using namespace editorintern;
 
 constexpr std::size_t kFuellGrenze = 27000;
 constexpr double kFuellVoll = 30000;
-constexpr const char* kSucheNachLeer = "SucheNach";
-constexpr const char* kSuchHinweis =
-    "\r\n\r\nAls Platzhalter ist \xBB?\xAB erlaubt.\r\n\r\nGro\xDF-/Kleinschrift wird ignoriert.";
-
-// Names and search texts joined into a message go through common::AussenText first, so that
-// their own "~" is not taken for a line break.
-std::string Meldung(const std::string& text) {
-    return common::MeldungsText(text);
-}
-
-int Box(const std::string& text, const std::string& titel, platform::Buttons knoepfe,
-        platform::Icon symbol) {
-    platform::MessageBox box;
-    box.text = Meldung(text);
-    box.title = titel;
-    box.buttons = knoepfe;
-    box.icon = symbol;
-    return platform::screen().messageBox(box);
-}
-
-std::string Klein(const std::string& s) {
-    return platform::cp1252::lower(s);
-}
-std::string Umlaute(const std::string& s) {
-    return common::WandleUmlaute(s);
-}
 
 QIcon Bild(const char* thema, const char* datei) {
     return QIcon::fromTheme(QString::fromLatin1(thema),
@@ -287,110 +248,8 @@ void TextEdit::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TextEdit::Laden() {
-    dateiPfad_ = Datei->text().trimmed();
-    Datei->setText(common::ZuQt(platform::cp1252::upper(common::VonQt(dateiPfad_))));
-    setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text());
-    TextLaden(common::VonQt(Datei->text()));
-}
-
-void TextEdit::TextLaden(const std::string& name) {
-    if (!common::DateiVorhanden(QFile::encodeName(dateiPfad_).toStdString())) {
-        common::Ton("#SystemExclamation");
-        Box("Datei " + common::AussenText(name) + " nicht gefunden!", programm::kAnzeigeName,
-            platform::Buttons::Ok, platform::Icon::Exclamation);
-        nichtGefunden_ = 1;
-        return;
-    }
-    auto& bildschirm = platform::screen();
-    auto neu = std::make_unique<editortext::Ladung>();
-    bool zuGross = false;
-    common::SchritteAusfuehren(
-        {
-            [&] { bildschirm.setPointer(platform::PointerHourglass); },
-            [&] { neu->bytes = DateiLesen(dateiPfad_, zuGross); },
-            [&] {
-                zuGross_ = zuGross;
-                Text->setReadOnly(zuGross);
-                if (zuGross) {
-                    Text->setPlainText(common::ZuQt("Textdatei zu gro\xDF..."));
-                    return;
-                }
-                *neu = Entschluesseln(std::move(neu->bytes));
-                Text->setPlainText(neu->anzeige);
-                neu->anzeige = AnzeigeText();
-                ladung_ = std::move(neu);
-                Text->moveCursor(QTextCursor::Start);
-            },
-            [&] {
-                if (StarteAmEnde->isChecked()) Text->moveCursor(QTextCursor::End);
-            },
-            [&] {
-                const std::string such = common::VonQt(SucheNach->text());
-                if (such == kSucheNachLeer || such.empty()) return;
-                const Spiegel s = Spiegeln(AnzeigeText());
-                const auto p = Klein(s.text).find(Klein(such));
-                if (p == std::string::npos) return;
-                const std::size_t laenge = s.text.size();
-                for (std::size_t weiter : {std::size_t{100}, std::size_t{500}}) {
-                    if (p + 1 + weiter < laenge) {
-                        QTextCursor c = Text->textCursor();
-                        c.setPosition(s.AnzeigePos(p + 1 + weiter));
-                        Text->setTextCursor(c);
-                        Text->ensureCursorVisible();
-                    }
-                }
-                Auswaehlen(p, such.size());
-            },
-            [&] {
-                geaendert_ = 0;
-                bildschirm.setPointer(platform::PointerDefault);
-            },
-        },
-        common::MitFehlermeldung("Es ist ein Fehler beim Text-Laden aufgetreten."));
-    bildschirm.setPointer(platform::PointerDefault);
-}
-
 bool TextEdit::Schreibbar() const {
     return !Text->isReadOnly();
-}
-
-bool TextEdit::TextSpeichern() {
-    if (env::NurLesen != 0) return true;
-    if (zuGross_) {
-        // What the window shows is not the file: writing it would destroy the file.
-        common::Ton("#SystemExclamation");
-        Box("Die Datei " + common::AussenText(common::VonQt(Datei->text())) +
-                " ist gr\366\337er als 32000 Bytes und wurde nicht geladen.~"
-                "Sie wird nicht \374berschrieben.",
-            programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
-        return false;
-    }
-    auto& bildschirm = platform::screen();
-    bildschirm.setPointer(platform::PointerHourglass);
-    if (!Text->document()->isEmpty()) {
-        const QString anzeige = AnzeigeText();
-        std::string bytes = DateiBytes(anzeige, ladung_.get());
-        const int fehler = DateiSchreiben(dateiPfad_, bytes);
-        if (fehler != 0) {
-            bildschirm.setPointer(platform::PointerDefault);
-            common::Ton("#SystemHand");
-            Box("Die Datei " + common::AussenText(common::VonQt(dateiPfad_)) +
-                    " konnte nicht gespeichert werden:~" +
-                    common::SystemText(platform::errorNumberFromErrno(fehler)) +
-                    "~~Die Datei ist unver\xE4ndert, der Text bleibt im Editor.",
-                programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Critical);
-            return false;
-        }
-        auto gespeichert =
-            std::make_unique<editortext::Ladung>(ladung_ ? *ladung_ : editortext::Ladung{});
-        gespeichert->bytes = std::move(bytes);
-        gespeichert->anzeige = anzeige;
-        ladung_ = std::move(gespeichert);
-    }
-    geaendert_ = 0;
-    bildschirm.setPointer(platform::PointerDefault);
-    return true;
 }
 
 void TextEdit::Schliessen() {
@@ -509,231 +368,6 @@ void TextEdit::MarkierungZeigen() {
 void TextEdit::BearbeitenZeigen() {
     MarkierungZeigen();
     PulEinfuegen->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
-}
-
-namespace {
-
-QString Markierung(const QTextCursor& c) {
-    QString t = c.selectedText();
-    for (QChar& z : t)
-        if (z == QChar::ParagraphSeparator || z == QChar::LineSeparator) z = u'\n';
-    return t;
-}
-
-}  // namespace
-
-void TextEdit::Ausschneiden() {
-    QTextCursor c = Text->textCursor();
-    QClipboard* ablage = QGuiApplication::clipboard();
-    ablage->clear();
-    ablage->setText(Markierung(c));
-    if (!Schreibbar()) return;
-    c.removeSelectedText();
-    Text->setTextCursor(c);
-}
-
-void TextEdit::Kopieren() {
-    QClipboard* ablage = QGuiApplication::clipboard();
-    ablage->clear();
-    ablage->setText(Markierung(Text->textCursor()));
-}
-
-void TextEdit::Einfuegen() {
-    QClipboard* ablage = QGuiApplication::clipboard();
-    const QString einfuegen = ZeilenendenVereinheitlichen(ablage->text());
-    if (einfuegen.isEmpty() || !Schreibbar()) return;
-    QTextCursor c = Text->textCursor();
-    const int anfang = c.selectionStart();
-    c.setPosition(anfang);
-    c.insertText(einfuegen);
-    c.setPosition(anfang + int(einfuegen.size()));
-    Text->setTextCursor(c);
-    Text->setFocus();
-    ablage->clear();
-}
-
-void TextEdit::DateinameEinfuegen() {
-    DateiWahl wahl;
-    wahl.titel = common::ZuQt("W\xE4hle Sie eine Datei");
-    wahl.filter = {QStringLiteral("Alles (*)"), QStringLiteral("Programme (*.exe *.com *.bat)"),
-                   QStringLiteral("Ton (*.wav *.mid *.voc)"),
-                   QStringLiteral("Bilder (*.bmp *.ico *.wmf *.pcx *.gif *.tif)")};
-    wahl.modus = QFileDialog::ExistingFile;
-    wahl.optionen = QFileDialog::ReadOnly;
-    const auto name = DateiDialog::DateiOeffnen(this, wahl);
-    if (!name || name->isEmpty() || !Schreibbar()) return;
-    Text->textCursor().insertText(*name);
-}
-
-void TextEdit::DosZuAnsi() {
-    if (!Schreibbar()) return;
-    const int caret = Text->textCursor().position();
-    Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
-    QTextCursor c = Text->textCursor();
-    c.setPosition(std::min(caret, Text->document()->characterCount() - 1));
-    Text->setTextCursor(c);
-    geaendert_ = 1;
-}
-
-void TextEdit::AllesKopieren() {
-    Text->selectAll();
-    Text->setFocus();
-    Kopieren();
-}
-
-void TextEdit::Kleinschrift() {
-    if (!Schreibbar()) return;
-    QTextCursor c = Text->textCursor();
-    if (!c.hasSelection()) return;
-    const int anfang = c.selectionStart();
-    const QString neu = Zeichenweise(Markierung(c), &Klein);
-    c.insertText(neu);
-    c.setPosition(anfang);
-    c.setPosition(anfang + int(neu.size()), QTextCursor::KeepAnchor);
-    Text->setTextCursor(c);
-}
-
-void TextEdit::Sortieren() {
-    if (!Schreibbar()) return;
-    auto& bildschirm = platform::screen();
-    bildschirm.setPointer(platform::PointerHourglass);
-    QTextCursor c = Text->textCursor();
-    const int anfang = c.selectionStart();
-    // The block as lines of the widget: each line break stands for CR LF, so cutting at
-    // them and dropping the piece behind the added last line end is the cut at CR.
-    QStringList zeilen = (Markierung(c) + u'\n').split(u'\n');
-    zeilen.removeLast();
-    std::vector<std::string> schluessel;
-    schluessel.reserve(std::size_t(zeilen.size()));
-    for (const QString& z : zeilen) schluessel.push_back(Spiegeln(z).text);
-    QStringList sortiert;
-    sortiert.reserve(zeilen.size());
-    for (std::size_t i : common::SortierFolge(schluessel)) sortiert.push_back(zeilen[qsizetype(i)]);
-    c.insertText(sortiert.join(u'\n'));
-    c.setPosition(anfang);
-    Text->setTextCursor(c);
-    geaendert_ = 1;
-    bildschirm.setPointer(platform::PointerDefault);
-}
-
-void TextEdit::WeiterSuchenBefehl() {
-    weiterSuchen_ = 1;
-    Suchen();
-}
-
-void TextEdit::Suchen() {
-    if (weiterSuchen_ == 0 || suchtext_.empty()) {
-        const auto antwort = platform::screen().inputBox(
-            Meldung(std::string("Bitte einen Suchtext eingeben.") + kSuchHinweis), "Suchen",
-            suchtext_);
-        if (!antwort || antwort->empty()) {
-            weiterSuchen_ = 0;
-            return;
-        }
-        suchtext_ = *antwort;
-    }
-    weiterSuchen_ = 0;
-    const Spiegel s = Spiegeln(AnzeigeText());
-    std::size_t caret = CaretPosition();
-    if (caret + 2 <= s.text.size()) ++caret;
-    if (const auto p = common::QInStr2(1, std::string_view(s.text).substr(caret), suchtext_)) {
-        Auswaehlen(caret + p - 1, suchtext_.size());
-        return;
-    }
-    Text->moveCursor(QTextCursor::Start);
-    if (const auto p = common::QInStr2(1, Klein(s.text), suchtext_)) {
-        Auswaehlen(p - 1, suchtext_.size());
-        return;
-    }
-    common::Ton("#SystemExclamation");
-    Box("\xBB" + common::AussenText(suchtext_) + "\xAB nicht gefunden.", "Hinweis",
-        platform::Buttons::Ok, platform::Icon::Exclamation);
-}
-
-void TextEdit::Ersetzen() {
-    auto& bildschirm = platform::screen();
-    const auto suche = bildschirm.inputBox(
-        Meldung(std::string("Bitte einen Suchtext eingeben, der ersetzt werden soll.") +
-                kSuchHinweis),
-        "Ersetzen", suchtext_);
-    if (!suche || suche->empty()) return;
-    suchtext_ = *suche;
-    const auto ersatz =
-        bildschirm.inputBox(Meldung("Bitte einen Text eingeben, der Anstelle von \xBB" +
-                                    common::AussenText(suchtext_) + "\xAB eingesetzt werden soll."),
-                            "Ersetzen", suchtext_);
-    if (!ersatz || ersatz->empty() || !Schreibbar()) return;
-
-    const QString alt = AnzeigeText();
-    const Spiegel s = Spiegeln(alt);
-    const std::size_t caret = CaretPosition();
-    const QString einsatz = common::ZuQt(*ersatz);
-    const auto stellen = common::Fundstellen(s.text, suchtext_);
-    QString neu;
-    neu.reserve(alt.size() + qsizetype(stellen.size()) * einsatz.size());
-    int weiter = 0;
-    for (std::size_t stelle : stellen) {
-        const int von = s.AnzeigePos(stelle);
-        neu += QStringView(alt).mid(weiter, std::max(0, von - weiter));
-        neu += einsatz;
-        weiter = std::max(weiter, s.AnzeigePos(stelle + suchtext_.size()));
-    }
-    neu += QStringView(alt).mid(weiter);
-    Text->setPlainText(neu);
-    const Spiegel n = Spiegeln(neu);
-    QTextCursor c = Text->textCursor();
-    c.setPosition(n.AnzeigePos(caret));
-    Text->setTextCursor(c);
-
-    Box(std::to_string(stellen.size()) + " Textteile ersetzt.", programm::kAnzeigeName,
-        platform::Buttons::Ok, platform::Icon::Information);
-    geaendert_ = 1;
-}
-
-QPrinter& TextEdit::Drucker() {
-    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *drucker_;
-}
-
-void TextEdit::Drucken() {
-    const std::string text = Spiegeln(AnzeigeText()).text;
-    if (text.empty()) return;
-    auto& bildschirm = platform::screen();
-    bildschirm.setPointer(platform::PointerHourglass);
-    QPrinter& drucker = Drucker();
-    DruckerDialog::Vorbereiten(drucker);
-    QPainter maler;
-    if (!maler.begin(&drucker)) {
-        bildschirm.setPointer(platform::PointerDefault);
-        common::Ton("#SystemExclamation");
-        Box("Der Text konnte nicht gedruckt werden: kein Drucker bereit.", programm::kAnzeigeName,
-            platform::Buttons::Ok, platform::Icon::Exclamation);
-        return;
-    }
-    common::QtDrucker seite(maler, drucker, QFont(QStringLiteral("Liberation Sans"), 10));
-    const std::string datum = common::KurzesDatum(platform::localNow());
-    const std::string datei = common::VonQt(Datei->text());
-    std::string rest = text;
-    for (int nummer = 1; !rest.empty(); ++nummer) {
-        if (nummer > 1) common::SchritteUeberspringen({[&] { seite.neueSeite(); }});
-        common::SchritteUeberspringen({
-            [&] {
-                seite.druckeZeile(datei + " vom " + datum + " , Seite " + std::to_string(nummer) +
-                                  " ");
-            },
-            [&] { seite.druckeZeile(""); },
-        });
-        std::string weiter = common::DruckeUmbrochen(seite, rest, -1, -1, -1, -1);
-        // A page that takes nothing would be followed by the same page for ever.
-        if (weiter == rest) break;
-        rest = std::move(weiter);
-    }
-    maler.end();
-    bildschirm.setPointer(platform::PointerDefault);
-}
-
-void TextEdit::DruckerEinrichten() {
-    common::SchritteUeberspringen({[&] { DruckerDialog::Einrichten(this, Drucker()); }});
 }
 
 void TextEdit::Anleitung() {

@@ -1,0 +1,131 @@
+#include "windows/textedit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <algorithm>
+#include <vector>
+
+#include "common/qt/ui_text.h"
+#include "common/texte.h"
+#include "common/textsuche.h"
+#include "platform/screen.h"
+#include "windows/dateidialog.h"
+#include "windows/textedit_intern.h"
+#include "windows/textedit_text.h"
+
+namespace windows {
+namespace {
+
+using namespace editortext;
+using namespace editorintern;
+
+std::string Umlaute(const std::string& s) {
+    return common::WandleUmlaute(s);
+}
+
+QString Markierung(const QTextCursor& c) {
+    QString t = c.selectedText();
+    for (QChar& z : t)
+        if (z == QChar::ParagraphSeparator || z == QChar::LineSeparator) z = u'\n';
+    return t;
+}
+
+}  // namespace
+
+void TextEdit::Ausschneiden() {
+    QTextCursor c = Text->textCursor();
+    QClipboard* ablage = QGuiApplication::clipboard();
+    ablage->clear();
+    ablage->setText(Markierung(c));
+    if (!Schreibbar()) return;
+    c.removeSelectedText();
+    Text->setTextCursor(c);
+}
+
+void TextEdit::Kopieren() {
+    QClipboard* ablage = QGuiApplication::clipboard();
+    ablage->clear();
+    ablage->setText(Markierung(Text->textCursor()));
+}
+
+void TextEdit::Einfuegen() {
+    QClipboard* ablage = QGuiApplication::clipboard();
+    const QString einfuegen = ZeilenendenVereinheitlichen(ablage->text());
+    if (einfuegen.isEmpty() || !Schreibbar()) return;
+    QTextCursor c = Text->textCursor();
+    const int anfang = c.selectionStart();
+    c.setPosition(anfang);
+    c.insertText(einfuegen);
+    c.setPosition(anfang + int(einfuegen.size()));
+    Text->setTextCursor(c);
+    Text->setFocus();
+    ablage->clear();
+}
+
+void TextEdit::DateinameEinfuegen() {
+    DateiWahl wahl;
+    wahl.titel = common::ZuQt("W\xE4hle Sie eine Datei");
+    wahl.filter = {QStringLiteral("Alles (*)"), QStringLiteral("Programme (*.exe *.com *.bat)"),
+                   QStringLiteral("Ton (*.wav *.mid *.voc)"),
+                   QStringLiteral("Bilder (*.bmp *.ico *.wmf *.pcx *.gif *.tif)")};
+    wahl.modus = QFileDialog::ExistingFile;
+    wahl.optionen = QFileDialog::ReadOnly;
+    const auto name = DateiDialog::DateiOeffnen(this, wahl);
+    if (!name || name->isEmpty() || !Schreibbar()) return;
+    Text->textCursor().insertText(*name);
+}
+
+void TextEdit::DosZuAnsi() {
+    if (!Schreibbar()) return;
+    const int caret = Text->textCursor().position();
+    Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
+    QTextCursor c = Text->textCursor();
+    c.setPosition(std::min(caret, Text->document()->characterCount() - 1));
+    Text->setTextCursor(c);
+    geaendert_ = 1;
+}
+
+void TextEdit::AllesKopieren() {
+    Text->selectAll();
+    Text->setFocus();
+    Kopieren();
+}
+
+void TextEdit::Kleinschrift() {
+    if (!Schreibbar()) return;
+    QTextCursor c = Text->textCursor();
+    if (!c.hasSelection()) return;
+    const int anfang = c.selectionStart();
+    const QString neu = Zeichenweise(Markierung(c), &Klein);
+    c.insertText(neu);
+    c.setPosition(anfang);
+    c.setPosition(anfang + int(neu.size()), QTextCursor::KeepAnchor);
+    Text->setTextCursor(c);
+}
+
+void TextEdit::Sortieren() {
+    if (!Schreibbar()) return;
+    auto& bildschirm = platform::screen();
+    bildschirm.setPointer(platform::PointerHourglass);
+    QTextCursor c = Text->textCursor();
+    const int anfang = c.selectionStart();
+    // The block as lines of the widget: each line break stands for CR LF, so cutting at
+    // them and dropping the piece behind the added last line end is the cut at CR.
+    QStringList zeilen = (Markierung(c) + u'\n').split(u'\n');
+    zeilen.removeLast();
+    std::vector<std::string> schluessel;
+    schluessel.reserve(std::size_t(zeilen.size()));
+    for (const QString& z : zeilen) schluessel.push_back(Spiegeln(z).text);
+    QStringList sortiert;
+    sortiert.reserve(zeilen.size());
+    for (std::size_t i : common::SortierFolge(schluessel)) sortiert.push_back(zeilen[qsizetype(i)]);
+    c.insertText(sortiert.join(u'\n'));
+    c.setPosition(anfang);
+    Text->setTextCursor(c);
+    geaendert_ = 1;
+    bildschirm.setPointer(platform::PointerDefault);
+}
+
+}  // namespace windows

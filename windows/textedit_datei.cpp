@@ -1,0 +1,134 @@
+#include "windows/textedit.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "common/dateien.h"
+#include "common/fehlermeldung.h"
+#include "common/fehlertexte.h"
+#include "common/qt/ui_text.h"
+#include "common/schritte.h"
+#include "common/texte.h"
+#include "common/ton.h"
+#include "env/nurlesen.h"
+#include "platform/cp1252.h"
+#include "platform/runtime_error.h"
+#include "platform/screen.h"
+#include "programm.h"
+#include "windows/textedit_intern.h"
+#include "windows/textedit_text.h"
+
+namespace windows {
+namespace {
+
+using namespace editortext;
+using namespace editorintern;
+
+}  // namespace
+
+void TextEdit::Laden() {
+    dateiPfad_ = Datei->text().trimmed();
+    Datei->setText(common::ZuQt(platform::cp1252::upper(common::VonQt(dateiPfad_))));
+    setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text());
+    TextLaden(common::VonQt(Datei->text()));
+}
+
+void TextEdit::TextLaden(const std::string& name) {
+    if (!common::DateiVorhanden(QFile::encodeName(dateiPfad_).toStdString())) {
+        common::Ton("#SystemExclamation");
+        Box("Datei " + common::AussenText(name) + " nicht gefunden!", programm::kAnzeigeName,
+            platform::Buttons::Ok, platform::Icon::Exclamation);
+        nichtGefunden_ = 1;
+        return;
+    }
+    auto& bildschirm = platform::screen();
+    auto neu = std::make_unique<editortext::Ladung>();
+    bool zuGross = false;
+    common::SchritteAusfuehren(
+        {
+            [&] { bildschirm.setPointer(platform::PointerHourglass); },
+            [&] { neu->bytes = DateiLesen(dateiPfad_, zuGross); },
+            [&] {
+                zuGross_ = zuGross;
+                Text->setReadOnly(zuGross);
+                if (zuGross) {
+                    Text->setPlainText(common::ZuQt("Textdatei zu gro\xDF..."));
+                    return;
+                }
+                *neu = Entschluesseln(std::move(neu->bytes));
+                Text->setPlainText(neu->anzeige);
+                neu->anzeige = AnzeigeText();
+                ladung_ = std::move(neu);
+                Text->moveCursor(QTextCursor::Start);
+            },
+            [&] {
+                if (StarteAmEnde->isChecked()) Text->moveCursor(QTextCursor::End);
+            },
+            [&] {
+                const std::string such = common::VonQt(SucheNach->text());
+                if (such == kSucheNachLeer || such.empty()) return;
+                const Spiegel s = Spiegeln(AnzeigeText());
+                const auto p = Klein(s.text).find(Klein(such));
+                if (p == std::string::npos) return;
+                const std::size_t laenge = s.text.size();
+                for (std::size_t weiter : {std::size_t{100}, std::size_t{500}}) {
+                    if (p + 1 + weiter < laenge) {
+                        QTextCursor c = Text->textCursor();
+                        c.setPosition(s.AnzeigePos(p + 1 + weiter));
+                        Text->setTextCursor(c);
+                        Text->ensureCursorVisible();
+                    }
+                }
+                Auswaehlen(p, such.size());
+            },
+            [&] {
+                geaendert_ = 0;
+                bildschirm.setPointer(platform::PointerDefault);
+            },
+        },
+        common::MitFehlermeldung("Es ist ein Fehler beim Text-Laden aufgetreten."));
+    bildschirm.setPointer(platform::PointerDefault);
+}
+
+bool TextEdit::TextSpeichern() {
+    if (env::NurLesen != 0) return true;
+    if (zuGross_) {
+        // What the window shows is not the file: writing it would destroy the file.
+        common::Ton("#SystemExclamation");
+        Box("Die Datei " + common::AussenText(common::VonQt(Datei->text())) +
+                " ist gr\366\337er als 32000 Bytes und wurde nicht geladen.~"
+                "Sie wird nicht \374berschrieben.",
+            programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
+        return false;
+    }
+    auto& bildschirm = platform::screen();
+    bildschirm.setPointer(platform::PointerHourglass);
+    if (!Text->document()->isEmpty()) {
+        const QString anzeige = AnzeigeText();
+        std::string bytes = DateiBytes(anzeige, ladung_.get());
+        const int fehler = DateiSchreiben(dateiPfad_, bytes);
+        if (fehler != 0) {
+            bildschirm.setPointer(platform::PointerDefault);
+            common::Ton("#SystemHand");
+            Box("Die Datei " + common::AussenText(common::VonQt(dateiPfad_)) +
+                    " konnte nicht gespeichert werden:~" +
+                    common::SystemText(platform::errorNumberFromErrno(fehler)) +
+                    "~~Die Datei ist unver\xE4ndert, der Text bleibt im Editor.",
+                programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Critical);
+            return false;
+        }
+        auto gespeichert =
+            std::make_unique<editortext::Ladung>(ladung_ ? *ladung_ : editortext::Ladung{});
+        gespeichert->bytes = std::move(bytes);
+        gespeichert->anzeige = anzeige;
+        ladung_ = std::move(gespeichert);
+    }
+    geaendert_ = 0;
+    bildschirm.setPointer(platform::PointerDefault);
+    return true;
+}
+
+}  // namespace windows
