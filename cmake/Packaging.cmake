@@ -31,6 +31,8 @@ set(CPACK_PACKAGE_NAME memorato)
 set(CPACK_PACKAGE_VENDOR "Memorato-Entwickler")
 set(CPACK_PACKAGE_CONTACT "Memorato-Entwickler <kontakt@memorato.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Each package names its own synopsis (first line of its description below).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY IGNORE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -44,12 +46,13 @@ set(CPACK_DEBIAN_MEMORATO_PACKAGE_SECTION education)
 # draw the pictures, Liberation Sans gives the captions their metrics, xdg-open opens links.
 set(CPACK_DEBIAN_MEMORATO_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, xdg-utils")
 set(CPACK_DEBIAN_MEMORATO_PACKAGE_RECOMMENDS "qt6-translations-l10n, sound-theme-freedesktop")
-set(CPACK_COMPONENT_MEMORATO_DESCRIPTION
-    "Gedächtnistrainer: Texte merken und aus dem Gedächtnis eintippen, benotet wie in der Schule")
+# The first line is the package's synopsis.
+set(CPACK_DEBIAN_MEMORATO_DESCRIPTION "Gedächtnistrainer Memorato
+Texte merken und aus dem Gedächtnis eintippen, benotet wie in der Schule.")
 
 set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_NAME libpagino)
 set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_SECTION libs)
-set(CPACK_COMPONENT_LIBPAGINO_DESCRIPTION
-    "Druckerdienste: Druckerliste, Standarddrucker, Geräteeigenschaften und Gerätemodus aus WIN.INI")
+set(CPACK_DEBIAN_LIBPAGINO_DESCRIPTION "Druckerdienste PAGINO
+Druckerliste, Standarddrucker, Geräteeigenschaften und Gerätemodus aus WIN.INI.")
 
 include(CPack)

@@ -3,7 +3,7 @@
 # Memorato from the desktop entry's command line in a real X server, and removes them again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 out="$build/packages"
 
 rm -rf "$out" && mkdir -p "$out"
@@ -38,14 +38,15 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: installing the packages needs root"
     exit 0
 fi
-if dpkg-query -W memorato >/dev/null 2>&1 || dpkg-query -W libpagino >/dev/null 2>&1; then
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+if installed memorato || installed libpagino; then
     echo "SKIPPED: memorato or libpagino is already installed here; not touching it"
     exit 0
 fi
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -qq "$memorato_deb" "$pagino_deb" >/dev/null
-trap 'apt-get remove -y -qq memorato libpagino >/dev/null 2>&1 || true' EXIT
+trap 'apt-get purge -y -qq memorato libpagino >/dev/null 2>&1 || true' EXIT
 
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/memorato.desktop)
 [ -x "$(command -v "${exec_line%% *}")" ] || fail "desktop entry's command $exec_line is not on PATH"
@@ -70,8 +71,9 @@ kill "$xvfb" 2>/dev/null || true
 [ -f "$work/Memorato/Daten.Txt" ] || fail "the start wrapper did not give the user a question file"
 rm -rf "$work"
 
-apt-get remove -y -qq memorato libpagino >/dev/null
+apt-get purge -y -qq memorato libpagino >/dev/null
 trap - EXIT
+dpkg-query -W memorato libpagino >/dev/null 2>&1 && fail "the packages left traces in dpkg's database"
 for f in /usr/bin/memorato /usr/bin/memorato-start /usr/share/applications/memorato.desktop \
          /usr/include/pagino/pagino.h; do
     [ ! -e "$f" ] || fail "$f is still there after removal"
