@@ -3,32 +3,29 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 
 set(MEMORATO_TEST_OUTPUT ${CMAKE_BINARY_DIR}/tests)
 
-# A GoogleTest executable, registered with CTest under the label "unit".
-function(memorato_gtest name)
+# One test executable registered with CTest; `kind` is its label and `framework` the
+# libraries of its test framework.
+function(memorato_test_executable name kind framework)
     cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${A_SOURCES})
-    target_link_libraries(${name} PRIVATE ${A_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} test_support ${framework})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MEMORATO_TEST_OUTPUT})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES LABELS "unit;${A_LABELS}" TIMEOUT ${A_TIMEOUT}
+    set_tests_properties(${name} PROPERTIES LABELS "${kind};${A_LABELS}" TIMEOUT ${A_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENVIRONMENT}")
+endfunction()
+
+# A GoogleTest executable, registered with CTest under the label "unit".
+function(memorato_gtest name)
+    memorato_test_executable(${name} unit "GTest::gtest;GTest::gmock;GTest::gtest_main" ${ARGN})
 endfunction()
 
 # A Qt Test executable for windows, run on the offscreen platform under the label "gui".
 function(memorato_qtest name)
-    cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
-    add_executable(${name} ${A_SOURCES})
-    target_link_libraries(${name} PRIVATE ${A_LIBS} test_support Qt6::Test Qt6::Widgets)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MEMORATO_TEST_OUTPUT})
-    add_test(NAME ${name} COMMAND ${name})
-    if(NOT A_TIMEOUT)
-        set(A_TIMEOUT 300)
-    endif()
-    set_tests_properties(${name} PROPERTIES LABELS "gui;${A_LABELS}" TIMEOUT ${A_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENVIRONMENT}")
+    memorato_test_executable(${name} gui "Qt6::Test;Qt6::Widgets" ${ARGN})
 endfunction()
 
 # Every <name>_test.cpp of the calling folder becomes a GoogleTest executable and every
