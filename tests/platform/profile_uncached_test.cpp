@@ -1,12 +1,11 @@
 // Reads that bypass the read cache see a rewrite that a cache keyed on the file's identity
 // cannot tell apart: same inode, same size, same timestamp (a coarse clock's single tick).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "platform/profile.h"
+#include "settled_file.h"
 #include "temp_home.h"
 
 using testing_support::TempHome;
@@ -17,25 +16,8 @@ class UncachedRead : public ::testing::Test {
   protected:
     std::string file() const { return (home.root() / "test.ini").string(); }
 
-    // Written long ago, so that a cached reader keeps what it parsed.
-    void putSettled(const std::string& bytes) {
-        TempHome::write(file(), bytes);
-        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), old, 0), 0);
-        ASSERT_EQ(stat(file().c_str(), &identity), 0);
-    }
-    // Rewritten in place; inode, size and timestamp as before.
-    void rewriteKeepingIdentity(const std::string& bytes) {
-        TempHome::write(file(), bytes);
-        const struct timespec times[2] = {identity.st_atim, identity.st_mtim};
-        ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), times, 0), 0);
-        struct stat now;
-        ASSERT_EQ(stat(file().c_str(), &now), 0);
-        ASSERT_EQ(now.st_ino, identity.st_ino);
-        ASSERT_EQ(now.st_size, identity.st_size);
-        ASSERT_EQ(now.st_mtim.tv_sec, identity.st_mtim.tv_sec);
-        ASSERT_EQ(now.st_mtim.tv_nsec, identity.st_mtim.tv_nsec);
-    }
+    void putSettled(const std::string& bytes) { settled.settle(bytes); }
+    void rewriteKeepingIdentity(const std::string& bytes) { settled.rewrite(bytes); }
     std::string cached(const char* key) {
         char buffer[64];
         platform::GetPrivateProfileString("A", key, "-", buffer, sizeof buffer, file().c_str());
@@ -49,7 +31,7 @@ class UncachedRead : public ::testing::Test {
     }
 
     TempHome home;
-    struct stat identity {};
+    testing_support::SettledFile settled{file()};
 };
 
 TEST_F(UncachedRead, SeesARewriteThatKeepsTheFilesIdentity) {

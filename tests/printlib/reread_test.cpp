@@ -1,12 +1,11 @@
 // Every call reads WIN.INI anew: a rewrite that keeps the file's inode, size and timestamp
 // (two writes within one tick of a coarse clock) is seen by the next call.
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 
 #include "pagino_fixture.h"
+#include "settled_file.h"
 
 namespace {
 
@@ -26,24 +25,10 @@ class Reread : public PaginoTest {
         PaginoTest::SetUp();
         installDriver(PAGIREF_DRIVER, "PAGIREF.DRV");
         ASSERT_EQ(std::strlen(kBefore), std::strlen(kAfter));
-        writeWinIni(kBefore);
-        // Long settled, so that nothing keeps a reader from holding on to what it parsed.
-        const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, winIni().c_str(), old, 0), 0);
-        ASSERT_EQ(stat(winIni().c_str(), &identity_), 0);
+        settled_.settle(kBefore);
     }
 
-    void rewriteKeepingIdentity(const std::string& text) {
-        writeWinIni(text);
-        const struct timespec times[2] = {identity_.st_atim, identity_.st_mtim};
-        ASSERT_EQ(utimensat(AT_FDCWD, winIni().c_str(), times, 0), 0);
-        struct stat now;
-        ASSERT_EQ(stat(winIni().c_str(), &now), 0);
-        ASSERT_EQ(now.st_ino, identity_.st_ino);
-        ASSERT_EQ(now.st_size, identity_.st_size);
-        ASSERT_EQ(now.st_mtim.tv_sec, identity_.st_mtim.tv_sec);
-        ASSERT_EQ(now.st_mtim.tv_nsec, identity_.st_mtim.tv_nsec);
-    }
+    void rewriteKeepingIdentity(const std::string& text) { settled_.rewrite(text); }
 
     std::string printers() {
         char list[256];
@@ -56,7 +41,7 @@ class Reread : public PaginoTest {
         return caps[12];  // NUMCOLORS
     }
 
-    struct stat identity_ {};
+    testing_support::SettledFile settled_{winIni()};
 };
 
 TEST_F(Reread, EveryExportSeesARewriteThatKeepsSizeAndTimestamp) {
