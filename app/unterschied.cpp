@@ -1,0 +1,225 @@
+#include "app/unterschied.h"
+
+#include <QChar>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace app {
+namespace {
+
+std::u32string CodePunkte(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+        .normalized(QString::NormalizationForm_C)
+        .toStdU32String();
+}
+
+// The characters that take part, in their compared form, with their places in the text.
+struct Folge {
+    std::u32string zeichen;
+    std::vector<int> stelle;
+};
+
+Folge Bedeutsame(const std::u32string& text, const Einstellungen& regeln) {
+    Folge f;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        if (!Zaehlt(text[i], regeln)) continue;
+        f.zeichen += Vergleichsform(text[i], regeln);
+        f.stelle.push_back(i);
+    }
+    return f;
+}
+
+using Paare = std::vector<std::pair<int, int>>;
+
+// A longest common subsequence of a and b, bit-parallel (one machine word holds 64 columns
+// of the classic table), so that two long texts cost n * m / 64 word steps. Bit j of row i
+// is 0 exactly where the table's row i grows from column j to j + 1; the rows are kept for
+// the way back, which then needs one bit test per step.
+Paare GemeinsameFolge(std::u32string_view a, std::u32string_view b) {
+    const std::size_t n = a.size(), m = b.size();
+    const std::size_t w = (m + 63) / 64;
+    Paare paare;
+    if (n == 0 || m == 0) return paare;
+
+    std::unordered_map<char32_t, std::vector<std::uint64_t>> masken;
+    for (std::size_t j = 0; j < m; ++j) {
+        auto& maske = masken[b[j]];
+        if (maske.empty()) maske.assign(w, 0);
+        maske[j / 64] |= std::uint64_t{1} << (j % 64);
+    }
+    std::vector<std::uint64_t> zeilen((n + 1) * w, ~std::uint64_t{0});
+    for (std::size_t i = 1; i <= n; ++i) {
+        const std::uint64_t* vor = &zeilen[(i - 1) * w];
+        std::uint64_t* neu = &zeilen[i * w];
+        const auto treffer = masken.find(a[i - 1]);
+        if (treffer == masken.end()) {
+            std::copy(vor, vor + w, neu);
+            continue;
+        }
+        const std::uint64_t* maske = treffer->second.data();
+        std::uint64_t uebertrag = 0;
+        for (std::size_t k = 0; k < w; ++k) {
+            const std::uint64_t v = vor[k], u = v & maske[k];
+            const std::uint64_t summe = v + u;
+            const std::uint64_t mit = summe + uebertrag;
+            uebertrag = (summe < v) | (mit < summe);
+            neu[k] = mit | (v & ~maske[k]);
+        }
+    }
+
+    std::size_t i = n, j = m;
+    while (i > 0 && j > 0) {
+        if (a[i - 1] == b[j - 1]) {
+            paare.emplace_back(static_cast<int>(--i), static_cast<int>(--j));
+        } else if ((zeilen[i * w + (j - 1) / 64] >> ((j - 1) % 64)) & 1) {
+            --j;  // the row does not grow at column j: b[j - 1] is left out
+        } else {
+            --i;
+        }
+    }
+    std::reverse(paare.begin(), paare.end());
+    return paare;
+}
+
+// Common ends are matched directly; only the middle goes through the table.
+Paare Zuordnen(const std::u32string& a, const std::u32string& b) {
+    const std::size_t kuerzer = std::min(a.size(), b.size());
+    std::size_t vorn = 0;
+    while (vorn < kuerzer && a[vorn] == b[vorn]) ++vorn;
+    std::size_t hinten = 0;
+    while (hinten < kuerzer - vorn && a[a.size() - 1 - hinten] == b[b.size() - 1 - hinten])
+        ++hinten;
+
+    Paare paare;
+    for (std::size_t k = 0; k < vorn; ++k) paare.emplace_back(k, k);
+    const std::u32string_view mitteA(a.data() + vorn, a.size() - vorn - hinten);
+    const std::u32string_view mitteB(b.data() + vorn, b.size() - vorn - hinten);
+    for (const auto& [x, y] : GemeinsameFolge(mitteA, mitteB))
+        paare.emplace_back(x + static_cast<int>(vorn), y + static_cast<int>(vorn));
+    for (std::size_t k = hinten; k > 0; --k)
+        paare.emplace_back(a.size() - k, b.size() - k);
+    return paare;
+}
+
+// One stretch between two matched characters: the unmatched characters that count on
+// either side are marked, paired as "different" as far as both sides have some.
+struct Bauer {
+    const std::u32string& e;
+    const std::u32string& r;
+    Unterschied& u;
+
+    void Luecke(int vonE, int bisE, int vonR, int bisR, const std::vector<int>& offenE,
+                const std::vector<int>& offenR) {
+        const std::size_t paarweise = std::min(offenE.size(), offenR.size());
+        for (std::size_t k = 0; k < offenE.size(); ++k)
+            u.eingabe[offenE[k]].art = k < paarweise ? Abweichung::Anders : Abweichung::Zuviel;
+        for (std::size_t k = 0; k < offenR.size(); ++k)
+            u.richtig[offenR[k]].art = k < paarweise ? Abweichung::Anders : Abweichung::Fehlt;
+
+        if (offenE.empty() && offenR.empty()) {
+            Gleich(vonR, bisR);
+            return;
+        }
+        const int anfangE = offenE.empty() ? bisE : offenE.front();
+        const int endeE = offenE.empty() ? bisE : offenE.back() + 1;
+        // Typed characters where the right text has only ignored ones go where they were
+        // typed among them: "Ja, klar" against "Ja klar" has the comma before the blank.
+        const int davor = std::min(anfangE - vonE, bisR - vonR);
+        const int anfangR = offenR.empty() ? vonR + davor : offenR.front();
+        const int endeR = offenR.empty() ? vonR + davor : offenR.back() + 1;
+        Gleich(vonR, anfangR);
+        const Abweichung art = offenE.empty()   ? Abweichung::Fehlt
+                               : offenR.empty() ? Abweichung::Zuviel
+                                                : Abweichung::Anders;
+        u.stuecke.push_back({art, e.substr(anfangE, endeE - anfangE),
+                             r.substr(anfangR, endeR - anfangR)});
+        Gleich(endeR, bisR);
+    }
+
+    void Gleich(int von, int bis) {
+        if (von >= bis) return;
+        if (u.stuecke.empty() || u.stuecke.back().art != Abweichung::Gleich)
+            u.stuecke.push_back({Abweichung::Gleich, {}, {}});
+        u.stuecke.back().richtig += r.substr(von, bis - von);
+    }
+};
+
+std::string Utf8(const std::u32string& text) {
+    return QString::fromStdU32String(text).toStdString();
+}
+
+// A blank read aloud is silence, so a departure made of blanks is named.
+std::string Genannt(const std::u32string& text) {
+    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c == U' '; }))
+        return text.size() == 1 ? "Leerzeichen" : std::to_string(text.size()) + " Leerzeichen";
+    return Utf8(text);
+}
+
+}  // namespace
+
+bool Zaehlt(char32_t zeichen, const Einstellungen& regeln) {
+    if (zeichen < 32 || (zeichen >= 0x7F && zeichen < 0xA0)) return false;  // cannot be typed
+    if (zeichen == 32) return regeln.Leerzeichen != 0;
+    if (zeichen >= 33 && zeichen <= 64) return regeln.Satzzeichen != 0;
+    return true;
+}
+
+char32_t Vergleichsform(char32_t zeichen, const Einstellungen& regeln) {
+    return regeln.GrossKlein == 0 ? QChar::toLower(zeichen) : zeichen;
+}
+
+bool Unterschied::Keiner() const {
+    const auto gleich = [](const MarkiertesZeichen& z) { return z.art == Abweichung::Gleich; };
+    return std::all_of(eingabe.begin(), eingabe.end(), gleich) &&
+           std::all_of(richtig.begin(), richtig.end(), gleich);
+}
+
+Unterschied UnterschiedBilden(std::string_view eingabe, std::string_view richtig,
+                              const Einstellungen& regeln) {
+    const std::u32string e = CodePunkte(eingabe), r = CodePunkte(richtig);
+    Unterschied u;
+    for (const char32_t c : e) u.eingabe.push_back({c, Abweichung::Gleich});
+    for (const char32_t c : r) u.richtig.push_back({c, Abweichung::Gleich});
+
+    const Folge fe = Bedeutsame(e, regeln), fr = Bedeutsame(r, regeln);
+    Paare paare = Zuordnen(fe.zeichen, fr.zeichen);
+    paare.emplace_back(static_cast<int>(fe.zeichen.size()), static_cast<int>(fr.zeichen.size()));
+
+    Bauer bauer{e, r, u};
+    int ie = 0, ir = 0, oe = 0, orr = 0;
+    for (const auto& [pe, pr] : paare) {
+        std::vector<int> offenE, offenR;
+        for (; ie < pe; ++ie) offenE.push_back(fe.stelle[ie]);
+        for (; ir < pr; ++ir) offenR.push_back(fr.stelle[ir]);
+        const bool ende = pe == static_cast<int>(fe.zeichen.size());
+        const int ankerE = ende ? static_cast<int>(e.size()) : fe.stelle[pe];
+        const int ankerR = ende ? static_cast<int>(r.size()) : fr.stelle[pr];
+        bauer.Luecke(oe, ankerE, orr, ankerR, offenE, offenR);
+        if (!ende) bauer.Gleich(ankerR, ankerR + 1);
+        oe = ankerE + 1;
+        orr = ankerR + 1;
+        ++ie;
+        ++ir;
+    }
+    return u;
+}
+
+std::string UnterschiedText(const Unterschied& u) {
+    std::string text;
+    for (const Stueck& s : u.stuecke) {
+        switch (s.art) {
+            case Abweichung::Gleich: text += Utf8(s.richtig); break;
+            case Abweichung::Anders:
+                text += "[\u201E" + Genannt(s.eingabe) + "\u201C statt \u201E" +
+                        Genannt(s.richtig) + "\u201C]";
+                break;
+            case Abweichung::Fehlt: text += "[fehlt: " + Genannt(s.richtig) + "]"; break;
+            case Abweichung::Zuviel: text += "[zu viel: " + Genannt(s.eingabe) + "]"; break;
+        }
+    }
+    return text;
+}
+
+}  // namespace app
