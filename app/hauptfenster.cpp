@@ -99,6 +99,9 @@ void Main::SteuerelementeAnlegen() {
                          {120, 3720, 1575, 615});
     abbruch_ = Bildknopf(flaeche, "Abbruch", "Tsch\xFC\xDF", ":/pictures/abbruch.svg",
                          {6360, 3720, 1575, 615});
+    Eingabe->setAccessibleName(QStringLiteral("Antwort"));
+    nochmal_->setAccessibleName(QStringLiteral("Frage noch einmal sehen"));
+    abbruch_->setAccessibleName(abbruch_->text());
     connect(nochmal_, &QPushButton::clicked, this, &Main::FrageStellen);
     connect(abbruch_, &QPushButton::clicked, this, &Main::Beenden);
 

@@ -14,6 +14,7 @@
 #include "app/meldung.h"
 #include "app/modal.h"
 #include "app/setup.h"
+#include "app/unterschied.h"
 #include "common/dateien.h"
 #include "common/qt/hilfe.h"
 #include "common/qt/schrift.h"
@@ -164,7 +165,11 @@ void Main::AntwortPruefen() {
         ModalZeigen(Fenster(infoRichtig_, kInfoRichtig));
         Eingabe->clear();
     } else {
-        ModalZeigen(Fenster(infoFalsch_, kInfoFalsch));
+        MeldungsFenster& falsch = Fenster(infoFalsch_, kInfoFalsch);
+        falsch.UnterschiedZeigen(UnterschiedBilden(Eingabe->text().toStdString(),
+                                                   common::ZuQt(runde_.FrageText).toStdString(),
+                                                   runde_.Regeln));
+        ModalZeigen(falsch);
     }
     if (beendet_) return;
     FrageStellen();
@@ -185,7 +190,10 @@ void Main::AnzeigeAktualisieren() {
     bezZeit_->setText(common::ZuQt(UhrText(jetzt)));
 
     const QString knopf = common::ZuQt(AbbruchText(runde_.Pflichtfragen));
-    if (abbruch_->text() != knopf) abbruch_->setText(knopf);
+    if (abbruch_->text() != knopf) {
+        abbruch_->setText(knopf);
+        abbruch_->setAccessibleName(knopf.simplified());
+    }
 
     bezAnzahl_->setText(common::ZuQt(AnzahlText(runde_.FrageNr, StartZeit, jetzt)));
 

@@ -1,5 +1,6 @@
 #include "app/meldung.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QScreen>
 
 #include "app/bildknopf.h"
+#include "app/unterschiedanzeige.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 
@@ -58,6 +60,10 @@ QRect Px(const QRect& twips) {
     return common::PxRect(twips.x(), twips.y(), twips.width(), twips.height());
 }
 
+// The two sides of the difference, left and right of the OK button, below the message.
+const QRect kEingabeFeld{60, 1215, 1440, 990};
+const QRect kRichtigFeld{2730, 1215, 1440, 990};
+
 }  // namespace
 
 MeldungsFenster::MeldungsFenster(Art art, QWidget* hauptfenster)
@@ -102,7 +108,41 @@ void MeldungsFenster::Aufbauen() {
     befOk_ = Bildknopf(this, "BefOk", "", VorlageFuer(art_).bild, v.knopfLage);
     befOk_->setDefault(true);
     befOk_->setAutoDefault(true);
+    befOk_->setAccessibleName(QStringLiteral("OK"));
     connect(befOk_, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (art_ == Art::InfoFalsch) {
+        eingabeFeld_ = UnterschiedFeld(this, "Eingegeben", "Ihre Eingabe");
+        richtigFeld_ = UnterschiedFeld(this, "Richtig", "Richtiger Text");
+        eingabeFeld_->hide();
+        richtigFeld_->hide();
+    }
+}
+
+void MeldungsFenster::UnterschiedZeigen(const Unterschied& u) {
+    if (!eingabeFeld_) return;
+    UnterschiedFuellen(eingabeFeld_, "Eingabe:", u.eingabe);
+    UnterschiedFuellen(richtigFeld_, "Richtig:", u.richtig);
+    eingabeFeld_->show();
+    richtigFeld_->show();
+    setAccessibleDescription(QString::fromStdString(UnterschiedText(u)));
+}
+
+void MeldungsFenster::UnterschiedLegen() {
+    if (!eingabeFeld_) return;
+    const QPoint verschoben = befOk_->geometry().topLeft() - grundKnopf_.topLeft();
+    eingabeFeld_->setGeometry(Px(kEingabeFeld).translated(verschoben));
+    richtigFeld_->setGeometry(Px(kRichtigFeld).translated(verschoben));
+}
+
+// The OK button takes the focus when the window opens; a screen reader reads the button
+// with its description, so the description carries the message (and the difference).
+void MeldungsFenster::Ansagen() {
+    QString ansage = BezEingabe->text();
+    if (!accessibleDescription().isEmpty()) ansage += QLatin1Char(' ') + accessibleDescription();
+    befOk_->setAccessibleDescription(ansage);
+    QAccessibleEvent alarm(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alarm);
 }
 
 // A text longer than the label wraps; when it still needs more room the window grows
@@ -140,8 +180,10 @@ void MeldungsFenster::Zentrieren() {
 
 void MeldungsFenster::showEvent(QShowEvent* ereignis) {
     PlatzFuerText();
+    UnterschiedLegen();
     Zentrieren();
     QDialog::showEvent(ereignis);
+    Ansagen();
     befOk_->setFocus();
 }
 

@@ -6,8 +6,11 @@
 
 class QLabel;
 class QPushButton;
+class QTextEdit;
 
 namespace app {
+
+struct Unterschied;
 
 class MeldungsFenster : public QDialog {
     Q_OBJECT
@@ -19,6 +22,9 @@ class MeldungsFenster : public QDialog {
     // The message label; the training window sets the memorise window's text and font here.
     QLabel* const BezEingabe;
 
+    // The wrong-answer window: the typed answer against the right text, marked.
+    void UnterschiedZeigen(const Unterschied& u);
+
   protected:
     void showEvent(QShowEvent* ereignis) override;
 
@@ -26,10 +32,14 @@ class MeldungsFenster : public QDialog {
     void Aufbauen();
     void Zentrieren();
     void PlatzFuerText();
+    void UnterschiedLegen();
+    void Ansagen();
 
     Art art_;
     QWidget* hauptfenster_;
     QPushButton* befOk_ = nullptr;
+    QTextEdit* eingabeFeld_ = nullptr;
+    QTextEdit* richtigFeld_ = nullptr;
     QSize grundGroesse_;
     QRect grundLabel_;
     QRect grundKnopf_;

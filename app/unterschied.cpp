@@ -70,11 +70,13 @@ Paare GemeinsameFolge(std::u32string_view a, std::u32string_view b) {
     }
 
     std::size_t i = n, j = m;
+    // Leaving out b[j - 1] first, whenever that keeps the length, matches each character of
+    // a to the earliest place in b it can take.
     while (i > 0 && j > 0) {
-        if (a[i - 1] == b[j - 1]) {
+        if ((zeilen[i * w + (j - 1) / 64] >> ((j - 1) % 64)) & 1) {
+            --j;  // the row does not grow at column j: b[j - 1] can be left out
+        } else if (a[i - 1] == b[j - 1]) {
             paare.emplace_back(static_cast<int>(--i), static_cast<int>(--j));
-        } else if ((zeilen[i * w + (j - 1) / 64] >> ((j - 1) % 64)) & 1) {
-            --j;  // the row does not grow at column j: b[j - 1] is left out
         } else {
             --i;
         }
@@ -83,23 +85,20 @@ Paare GemeinsameFolge(std::u32string_view a, std::u32string_view b) {
     return paare;
 }
 
-// Common ends are matched directly; only the middle goes through the table.
+// A common beginning is matched directly; only the rest goes through the table. The end is
+// left to the table, whose way back matches a late typed character to the earliest place
+// it fits ("Die Tor" against "Die Tür, Nr." keeps the "r" of "Tür").
 Paare Zuordnen(const std::u32string& a, const std::u32string& b) {
     const std::size_t kuerzer = std::min(a.size(), b.size());
     std::size_t vorn = 0;
     while (vorn < kuerzer && a[vorn] == b[vorn]) ++vorn;
-    std::size_t hinten = 0;
-    while (hinten < kuerzer - vorn && a[a.size() - 1 - hinten] == b[b.size() - 1 - hinten])
-        ++hinten;
 
     Paare paare;
     for (std::size_t k = 0; k < vorn; ++k) paare.emplace_back(k, k);
-    const std::u32string_view mitteA(a.data() + vorn, a.size() - vorn - hinten);
-    const std::u32string_view mitteB(b.data() + vorn, b.size() - vorn - hinten);
-    for (const auto& [x, y] : GemeinsameFolge(mitteA, mitteB))
+    const std::u32string_view restA(a.data() + vorn, a.size() - vorn);
+    const std::u32string_view restB(b.data() + vorn, b.size() - vorn);
+    for (const auto& [x, y] : GemeinsameFolge(restA, restB))
         paare.emplace_back(x + static_cast<int>(vorn), y + static_cast<int>(vorn));
-    for (std::size_t k = hinten; k > 0; --k)
-        paare.emplace_back(a.size() - k, b.size() - k);
     return paare;
 }
 

@@ -210,6 +210,27 @@ class TrainingTest : public QObject {
                 std::string::npos);
     }
 
+    // The wrong-answer window shows the difference under the rules of the run, and the
+    // next wrong answer shows its own.
+    void wrongAnswerWindowShowsTheDifference() {
+        Lauf lauf(Datei(20, {{9, "Die T\xFCr, Nr. 12!"}}));
+        STARTEN(lauf);
+        QStringList beschreibungen;
+        const auto merken = [&](QDialog& d) {
+            beschreibungen << d.accessibleDescription();
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefOk")), Qt::LeftButton);
+        };
+        lauf.aktionen.push_back(merken);
+        lauf.Antworten(Q("Die T\xDCr Nr"));
+        lauf.aktionen.push_back(merken);
+        lauf.Antworten(Q("Die Tor"));
+        QCOMPARE(beschreibungen,
+                 QStringList({QString::fromUtf8("Die T[\u201E\u00DC\u201C statt "
+                                                "\u201E\u00FC\u201C]r, Nr. 12!"),
+                              QString::fromUtf8("Die T[\u201Eo\u201C statt \u201E\u00FC\u201C]r, "
+                                                "[fehlt: Nr]. 12!")}));
+    }
+
     void tooFewLines_data() {
         QTest::addColumn<int>("zeilen");
         QTest::addColumn<bool>("beendet");

@@ -1,0 +1,17 @@
+// The marked difference in the wrong-answer window: one read-only field per side, the marks
+// told apart by line (struck, underlined, wavy) as well as by colour.
+#pragma once
+
+#include <QTextEdit>
+
+#include "app/unterschied.h"
+
+namespace app {
+
+QTextEdit* UnterschiedFeld(QWidget* eltern, const char* name, const char* zugangsName);
+
+// `ueberschrift` goes before the text, in grey, e.g. "Eingabe:".
+void UnterschiedFuellen(QTextEdit* feld, const char* ueberschrift,
+                        const std::vector<MarkiertesZeichen>& seite);
+
+}  // namespace app
