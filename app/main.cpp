@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QLocale>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/abschaltung.h"
+#include "app/befehlszeile.h"
 #include "app/hauptfenster.h"
 #include "app/titel.h"
 #include "common/qt/qt_screen.h"
@@ -25,6 +28,13 @@ std::string Befehlszeile(const std::vector<std::string>& argumente) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Help and version are answered before Qt looks for a display.
+    if (const auto auskunft = app::Vorabauskunft(std::vector<std::string>(argv + 1, argv + argc),
+                                                 [](const char* n) { return std::getenv(n); })) {
+        std::fputs(auskunft->ausgabe.c_str(), stdout);
+        std::fputs(auskunft->fehler.c_str(), stderr);
+        return auskunft->status;
+    }
     QApplication anwendung(argc, argv);
     common::QtUebersetzungLaden(anwendung, QLocale::system());
     app::SchriftenEinrichten();
