@@ -114,6 +114,12 @@ void Main::SteuerelementeAnlegen() {
     bezAnzahl_ = Bezeichnung(flaeche, "BezAnzahl", "Die 1. Frage", {240, 720, 7695, 240}, 8.25,
                              Qt::AlignHCenter, QColor(0, 0, 128));
 
+    // A label's name is its text; what it stands for is said by its description.
+    bezZeit_->setAccessibleDescription(QStringLiteral("Uhrzeit"));
+    bezHinweis_->setAccessibleDescription(QStringLiteral("Hinweis"));
+    bezNote_->setAccessibleDescription(QStringLiteral("Note"));
+    bezAnzahl_->setAccessibleDescription(QStringLiteral("Fragenzähler"));
+
     setTabOrder(Eingabe, nochmal_);
     setTabOrder(nochmal_, abbruch_);
     Eingabe->setFocus();

@@ -53,6 +53,12 @@ QColor Farbe(unsigned wert) {
                   static_cast<int>((wert >> 16) & 0xFF));
 }
 
+// Wayland lets no client place its windows or learn where they are: there the stored
+// position is left as it is, for the next run on a desktop that has one.
+bool LageBekannt() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 void Main::Laden() {
@@ -303,8 +309,10 @@ void Main::Beenden() {
 void Main::WerteSchreiben() {
     if (env::NurLesen != 0) return;
     const QRect flaeche = screen() ? screen()->availableGeometry() : QRect();
-    env::IniWert(0, "Form_Links", Zahl(common::Twips(x() - flaeche.left())));
-    env::IniWert(0, "Form_Oben", Zahl(common::Twips(y() - flaeche.top())));
+    if (LageBekannt()) {
+        env::IniWert(0, "Form_Links", Zahl(common::Twips(x() - flaeche.left())));
+        env::IniWert(0, "Form_Oben", Zahl(common::Twips(y() - flaeche.top())));
+    }
     const Einstellungen& r = runde_.Regeln;
     env::IniWert(0, "Level", Zahl(r.Level));
     env::IniWert(0, "GrossKlein", Zahl(r.GrossKlein));

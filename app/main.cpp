@@ -10,6 +10,7 @@
 #include "app/befehlszeile.h"
 #include "app/hauptfenster.h"
 #include "app/titel.h"
+#include "app/zugang.h"
 #include "common/qt/qt_screen.h"
 #include "common/qt/uebersetzung.h"
 #include "env/statistik.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     QApplication anwendung(argc, argv);
     common::QtUebersetzungLaden(anwendung, QLocale::system());
     app::SchriftenEinrichten();
+    app::ZugangEinrichten();
     common::QtScreen bildschirm;
     platform::setScreen(&bildschirm);
     platform::CanberraSound klang;

@@ -121,7 +121,7 @@ void MeldungsFenster::Aufbauen() {
 
 void MeldungsFenster::UnterschiedZeigen(const Unterschied& u) {
     if (!eingabeFeld_) return;
-    UnterschiedFuellen(eingabeFeld_, "Eingabe:", u.eingabe);
+    UnterschiedFuellen(eingabeFeld_, "Eingabe:", u.eingabe, u.luecken);
     UnterschiedFuellen(richtigFeld_, "Richtig:", u.richtig);
     eingabeFeld_->show();
     richtigFeld_->show();

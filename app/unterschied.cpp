@@ -33,71 +33,101 @@ Folge Bedeutsame(const std::u32string& text, const Einstellungen& regeln) {
 
 using Paare = std::vector<std::pair<int, int>>;
 
-// A longest common subsequence of a and b, bit-parallel (one machine word holds 64 columns
-// of the classic table), so that two long texts cost n * m / 64 word steps. Bit j of row i
-// is 0 exactly where the table's row i grows from column j to j + 1; the rows are kept for
-// the way back, which then needs one bit test per step.
-Paare GemeinsameFolge(std::u32string_view a, std::u32string_view b) {
-    const std::size_t n = a.size(), m = b.size();
-    const std::size_t w = (m + 63) / 64;
-    Paare paare;
-    if (n == 0 || m == 0) return paare;
-
-    std::unordered_map<char32_t, std::vector<std::uint64_t>> masken;
-    for (std::size_t j = 0; j < m; ++j) {
-        auto& maske = masken[b[j]];
-        if (maske.empty()) maske.assign(w, 0);
-        maske[j / 64] |= std::uint64_t{1} << (j % 64);
-    }
-    std::vector<std::uint64_t> zeilen((n + 1) * w, ~std::uint64_t{0});
-    for (std::size_t i = 1; i <= n; ++i) {
-        const std::uint64_t* vor = &zeilen[(i - 1) * w];
-        std::uint64_t* neu = &zeilen[i * w];
-        const auto treffer = masken.find(a[i - 1]);
-        if (treffer == masken.end()) {
-            std::copy(vor, vor + w, neu);
-            continue;
+// The rows of the classic longest-common-subsequence table of a against b, bit-parallel:
+// one machine word holds 64 columns, so two long texts cost n * m / 64 word steps. Bit j of
+// row i is 0 exactly where row i grows from column j to j + 1.
+class Tabelle {
+  public:
+    Tabelle(std::u32string_view a, std::u32string_view b)
+        : a_(a), b_(b), w_((b.size() + 63) / 64), zeilen_((a.size() + 1) * w_, ~std::uint64_t{0}) {
+        std::unordered_map<char32_t, std::vector<std::uint64_t>> masken;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            auto& maske = masken[b[j]];
+            if (maske.empty()) maske.assign(w_, 0);
+            maske[j / 64] |= std::uint64_t{1} << (j % 64);
         }
-        const std::uint64_t* maske = treffer->second.data();
-        std::uint64_t uebertrag = 0;
-        for (std::size_t k = 0; k < w; ++k) {
-            const std::uint64_t v = vor[k], u = v & maske[k];
-            const std::uint64_t summe = v + u;
-            const std::uint64_t mit = summe + uebertrag;
-            uebertrag = (summe < v) | (mit < summe);
-            neu[k] = mit | (v & ~maske[k]);
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            const std::uint64_t* vor = &zeilen_[(i - 1) * w_];
+            std::uint64_t* neu = &zeilen_[i * w_];
+            const auto treffer = masken.find(a[i - 1]);
+            if (treffer == masken.end()) {
+                std::copy(vor, vor + w_, neu);
+                continue;
+            }
+            const std::uint64_t* maske = treffer->second.data();
+            std::uint64_t uebertrag = 0;
+            for (std::size_t k = 0; k < w_; ++k) {
+                const std::uint64_t v = vor[k], u = v & maske[k];
+                const std::uint64_t summe = v + u;
+                const std::uint64_t mit = summe + uebertrag;
+                uebertrag = (summe < v) | (mit < summe);
+                neu[k] = mit | (v & ~maske[k]);
+            }
         }
     }
 
-    std::size_t i = n, j = m;
-    // Leaving out b[j - 1] first, whenever that keeps the length, matches each character of
-    // a to the earliest place in b it can take.
-    while (i > 0 && j > 0) {
-        if ((zeilen[i * w + (j - 1) / 64] >> ((j - 1) % 64)) & 1) {
-            --j;  // the row does not grow at column j: b[j - 1] can be left out
-        } else if (a[i - 1] == b[j - 1]) {
-            paare.emplace_back(static_cast<int>(--i), static_cast<int>(--j));
-        } else {
-            --i;
+    // One longest common subsequence, found on the way back from the end. `frueh`: leave out
+    // b[j - 1] whenever that keeps the length, so each character of a takes the earliest
+    // place in b it can; otherwise match whenever the characters agree, the latest place.
+    Paare Weg(bool frueh) const {
+        Paare paare;
+        std::size_t i = a_.size(), j = b_.size();
+        while (i > 0 && j > 0) {
+            const bool waechstNicht = (zeilen_[i * w_ + (j - 1) / 64] >> ((j - 1) % 64)) & 1;
+            if (!frueh && a_[i - 1] == b_[j - 1]) {
+                paare.emplace_back(static_cast<int>(--i), static_cast<int>(--j));
+            } else if (waechstNicht) {
+                --j;
+            } else if (a_[i - 1] == b_[j - 1]) {
+                paare.emplace_back(static_cast<int>(--i), static_cast<int>(--j));
+            } else {
+                --i;
+            }
         }
+        std::reverse(paare.begin(), paare.end());
+        return paare;
     }
-    std::reverse(paare.begin(), paare.end());
-    return paare;
+
+  private:
+    std::u32string_view a_, b_;
+    std::size_t w_;
+    std::vector<std::uint64_t> zeilen_;
+};
+
+// Long unbroken runs read best: the sum of the squared lengths of the matched runs.
+long Zusammenhang(const Paare& paare) {
+    long summe = 0, lauf = 0;
+    for (std::size_t k = 0; k < paare.size(); ++k) {
+        const bool weiter = k > 0 && paare[k].first == paare[k - 1].first + 1 &&
+                            paare[k].second == paare[k - 1].second + 1;
+        lauf = weiter ? lauf + 1 : 1;
+        summe += 2 * lauf - 1;  // (lauf)^2 - (lauf - 1)^2
+    }
+    return summe;
 }
 
-// A common beginning is matched directly; only the rest goes through the table. The end is
-// left to the table, whose way back matches a late typed character to the earliest place
-// it fits ("Die Tor" against "Die Tür, Nr." keeps the "r" of "Tür").
+// A common beginning is matched directly; of the two ways through the rest, the one with
+// longer unbroken runs wins ("Der Hund laut" against "Der Hund bellt laut" misses
+// "bellt", not "be" and "lt l"), the earlier one on a tie ("Die Tor" against
+// "Die T\u00FCr, Nr." keeps the "r" of "T\u00FCr").
 Paare Zuordnen(const std::u32string& a, const std::u32string& b) {
     const std::size_t kuerzer = std::min(a.size(), b.size());
     std::size_t vorn = 0;
     while (vorn < kuerzer && a[vorn] == b[vorn]) ++vorn;
 
-    Paare paare;
-    for (std::size_t k = 0; k < vorn; ++k) paare.emplace_back(k, k);
     const std::u32string_view restA(a.data() + vorn, a.size() - vorn);
     const std::u32string_view restB(b.data() + vorn, b.size() - vorn);
-    for (const auto& [x, y] : GemeinsameFolge(restA, restB))
+    Paare frueh, spaet;
+    if (!restA.empty() && !restB.empty()) {
+        const Tabelle tabelle(restA, restB);
+        frueh = tabelle.Weg(true);
+        spaet = tabelle.Weg(false);
+    }
+    const Paare& rest = Zusammenhang(spaet) > Zusammenhang(frueh) ? spaet : frueh;
+
+    Paare paare;
+    for (std::size_t k = 0; k < vorn; ++k) paare.emplace_back(k, k);
+    for (const auto& [x, y] : rest)
         paare.emplace_back(x + static_cast<int>(vorn), y + static_cast<int>(vorn));
     return paare;
 }
@@ -134,6 +164,7 @@ struct Bauer {
                                                 : Abweichung::Anders;
         u.stuecke.push_back({art, e.substr(anfangE, endeE - anfangE),
                              r.substr(anfangR, endeR - anfangR)});
+        if (art == Abweichung::Fehlt) u.luecken.push_back(vonE + std::min(anfangR - vonR, bisE - vonE));
         Gleich(endeR, bisR);
     }
 

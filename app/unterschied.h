@@ -34,6 +34,7 @@ struct Unterschied {
     std::vector<MarkiertesZeichen> eingabe;  // the typed answer: Gleich, Anders or Zuviel
     std::vector<MarkiertesZeichen> richtig;  // the right text: Gleich, Anders or Fehlt
     std::vector<Stueck> stuecke;             // the right text with the departures in order
+    std::vector<int> luecken;  // places in the typed answer before which something is missing
     bool Keiner() const;
 };
 

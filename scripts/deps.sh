@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils poppler-utils
+  at-spi2-core python3-pyatspi weston qt6-wayland
   python3
   # packaging
   dpkg-dev fakeroot file desktop-file-utils

@@ -13,6 +13,7 @@
 #include "app/meldung.h"
 #include "app/modal.h"
 #include "app/unterschied.h"
+#include "app/zugang.h"
 #include "env/ini.h"
 #include "env/nurlesen.h"
 #include "scripted_screen.h"
@@ -71,7 +72,10 @@ class UnterschiedFensterTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { app::SchriftenEinrichten(); }
+    void initTestCase() {
+        app::SchriftenEinrichten();
+        app::ZugangEinrichten();
+    }
     void init() {
         home_ = std::make_unique<TempHome>();
         screen_ = std::make_unique<ScriptedScreen>();
@@ -96,11 +100,13 @@ class UnterschiedFensterTest : public QObject {
         QTextEdit* eingabe = Feld(f.get(), "Eingegeben");
         QTextEdit* richtig = Feld(f.get(), "Richtig");
         QVERIFY(eingabe && richtig);
-        QCOMPARE(eingabe->toPlainText(), QStringLiteral("Eingabe: Der Vogel fangt Wurm"));
+        // The caret mark stands where "den" is missing.
+        QCOMPARE(eingabe->toPlainText(), QString::fromUtf8("Eingabe: Der Vogel fangt \u2038Wurm"));
         QCOMPARE(richtig->toPlainText(), QString::fromUtf8("Richtig: Der Vogel f\u00E4ngt den Wurm"));
         const int vorn = QStringLiteral("Eingabe: ").size();
         QCOMPARE(ZeichenBei(eingabe, vorn + 11).linie, QTextCharFormat::WaveUnderline);  // a
         QCOMPARE(ZeichenBei(eingabe, vorn + 10).linie, QTextCharFormat::NoUnderline);    // f
+        QCOMPARE(ZeichenBei(eingabe, vorn + 16).linie, QTextCharFormat::SingleUnderline);  // mark
         const int vornR = QStringLiteral("Richtig: ").size();
         for (int k = 16; k < 19; ++k) {  // "den"
             QCOMPARE(ZeichenBei(richtig, vornR + k).linie, QTextCharFormat::SingleUnderline);
@@ -185,6 +191,10 @@ class UnterschiedFensterTest : public QObject {
         QCOMPARE(Zugang(ok, QAccessible::Name), QStringLiteral("OK"));
         QCOMPARE(Zugang(ok, QAccessible::Description), ansage);
         QCOMPARE(Zugang(f.BezEingabe, QAccessible::Name), f.BezEingabe->text());
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(f.BezEingabe)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), f.BezEingabe->text());
     }
 
     void trainingWindowControlsHaveGermanNames() {

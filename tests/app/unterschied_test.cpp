@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
              "Der Vogel f\u00E4ngt den Wurm", Regeln(1, 1, 0),
              "Der Vogel f\u00E4ngt [fehlt: den ]Wurm", "....................",
              "................FFFF...."},
+        Fall{"missing_word_whose_letters_recur", "Der Hund laut", "Der Hund bellt laut",
+             kVorgabe, "Der Hund [fehlt: bellt] laut", ".............",
+             ".........FFFFF....."},
         Fall{"extra_word", "Der alte Hund", "Der Hund", kVorgabe, "Der [zu viel: alte]Hund",
              "....ZZZZ.....", "........"},
         // Code points, not UTF-16 units: one emoji is one mark.
@@ -156,6 +159,30 @@ TEST(UnterschiedZufall, LeavesALongestCommonSubsequenceUnmarked) {
         };
         ASSERT_EQ(anders(u.eingabe), anders(u.richtig)) << "runde " << runde;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the typed answer gets the mark for something missing.
+TEST(UnterschiedLuecken, StandWhereTheMissingTextBelongs) {
+    const struct {
+        const char* eingabe;
+        const char* richtig;
+        std::vector<int> luecken;
+    } faelle[] = {
+        {"Hus", "Haus", {1}},
+        {"aus", "Haus", {0}},
+        {"Hau", "Haus", {3}},
+        {"Der Vogel f\u00E4ngt Wurm", "Der Vogel f\u00E4ngt den Wurm", {16}},
+        {"Der Hund laut", "Der Hund bellt laut", {9}},
+        {"Hans", "Haus", {}},  // different, nothing missing
+        {"Hauss", "Haus", {}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(app::UnterschiedBilden(f.eingabe, f.richtig, kVorgabe).luecken, f.luecken)
+            << f.eingabe;
 }
 
 }  // namespace

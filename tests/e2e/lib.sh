@@ -98,3 +98,43 @@ wait_exit() {
 expect_file() {
     python3 "$(dirname "${BASH_SOURCE[0]}")/expect_file.py" "$@" || fail "contents of $1"
 }
+
+# A private session bus with the accessibility bus beside it (at-spi2-core), so that the
+# program publishes its tree over AT-SPI; call after e2e_setup. Both end by their PIDs.
+a11y_setup() {
+    mkdir -p -m 0700 "$WORK/run"
+    export XDG_RUNTIME_DIR="$WORK/run"
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$WORK/run/bus" \
+        --print-address=1 >"$WORK/dbus.addr" 2>"$WORK/dbus.log" &
+    DBUS_PID=$!
+    for _ in $(seq 100); do [ -s "$WORK/dbus.addr" ] && break; sleep 0.1; done
+    [ -s "$WORK/dbus.addr" ] || fail "no session bus"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/dbus.addr")
+    export DBUS_SESSION_BUS_ADDRESS
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/atspi.log" 2>&1 &
+    ATSPI_PID=$!
+    trap 'a11y_teardown; e2e_teardown' EXIT
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# The launcher's own bus and the registry it started are its descendants: they end first.
+a11y_teardown() {
+    local kinder enkel
+    if [ -n "${ATSPI_PID:-}" ]; then
+        kinder=$(pgrep -P "$ATSPI_PID" || true)
+        enkel=$(for k in $kinder; do pgrep -P "$k" || true; done)
+        for p in $enkel $kinder "$ATSPI_PID"; do kill "$p" 2>/dev/null || true; done
+    fi
+    [ -n "${DBUS_PID:-}" ] && kill "$DBUS_PID" 2>/dev/null || true
+}
+
+# The accessibility tree as a screen reader reads it (see atspi_lesen.py).
+# Debian's own interpreter: python3-pyatspi is installed for it.
+atspi() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_lesen.py" "$@"; }
