@@ -1,5 +1,6 @@
 // The training window driven by key and mouse events on the offscreen platform. The modal
 // windows are shown non-modally by a scripted handler that records them and presses OK.
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -229,6 +230,20 @@ class TrainingTest : public QObject {
                                                 "\u201E\u00FC\u201C]r, Nr. 12!"),
                               QString::fromUtf8("Die T[\u201Eo\u201C statt \u201E\u00FC\u201C]r, "
                                                 "[fehlt: Nr]. 12!")}));
+    }
+
+    // A screen reader names the end button by what it shows: the answers still required.
+    void endButtonIsNamedByTheAnswersStillRequired() {
+        Lauf lauf(Datei(20, {{9, "Zwei Worte"}}), "2");
+        STARTEN(lauf);
+        auto* knopf = lauf.Teil<QPushButton>("Abbruch");
+        const auto name = [&] {
+            return QAccessible::queryAccessibleInterface(knopf)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(), QStringLiteral("2 Fragen"));
+        lauf.Antworten(QStringLiteral("Zwei Worte"));
+        QCOMPARE(knopf->text(), QStringLiteral("1\n Frage"));
+        QCOMPARE(name(), QStringLiteral("1 Frage"));
     }
 
     void tooFewLines_data() {
