@@ -56,7 +56,8 @@ std::optional<Auskunft> Vorabauskunft(const std::vector<std::string>& argumente,
                                 common::Format(programm::kBuildNummer, "\\.0000") + "\n",
                             {}};
         if (a.size() > 2 && a.compare(0, 2, "--") == 0)
-            return Auskunft{2, {},
+            return Auskunft{2,
+                            {},
                             "memorato: unbekannte Option \u201E" + a +
                                 "\u201C\nAufruf: memorato [ANZAHL] [readonly] [-iconic]; "
                                 "mehr mit \u201Ememorato --help\u201C\n"};

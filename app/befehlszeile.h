@@ -18,8 +18,7 @@ struct Auskunft {
 // `umgebung` looks up an environment variable (nullptr when unset). Nothing to answer
 // (the program starts as usual) when no argument is "--help", "-h", "--version" or
 // another option beginning with "--"; the first of them decides.
-std::optional<Auskunft> Vorabauskunft(
-    const std::vector<std::string>& argumente,
-    const std::function<const char*(const char*)>& umgebung);
+std::optional<Auskunft> Vorabauskunft(const std::vector<std::string>& argumente,
+                                      const std::function<const char*(const char*)>& umgebung);
 
 }  // namespace app

@@ -162,9 +162,10 @@ struct Bauer {
         const Abweichung art = offenE.empty()   ? Abweichung::Fehlt
                                : offenR.empty() ? Abweichung::Zuviel
                                                 : Abweichung::Anders;
-        u.stuecke.push_back({art, e.substr(anfangE, endeE - anfangE),
-                             r.substr(anfangR, endeR - anfangR)});
-        if (art == Abweichung::Fehlt) u.luecken.push_back(vonE + std::min(anfangR - vonR, bisE - vonE));
+        u.stuecke.push_back(
+            {art, e.substr(anfangE, endeE - anfangE), r.substr(anfangR, endeR - anfangR)});
+        if (art == Abweichung::Fehlt)
+            u.luecken.push_back(vonE + std::min(anfangR - vonR, bisE - vonE));
         Gleich(endeR, bisR);
     }
 
@@ -240,13 +241,19 @@ std::string UnterschiedText(const Unterschied& u) {
     std::string text;
     for (const Stueck& s : u.stuecke) {
         switch (s.art) {
-            case Abweichung::Gleich: text += Utf8(s.richtig); break;
+            case Abweichung::Gleich:
+                text += Utf8(s.richtig);
+                break;
             case Abweichung::Anders:
                 text += "[\u201E" + Genannt(s.eingabe) + "\u201C statt \u201E" +
                         Genannt(s.richtig) + "\u201C]";
                 break;
-            case Abweichung::Fehlt: text += "[fehlt: " + Genannt(s.richtig) + "]"; break;
-            case Abweichung::Zuviel: text += "[zu viel: " + Genannt(s.eingabe) + "]"; break;
+            case Abweichung::Fehlt:
+                text += "[fehlt: " + Genannt(s.richtig) + "]";
+                break;
+            case Abweichung::Zuviel:
+                text += "[zu viel: " + Genannt(s.eingabe) + "]";
+                break;
         }
     }
     return text;

@@ -13,7 +13,8 @@ QTextCharFormat Format(Abweichung art) {
     QTextCharFormat f;
     f.setForeground(Qt::black);
     switch (art) {
-        case Abweichung::Gleich: break;
+        case Abweichung::Gleich:
+            break;
         case Abweichung::Zuviel:
             f.setForeground(QColor(170, 0, 0));
             f.setBackground(QColor(255, 180, 180));

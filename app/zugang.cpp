@@ -50,8 +50,9 @@ class LesbareBezeichnung : public QAccessibleWidget, public QAccessibleTextInter
   private:
     QString Inhalt() const {
         const auto* label = static_cast<const QLabel*>(widget());
-        const bool reich = label->textFormat() == Qt::RichText ||
-                           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        const bool reich =
+            label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
         if (!reich) return label->text();
         QTextDocument doc;
         doc.setHtml(label->text());

@@ -16,10 +16,9 @@ namespace {
 constexpr int kLaenge = 2000;
 
 std::u32string Satz(std::mt19937& zufall) {
-    static const std::u32string woerter[] = {U"der",    U"frühe", U"Vogel", U"fängt",
-                                             U"den",    U"Wurm",  U"über",  U"Straße",
-                                             U"Größe",  U"und",   U"nicht", U"immer",
-                                             U"Mühe",   U"lohnt", U"sich",  U"Äpfel"};
+    static const std::u32string woerter[] = {
+        U"der",   U"frühe", U"Vogel", U"fängt", U"den",  U"Wurm",  U"über", U"Straße",
+        U"Größe", U"und",   U"nicht", U"immer", U"Mühe", U"lohnt", U"sich", U"Äpfel"};
     std::u32string s;
     while (s.size() < kLaenge) {
         s += woerter[std::uniform_int_distribution<int>(0, 15)(zufall)];
@@ -32,9 +31,15 @@ std::u32string Satz(std::mt19937& zufall) {
 std::u32string MitFehlern(std::u32string s, std::mt19937& zufall) {
     for (std::size_t i = 20; i < s.size(); i += 40) {
         switch (zufall() % 3) {
-            case 0: s[i] = U'x'; break;
-            case 1: s.erase(i, 1); break;
-            default: s.insert(i, 1, U'q'); break;
+            case 0:
+                s[i] = U'x';
+                break;
+            case 1:
+                s.erase(i, 1);
+                break;
+            default:
+                s.insert(i, 1, U'q');
+                break;
         }
     }
     s.resize(kLaenge, U'.');
@@ -72,9 +77,8 @@ std::vector<std::uint8_t> Tabelle(const std::string& eingabe, const std::string&
                                   const app::Einstellungen& r) {
     const auto folge = [&](const std::string& t) {
         std::u32string s;
-        for (const char32_t c : QString::fromStdString(t)
-                                    .normalized(QString::NormalizationForm_C)
-                                    .toStdU32String())
+        for (const char32_t c :
+             QString::fromStdString(t).normalized(QString::NormalizationForm_C).toStdU32String())
             if (app::Zaehlt(c, r)) s += app::Vergleichsform(c, r);
         return s;
     };

@@ -53,7 +53,8 @@ TEST(Vorabauskunft, VersionGivesNameAndVersion) {
     const auto a = Vorabauskunft({"--version"}, Umgebung{}.Abfrage());
     ASSERT_TRUE(a.has_value());
     EXPECT_EQ(a->status, 0);
-    EXPECT_TRUE(std::regex_match(a->ausgabe, std::regex("Memorato Version [0-9]+\\.[0-9]+\\.[0-9]{4}\n")))
+    EXPECT_TRUE(
+        std::regex_match(a->ausgabe, std::regex("Memorato Version [0-9]+\\.[0-9]+\\.[0-9]{4}\n")))
         << a->ausgabe;
     EXPECT_EQ(a->fehler, "");
 }
@@ -70,8 +71,9 @@ TEST(Vorabauskunft, UnknownLongOptionIsRefusedWithStatusTwo) {
 TEST(Vorabauskunft, TheFirstQuestionDecides) {
     EXPECT_EQ(Vorabauskunft({"--bogus", "--help"}, Umgebung{}.Abfrage())->status, 2);
     EXPECT_EQ(Vorabauskunft({"--help", "--bogus"}, Umgebung{}.Abfrage())->status, 0);
-    EXPECT_EQ(Vorabauskunft({"--version", "--help"}, Umgebung{}.Abfrage())->ausgabe.rfind("Memorato", 0),
-              0u);
+    EXPECT_EQ(
+        Vorabauskunft({"--version", "--help"}, Umgebung{}.Abfrage())->ausgabe.rfind("Memorato", 0),
+        0u);
 }
 
 }  // namespace

@@ -102,10 +102,11 @@ class UnterschiedFensterTest : public QObject {
         QVERIFY(eingabe && richtig);
         // The caret mark stands where "den" is missing.
         QCOMPARE(eingabe->toPlainText(), QString::fromUtf8("Eingabe: Der Vogel fangt \u2038Wurm"));
-        QCOMPARE(richtig->toPlainText(), QString::fromUtf8("Richtig: Der Vogel f\u00E4ngt den Wurm"));
+        QCOMPARE(richtig->toPlainText(),
+                 QString::fromUtf8("Richtig: Der Vogel f\u00E4ngt den Wurm"));
         const int vorn = QStringLiteral("Eingabe: ").size();
-        QCOMPARE(ZeichenBei(eingabe, vorn + 11).linie, QTextCharFormat::WaveUnderline);  // a
-        QCOMPARE(ZeichenBei(eingabe, vorn + 10).linie, QTextCharFormat::NoUnderline);    // f
+        QCOMPARE(ZeichenBei(eingabe, vorn + 11).linie, QTextCharFormat::WaveUnderline);    // a
+        QCOMPARE(ZeichenBei(eingabe, vorn + 10).linie, QTextCharFormat::NoUnderline);      // f
         QCOMPARE(ZeichenBei(eingabe, vorn + 16).linie, QTextCharFormat::SingleUnderline);  // mark
         const int vornR = QStringLiteral("Richtig: ").size();
         for (int k = 16; k < 19; ++k) {  // "den"
@@ -146,8 +147,9 @@ class UnterschiedFensterTest : public QObject {
         QFETCH(bool, markiert);
         auto f = Falsch("haus", "Haus", gross);
         const int vorn = QStringLiteral("Eingabe: ").size();
-        QCOMPARE(ZeichenBei(Feld(f.get(), "Eingegeben"), vorn).linie != QTextCharFormat::NoUnderline,
-                 markiert);
+        QCOMPARE(
+            ZeichenBei(Feld(f.get(), "Eingegeben"), vorn).linie != QTextCharFormat::NoUnderline,
+            markiert);
         QCOMPARE(f->accessibleDescription(),
                  markiert ? QString::fromUtf8("[\u201Eh\u201C statt \u201EH\u201C]aus")
                           : QStringLiteral("Haus"));
@@ -172,8 +174,9 @@ class UnterschiedFensterTest : public QObject {
         QTest::addRow("right") << int(app::MeldungsFenster::Art::InfoRichtig)
                                << QStringLiteral("Sehr gut, das ist richtig.");
         QTest::addRow("wrong") << int(app::MeldungsFenster::Art::InfoFalsch)
-                               << QString::fromUtf8("Oh nein, das ist leider falsch. "
-                                                    "Das [\u201EHaus\u201C statt \u201EBoot\u201C]");
+                               << QString::fromUtf8(
+                                      "Oh nein, das ist leider falsch. "
+                                      "Das [\u201EHaus\u201C statt \u201EBoot\u201C]");
     }
     void messageWindowsAnnounceThemselvesOnTheirButton() {
         QFETCH(int, art);
@@ -199,12 +202,12 @@ class UnterschiedFensterTest : public QObject {
 
     void trainingWindowControlsHaveGermanNames() {
         QCOMPARE(Zugang(main_->Eingabe, QAccessible::Name), QStringLiteral("Antwort"));
-        QCOMPARE(Zugang(main_->findChild<QPushButton*>(QStringLiteral("Nochmal")),
-                        QAccessible::Name),
-                 QStringLiteral("Frage noch einmal sehen"));
-        QCOMPARE(Zugang(main_->findChild<QPushButton*>(QStringLiteral("Abbruch")),
-                        QAccessible::Name),
-                 QString::fromUtf8("Tsch\u00FC\u00DF"));
+        QCOMPARE(
+            Zugang(main_->findChild<QPushButton*>(QStringLiteral("Nochmal")), QAccessible::Name),
+            QStringLiteral("Frage noch einmal sehen"));
+        QCOMPARE(
+            Zugang(main_->findChild<QPushButton*>(QStringLiteral("Abbruch")), QAccessible::Name),
+            QString::fromUtf8("Tsch\u00FC\u00DF"));
     }
 };
 

@@ -52,14 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UnterschiedTest,
     ::testing::Values(
         Fall{"same", "Haus", "Haus", kVorgabe, "Haus", "....", "...."},
-        Fall{"extra_letter_at_end", "Hauss", "Haus", kVorgabe, "Haus[zu viel: s]", "....Z",
-             "...."},
-        Fall{"extra_letter_inside", "Hamus", "Haus", kVorgabe, "Ha[zu viel: m]us", "..Z..",
-             "...."},
+        Fall{"extra_letter_at_end", "Hauss", "Haus", kVorgabe, "Haus[zu viel: s]", "....Z", "...."},
+        Fall{"extra_letter_inside", "Hamus", "Haus", kVorgabe, "Ha[zu viel: m]us", "..Z..", "...."},
         Fall{"missing_letter", "Hus", "Haus", kVorgabe, "H[fehlt: a]us", "...", ".F.."},
         Fall{"missing_first_letter", "aus", "Haus", kVorgabe, "[fehlt: H]aus", "...", "F..."},
-        Fall{"different_letter", "Hans", "Haus", kVorgabe,
-             "Ha[\u201En\u201C statt \u201Eu\u201C]s", "..A.", "..A."},
+        Fall{"different_letter", "Hans", "Haus", kVorgabe, "Ha[\u201En\u201C statt \u201Eu\u201C]s",
+             "..A.", "..A."},
         Fall{"swapped_letters", "Hasu", "Haus", kVorgabe, "Ha[zu viel: s]u[fehlt: s]", "..Z.",
              "...F"},
         Fall{"umlaut_typed_plain", "Tur", "T\u00FCr", kVorgabe,
@@ -75,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"case_counts", "haus", "Haus", Regeln(1, 0, 0),
              "[\u201Eh\u201C statt \u201EH\u201C]aus", "A...", "A..."},
         Fall{"case_ignored", "haus", "Haus", Regeln(0, 0, 0), "Haus", "....", "...."},
-        Fall{"umlaut_case_ignored", "\u00DCBER", "\u00FCber", Regeln(0, 0, 0), "\u00FCber",
-             "....", "...."},
+        Fall{"umlaut_case_ignored", "\u00DCBER", "\u00FCber", Regeln(0, 0, 0), "\u00FCber", "....",
+             "...."},
         Fall{"umlaut_case_counts", "\u00DCber", "\u00FCber", Regeln(1, 0, 0),
              "[\u201E\u00DC\u201C statt \u201E\u00FC\u201C]ber", "A...", "A..."},
         Fall{"case_ignored_other_letter_marked", "hAUS", "Hans", Regeln(0, 0, 0),
@@ -87,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
              "Haus[zu viel: Leerzeichen]t\u00FCr", "....Z...", "......."},
         Fall{"blank_missing_counts", "Haust\u00FCr", "Haus t\u00FCr", Regeln(1, 1, 0),
              "Haus[fehlt: Leerzeichen]t\u00FCr", ".......", "....F..."},
-        Fall{"punctuation_ignored", "Ja, klar", "Ja klar.", Regeln(1, 0, 0), "Ja klar.",
-             "........", "........"},
+        Fall{"punctuation_ignored", "Ja, klar", "Ja klar.", Regeln(1, 0, 0), "Ja klar.", "........",
+             "........"},
         Fall{"punctuation_counts", "Ja, klar", "Ja klar.", Regeln(1, 0, 1),
              "Ja[zu viel: ,] klar[fehlt: .]", "..Z.....", ".......F"},
         Fall{"digits_ignored", "Nr 13", "Nr 12", Regeln(1, 0, 0), "Nr 12", ".....", "....."},
@@ -105,16 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
              "Der Vogel f\u00E4ngt den Wurm", Regeln(1, 1, 0),
              "Der Vogel f\u00E4ngt [fehlt: den ]Wurm", "....................",
              "................FFFF...."},
-        Fall{"missing_word_whose_letters_recur", "Der Hund laut", "Der Hund bellt laut",
-             kVorgabe, "Der Hund [fehlt: bellt] laut", ".............",
-             ".........FFFFF....."},
+        Fall{"missing_word_whose_letters_recur", "Der Hund laut", "Der Hund bellt laut", kVorgabe,
+             "Der Hund [fehlt: bellt] laut", ".............", ".........FFFFF....."},
         Fall{"extra_word", "Der alte Hund", "Der Hund", kVorgabe, "Der [zu viel: alte]Hund",
              "....ZZZZ.....", "........"},
         // Code points, not UTF-16 units: one emoji is one mark.
-        Fall{"emoji_extra", "a\U0001F600b", "ab", kVorgabe, "a[zu viel: \U0001F600]b", ".Z.",
-             ".."},
-        Fall{"nothing_alike", "xyz", "abc", kVorgabe,
-             "[\u201Exyz\u201C statt \u201Eabc\u201C]", "AAA", "AAA"}),
+        Fall{"emoji_extra", "a\U0001F600b", "ab", kVorgabe, "a[zu viel: \U0001F600]b", ".Z.", ".."},
+        Fall{"nothing_alike", "xyz", "abc", kVorgabe, "[\u201Exyz\u201C statt \u201Eabc\u201C]",
+             "AAA", "AAA"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The marks against a plain longest-common-subsequence table, on random texts long enough
@@ -124,8 +120,8 @@ std::size_t TabellenLaenge(const std::u32string& a, const std::u32string& b) {
     std::vector<std::vector<std::size_t>> t(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
     for (std::size_t i = 1; i <= a.size(); ++i)
         for (std::size_t j = 1; j <= b.size(); ++j)
-            t[i][j] = a[i - 1] == b[j - 1] ? t[i - 1][j - 1] + 1
-                                           : std::max(t[i - 1][j], t[i][j - 1]);
+            t[i][j] =
+                a[i - 1] == b[j - 1] ? t[i - 1][j - 1] + 1 : std::max(t[i - 1][j], t[i][j - 1]);
     return t[a.size()][b.size()];
 }
 
