@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program as a Wayland client: weston's headless back end as the compositor (no X
-# server at all), the program on Qt's wayland platform. It must reach its first memorise
+# server at all), the program on Qt's wayland platform, title window first. It must reach its first memorise
 # window (read over AT-SPI, since no X tool sees Wayland windows) and end cleanly on
 # SIGTERM, keeping the window position stored for X11 (Wayland cannot tell one).
 MEMORATO_BIN=$1
@@ -36,7 +36,7 @@ TEXT="Der Hund bellt laut"
     printf 'Fragen zum Test\r\n'
     for _ in $(seq 24); do printf '%s\r\n' "$TEXT"; done
 } >"$WORK/cwd/Daten.Txt"
-printf '[Memorato]\r\nForm_Links= 1500\r\nForm_Oben= 900\r\nTitelAus=1\r\n' >"$APPDATA/Ranova16.ini"
+printf '[Memorato]\r\nForm_Links= 1500\r\nForm_Oben= 900\r\n' >"$APPDATA/Ranova16.ini"
 
 e2e_start
 # A headless compositor has no keyboard, so no window becomes active and nothing holds the
