@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program as a Wayland client: weston's headless back end as the compositor (no X
-# server at all), the program on Qt's wayland platform, title window first. It must reach its first memorise
-# window (read over AT-SPI, since no X tool sees Wayland windows) and end cleanly on
-# SIGTERM, keeping the window position stored for X11 (Wayland cannot tell one).
+# server at all), the program on Qt's wayland platform, title window first. It must reach
+# its first memorise window (read over AT-SPI, since no X tool sees Wayland windows) and
+# end cleanly on SIGTERM, keeping the window position stored for X11 (Wayland cannot
+# tell one).
 MEMORATO_BIN=$1
 source "$(dirname "$0")/lib.sh"
 
