@@ -3,6 +3,8 @@
 
 atspi_lesen.py fenster CAPTION   (a regular expression) every object of that window: role|name|description|text
 atspi_lesen.py fokus CAPTION     waits until an object of that window has the focus; prints it
+atspi_lesen.py ereignisse        prints, until ended, the events a screen reader speaks on:
+                                 window activation and focus (type|role|name|detail)
 Each call is a fresh client, so nothing is read from an old cache. Exits 1 on timeout.
 """
 import re
@@ -50,7 +52,24 @@ def alle(obj):
             yield from alle(kind)
 
 
+def ereignisse():
+    def melden(e):
+        try:
+            quelle = "%s|%s" % (e.source.getRoleName(), e.source.name or "")
+        except Exception:  # the object may be gone already
+            quelle = "?|?"
+        print("%s|%s|%d" % (e.type, quelle, e.detail1), flush=True)
+
+    pyatspi.Registry.registerEventListener(melden, "window:activate",
+                                           "object:state-changed:focused")
+    print("bereit", flush=True)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main():
+    if sys.argv[1] == "ereignisse":
+        return ereignisse()
     art, caption = sys.argv[1], sys.argv[2]
     frist = time.monotonic() + 20
     while time.monotonic() < frist:

@@ -127,6 +127,7 @@ a11y_setup() {
 # The launcher's own bus and the registry it started are its descendants: they end first.
 a11y_teardown() {
     local kinder enkel
+    atspi_ereignisse_ende
     if [ -n "${ATSPI_PID:-}" ]; then
         kinder=$(pgrep -P "$ATSPI_PID" || true)
         enkel=$(for k in $kinder; do pgrep -P "$k" || true; done)
@@ -135,6 +136,22 @@ a11y_teardown() {
     [ -n "${DBUS_PID:-}" ] && kill "$DBUS_PID" 2>/dev/null || true
 }
 
-# The accessibility tree as a screen reader reads it (see atspi_lesen.py).
-# Debian's own interpreter: python3-pyatspi is installed for it.
-atspi() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_lesen.py" "$@"; }
+# The accessibility tree as a screen reader reads it (see atspi_lesen.py), with Debian's
+# own interpreter: python3-pyatspi is installed for it.
+ATSPI_LESEN="$(dirname "${BASH_SOURCE[0]}")/atspi_lesen.py"
+atspi() { /usr/bin/python3 "$ATSPI_LESEN" "$@"; }
+
+# Records the events a screen reader speaks on into file $1 until a11y_teardown or
+# atspi_ereignisse_ende; returns once the client listens.
+atspi_ereignisse() {
+    /usr/bin/python3 "$ATSPI_LESEN" ereignisse >"$1" 2>&1 &
+    EREIGNIS_PID=$!
+    for _ in $(seq 100); do grep -q '^bereit$' "$1" 2>/dev/null && return 0; sleep 0.1; done
+    fail "the AT-SPI event client did not start"
+}
+atspi_ereignisse_ende() {
+    [ -n "${EREIGNIS_PID:-}" ] || return 0
+    kill "$EREIGNIS_PID" 2>/dev/null || true
+    wait "$EREIGNIS_PID" 2>/dev/null || true
+    EREIGNIS_PID=""
+}

@@ -34,6 +34,7 @@ fokus() {  # fokus <caption> <expected focused object>
 }
 
 start_run() {
+    atspi_ereignisse "$WORK/ereignisse.txt"
     e2e_start
     local id
     id=$(wait_window "$MERKEN") || exit 1
@@ -112,6 +113,29 @@ focus_window "$MAIN"
 key F12
 wait_exit
 [ "$APP_RC" = 0 ] || fail "exit status $APP_RC"
+atspi_ereignisse_ende
+
+# What a screen reader is told: each message window is activated and its OK mark gets
+# the focus, in that order (memorise, wrong, memorise, wrong, memorise, right, memorise).
+python3 - "$WORK/ereignisse.txt" <<'PY' || fail "AT-SPI events"
+import sys
+zeilen = [z.rstrip("\n") for z in open(sys.argv[1], encoding="utf-8")]
+folge = []
+for k, z in enumerate(zeilen):
+    if z.startswith("window:activate|dialog|"):
+        titel = z.split("|")[2]
+        fokus = next((w for w in zeilen[k + 1:] if w.startswith("object:state-changed:focused|")
+                      and w.endswith("|1")), "")
+        folge.append((titel, fokus))
+erwartet = ["Diesen Text gut merken!", "Memorato"] * 2 + ["Diesen Text gut merken!", "Memorato",
+                                                          "Diesen Text gut merken!"]
+print("  events: " + "; ".join("%s -> %s" % f for f in folge))
+if [t for t, _ in folge] != erwartet:
+    sys.exit("activated dialogs: %r" % [t for t, _ in folge])
+for titel, fokus in folge:
+    if fokus != "object:state-changed:focused|push button|OK|1":
+        sys.exit("after %r the focus went to %r" % (titel, fokus))
+PY
 
 # Case does not count: only the missing letter is marked.
 grep -q '^GrossKlein= 1' "$APPDATA/Ranova16.ini" || fail "the run did not store its case rule"
