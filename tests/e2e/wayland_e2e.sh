@@ -31,6 +31,9 @@ WESTON_PID=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/memorato-wl" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/memorato-wl" ] || { cat "$WORK/weston.log" >&2; fail "weston did not start"; }
 export WAYLAND_DISPLAY=memorato-wl QT_QPA_PLATFORM=wayland
+# In a sanitizer build: Mesa's EGL has no frame pointers, so only the slow unwinder finds
+# the library names the leak suppressions match.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
 TEXT="Der Hund bellt laut"
 {
