@@ -129,8 +129,10 @@ void Main::MenueAnlegen() {
     QMenuBar* leiste = menuBar();
     leiste->setNativeMenuBar(false);
 
+    leiste->setAccessibleName(QStringLiteral("Menüleiste"));
     pulDatei_ = leiste->addMenu(QStringLiteral("&Fragen"));
     pulDatei_->setObjectName(QStringLiteral("PulDatei"));
+    pulDatei_->setAccessibleName(QStringLiteral("Fragen"));
     connect(pulDatei_, &QMenu::aboutToShow, this, &Main::PulDatei_Oeffnen);
 
     auto eintrag = [this](QMenu* menue, const char* name, const char* text, auto slot) {
@@ -152,6 +154,7 @@ void Main::MenueAnlegen() {
 
     QMenu* hilfe = leiste->addMenu(QStringLiteral("&Hilfe"));
     hilfe->setObjectName(QStringLiteral("PulHilfe"));
+    hilfe->setAccessibleName(QStringLiteral("Hilfe"));
     eintrag(hilfe, "PulAnleitung", "&Anleitung...", &Main::PulAnleitung_Click);
     eintrag(hilfe, "PulInfo", "&Info...", &Main::PulInfo_Click);
 }

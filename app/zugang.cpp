@@ -18,7 +18,9 @@ class LesbareBezeichnung : public QAccessibleWidget, public QAccessibleTextInter
     }
 
     QString text(QAccessible::Text art) const override {
-        if (art == QAccessible::Name && widget()->accessibleName().isEmpty()) return Inhalt();
+        // An empty label (the grade before the first answer) is named by what it stands for.
+        if (art == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Inhalt().isEmpty() ? widget()->accessibleDescription() : Inhalt();
         return QAccessibleWidget::text(art);
     }
 

@@ -208,6 +208,16 @@ class UnterschiedFensterTest : public QObject {
         QCOMPARE(
             Zugang(main_->findChild<QPushButton*>(QStringLiteral("Abbruch")), QAccessible::Name),
             QString::fromUtf8("Tsch\u00FC\u00DF"));
+        // Labels are named by their text; the grade, empty before the first answer, by
+        // what it stands for.
+        auto* note = main_->findChild<QLabel*>(QStringLiteral("BezNote"));
+        note->clear();
+        QCOMPARE(Zugang(note, QAccessible::Name), QStringLiteral("Note"));
+        note->setText(QStringLiteral("Note : 2"));
+        QCOMPARE(Zugang(note, QAccessible::Name), QStringLiteral("Note : 2"));
+        QCOMPARE(Zugang(main_->findChild<QLabel*>(QStringLiteral("BezAnzahl")),
+                        QAccessible::Description),
+                 QString::fromUtf8("Fragenz\u00E4hler"));
     }
 };
 

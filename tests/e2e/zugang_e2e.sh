@@ -60,7 +60,11 @@ hat "$WORK/training.txt" "push button|Tschüß||-"
 hat "$WORK/training.txt" "label|Bitte jetzt den gezeigten Text wieder eingeben.|Hinweis|Bitte jetzt den gezeigten Text wieder eingeben."
 
 hat "$WORK/training.txt" "menu item|Fragen||-"
-hat "$WORK/training.txt" "label||Note|"
+hat "$WORK/training.txt" "label|Note|Note|"
+hat "$WORK/training.txt" "menu bar|Menüleiste||-"
+hat "$WORK/training.txt" "popup menu|Fragen||-"
+hat "$WORK/training.txt" "menu item|Frage noch einmal sehen...||-"
+hat "$WORK/training.txt" "menu item|Ende||-"
 hat "$WORK/training.txt" "label|Die 1. Frage|Fragenzähler|Die 1. Frage"
 
 # A wrong answer (case counts): the OK mark carries the message and the difference.
