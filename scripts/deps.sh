@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xdotool openbox imagemagick x11-utils poppler-utils
   python3
   # packaging
-  dpkg-dev fakeroot file desktop-file-utils
+  dpkg-dev fakeroot file desktop-file-utils lintian appstream man-db
 )
 
 # Locales the tests pin explicitly, and the German one the program is made for.
