@@ -4,6 +4,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -30,6 +31,8 @@ inline bool Vergleichen(std::string unser, std::string anderer) {
 
 class Berichter : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, so that a copied table reads plainly.
+    Berichter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
