@@ -13,7 +13,7 @@ PACKAGES=(
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xdotool openbox imagemagick x11-utils poppler-utils
+  xvfb xdotool openbox imagemagick x11-utils poppler-utils libx11-dev
   python3
   # packaging
   dpkg-dev fakeroot file desktop-file-utils lintian appstream man-db
