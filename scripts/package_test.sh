@@ -68,14 +68,21 @@ check_symbols "$memorato_deb" "$memorato_dbg" usr/bin/memorato
 check_symbols "$pagino_deb" "$pagino_dbg" usr/lib/libpagino.so.1.0.0 usr/lib/pagino/PAGIREF.DRV
 
 desktop-file-validate "$build/generated/memorato.desktop" || fail "desktop entry does not validate"
-appstreamcli validate --no-net "$build/generated/example.memorato.Memorato.metainfo.xml" >/dev/null \
-    || { appstreamcli validate --no-net "$build/generated/example.memorato.Memorato.metainfo.xml"; fail "AppStream metadata do not validate"; }
-man_out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$build/generated/packaging/memorato.1.gz" 2>&1 >/dev/null)
+# The metadata and the manual page as the memorato package ships them.
+shipped=$(mktemp -d)
+dpkg-deb -x "$memorato_deb" "$shipped"
+metainfo="$shipped/usr/share/metainfo/example.memorato.Memorato.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >/dev/null \
+    || { appstreamcli validate --no-net "$metainfo"; fail "AppStream metadata do not validate"; }
+page="$shipped/usr/share/man/man1/memorato.1.gz"
+man_out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$man_out" ] || fail "the manual page has faults: $man_out"
-manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$build/generated/packaging/memorato.1.gz" 2>/dev/null)
-for word in --help --version -iconic readonly Daten.Txt Fehler.Txt READONLY.TXT Ranova16.ini WIN.INI MEMORATO.Use; do
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+for word in --help -h --version -iconic readonly Daten.Txt Fehler.Txt READONLY.TXT Ranova16.ini \
+            APPDATA '~/.config/ranova' WIN.INI WINDIR MEMORATO.Use; do
     grep -qF -- "$word" <<<"$manual" || fail "the manual page does not mention $word"
 done
+rm -rf "$shipped"
 # Lintian's errors and warnings fail the check; its overrides (data/debian) each say why.
 status=0
 verdict=$(lintian --fail-on error,warning "$memorato_deb" "$pagino_deb" "$dev_deb" \
