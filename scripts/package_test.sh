@@ -111,8 +111,12 @@ trap 'apt-get purge -y -qq "${packages[@]}" >/dev/null 2>&1 || true' EXIT
 # The manual page as man finds it once installed, and the library by both its names: the
 # run-time name that linked programs record (known to ldconfig through the trigger), and
 # the unversioned one that programs opening it by name use.
-LC_ALL=C.UTF-8 MANWIDTH=80 man memorato-start 2>/dev/null | grep -q 'memorato-start' \
-    || fail "man memorato-start does not show the installed page"
+if grep -rqs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d/; then
+    echo "note: dpkg here is set to leave manual pages out; the installed page is not checked"
+else
+    LC_ALL=C.UTF-8 MANWIDTH=80 man memorato-start 2>/dev/null | grep -q 'memorato-start' \
+        || fail "man memorato-start does not show the installed page"
+fi
 ldconfig -p | grep -Eq 'libpagino\.so\.1 .*=> (/usr)?/lib/libpagino\.so\.1$' || fail "ldconfig does not know libpagino.so.1"
 for name in libpagino.so.1 libpagino.so; do
     python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).PRTRS' "$name" \
