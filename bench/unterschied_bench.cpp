@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/unterschied.h"
+#include "vergleich.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ app::Einstellungen Regeln() {
 }
 
 // The plain way: the same decoding and rules, then the whole (n+1) x (m+1) table.
-std::vector<std::uint8_t> Tabelle(const std::string& eingabe, const std::string& richtig,
+std::vector<std::uint8_t> TabellenMarken(const std::string& eingabe, const std::string& richtig,
                                   const app::Einstellungen& r) {
     const auto folge = [&](const std::string& t) {
         std::u32string s;
@@ -109,16 +110,24 @@ void Unterschied(benchmark::State& state, const Paar& p) {
     for (auto _ : state) benchmark::DoNotOptimize(app::UnterschiedBilden(p.eingabe, p.richtig, r));
 }
 
-void PlainTable(benchmark::State& state, const Paar& p) {
+void Tabelle(benchmark::State& state, const Paar& p) {
     const app::Einstellungen r = Regeln();
-    for (auto _ : state) benchmark::DoNotOptimize(Tabelle(p.eingabe, p.richtig, r));
+    for (auto _ : state) benchmark::DoNotOptimize(TabellenMarken(p.eingabe, p.richtig, r));
 }
 
-BENCHMARK_CAPTURE(Unterschied, similar_2000, Aehnlich())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlainTable, similar_2000, Aehnlich())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Unterschied, unrelated_2000, Fremd())->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PlainTable, unrelated_2000, Fremd())->Unit(benchmark::kMicrosecond);
+void UnterschiedAehnlich(benchmark::State& state) { Unterschied(state, Aehnlich()); }
+void UnterschiedAehnlich_Tabelle(benchmark::State& state) { Tabelle(state, Aehnlich()); }
+void UnterschiedFremd(benchmark::State& state) { Unterschied(state, Fremd()); }
+void UnterschiedFremd_Tabelle(benchmark::State& state) { Tabelle(state, Fremd()); }
+
+BENCHMARK(UnterschiedAehnlich)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UnterschiedAehnlich_Tabelle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UnterschiedFremd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UnterschiedFremd_Tabelle)->Unit(benchmark::kMicrosecond);
+
+const bool paare = vergleich::Vergleichen("UnterschiedAehnlich", "UnterschiedAehnlich_Tabelle") &&
+                   vergleich::Vergleichen("UnterschiedFremd", "UnterschiedFremd_Tabelle");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return vergleich::Ausfuehren(argc, argv); }
