@@ -222,9 +222,9 @@ class TrainingTest : public QObject {
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefOk")), Qt::LeftButton);
         };
         lauf.aktionen.push_back(merken);
-        lauf.Antworten(Q("Die T\xDCr Nr"));
+        lauf.Antworten(QString::fromUtf8("Die T\u00DCr Nr"));
         lauf.aktionen.push_back(merken);
-        lauf.Antworten(Q("Die Tor"));
+        lauf.Antworten(QStringLiteral("Die Tor"));
         QCOMPARE(beschreibungen,
                  QStringList({QString::fromUtf8("Die T[\u201E\u00DC\u201C statt "
                                                 "\u201E\u00FC\u201C]r, Nr. 12!"),
