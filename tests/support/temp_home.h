@@ -23,6 +23,9 @@ public:
         setenv("APPDATA", (root_ / "appdata").c_str(), 1);
         setenv("WINDIR", (root_ / "windows").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        // No print server unless a test starts its own: the user's printers stay out of reach.
+        setenv("CUPS_SERVER", (root_ / "no-cups.sock").c_str(), 1);
+        setenv("CUPS_SERVERROOT", (root_ / "config").c_str(), 1);
         std::filesystem::current_path(root_ / "work");
     }
     ~TempHome() {
