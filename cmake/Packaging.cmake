@@ -55,4 +55,7 @@ set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBPAGINO_DESCRIPTION "Druckerdienste PAGINO
 Druckerliste, Standarddrucker, Geräteeigenschaften und Gerätemodus aus WIN.INI.")
 
+# The CUPS driver shipped with the library serves the print system's queues.
+set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_SUGGESTS "cups-daemon")
+
 include(CPack)

@@ -62,6 +62,8 @@ class Cups {
         if (!session_) session_.emplace();
         return *session_;
     }
+    // The server was asked during this call and did not answer: its driver need not try.
+    bool unreachable() const { return session_ && !session_->ok(); }
 
   private:
     std::optional<platform::CupsSession> session_;
@@ -249,6 +251,7 @@ int16_t capabilities(int16_t* caps) {
     Cups cups;
     const CurrentPrinter<kShortEntry> printer(cups);
     if (caps == nullptr || !printer.complete) return kNotSupported;
+    if (namesCupsDriver(printer.driver) && cups.unreachable()) return kNotSupported;
     platform::InformationContext* context =
         platform::CreateIC(printer.driver, printer.device, printer.port, nullptr);
     if (context == nullptr) return kNotSupported;
@@ -304,6 +307,7 @@ int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value
     Cups cups;
     const CurrentPrinter<kShortEntry> printer(cups);
     if (!printer.complete) return kNoDriver;
+    if (namesCupsDriver(printer.driver) && cups.unreachable()) return kNoDriver;
 
     const std::optional<std::string> path =
         platform::findDriver(printer.driver, kSystemDirectory, kDriverPath);

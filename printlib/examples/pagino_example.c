@@ -1,5 +1,7 @@
-/* Lists the printers of WIN.INI, makes the printer named on the command line the default
- * printer, shows its capability values and turns its orientation to landscape.
+/* Lists the printers (WIN.INI's and the CUPS queues), makes the printer named on the command
+ * line the default printer, shows its capability values and turns its orientation to
+ * landscape (for a CUPS queue the user's option orientation-requested=4, as `lpoptions -p`
+ * then shows).
  *
  *   pagino_example ["<device> on <port>"]
  *
@@ -22,7 +24,15 @@ int main(int argc, char** argv) {
 
     if (list == NULL) return 1;
     result = PRTRS(list);
-    printf("printers (%d): %s\n", result, list);
+    printf("printers (%d characters):\n", result);
+    for (i = 0; list[i] != '\0'; ++i) {
+        if (i == 0) printf("  ");
+        if (list[i] == ';')
+            printf("\n  ");
+        else
+            putchar(list[i]);
+    }
+    printf("\n");
     free(list);
 
     if (argc > 1) {
