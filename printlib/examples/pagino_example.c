@@ -24,15 +24,7 @@ int main(int argc, char** argv) {
 
     if (list == NULL) return 1;
     result = PRTRS(list);
-    printf("printers (%d characters):\n", result);
-    for (i = 0; list[i] != '\0'; ++i) {
-        if (i == 0) printf("  ");
-        if (list[i] == ';')
-            printf("\n  ");
-        else
-            putchar(list[i]);
-    }
-    printf("\n");
+    printf("printers (%d): %s\n", result, list);
     free(list);
 
     if (argc > 1) {
