@@ -26,6 +26,9 @@ for f in usr/include/pagino/pagino.h usr/lib/pagino/PAGIREF.DRV; do
     holds "$pagino_deb" "$f"
 done
 holds "$pagino_deb" usr/lib/libpagino.so
+# The CUPS driver beside the library, where the library looks for it.
+holds "$pagino_deb" usr/lib/pagino/PAGICUPS.DRV
+dpkg-deb -f "$pagino_deb" Depends | grep -q libcups2 || fail "libpagino does not depend on libcups2"
 deps=$(dpkg-deb -f "$memorato_deb" Depends)
 for d in libqt6widgets6 libqt6svg6 fonts-liberation2; do
     grep -q "$d" <<<"$deps" || fail "memorato does not depend on $d ($deps)"
