@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 #include "platform/printer/broadcast.h"
@@ -361,13 +362,35 @@ int16_t deviceMode(int16_t window, int16_t selector, int16_t value, int16_t mode
 }  // namespace
 }  // namespace pagino
 
-// No exception may cross the C boundary; whatever escapes is the failure result of the call.
-#define PAGINO_GUARDED(failure, call) \
-    try {                             \
-        return call;                  \
-    } catch (...) {                   \
-        return failure;               \
+namespace pagino {
+namespace {
+
+// Every call runs on a thread of its own: libcups keeps what it read of the environment
+// (HOME, the user's lpoptions, the server) for the life of a thread, and each call must
+// see them as they are now. No exception may cross the C boundary; whatever escapes is the
+// failure result of the call.
+template <typename Call>
+int16_t onOwnThread(int16_t failure, Call call) {
+    int16_t result = failure;
+    try {
+        std::thread worker([&] {
+            try {
+                result = call();
+            } catch (...) {
+                result = failure;
+            }
+        });
+        worker.join();
+    } catch (...) {
+        return failure;
     }
+    return result;
+}
+
+}  // namespace
+}  // namespace pagino
+
+#define PAGINO_GUARDED(failure, call) return pagino::onOwnThread(failure, [&] { return call; });
 
 extern "C" {
 
@@ -378,13 +401,13 @@ int16_t WEP(int16_t) {
 int16_t PRTRCAP(int16_t* caps){PAGINO_GUARDED(996, pagino::capabilities(caps))}
 
 int16_t GETPORT(char* port) {
-    try {
+    const int16_t failed = pagino::onOwnThread(1, [&] {
         pagino::Cups cups;
         const pagino::CurrentPrinter<pagino::kShortEntry> printer(cups);
         if (port != nullptr) std::strcpy(port, printer.complete ? printer.port : "");
-    } catch (...) {
-        if (port != nullptr) port[0] = '\0';
-    }
+        return int16_t{0};
+    });
+    if (failed != 0 && port != nullptr) port[0] = '\0';
     return 0;
 }
 
@@ -392,23 +415,21 @@ int16_t DEFPRTR(const char* description,
                 char* previous){PAGINO_GUARDED(999, pagino::makeDefault(description, previous))}
 
 int16_t GETPRTR(char* description) {
-    try {
+    const int16_t failed = pagino::onOwnThread(1, [&] {
         pagino::Cups cups;
         const pagino::CurrentPrinter<pagino::kLongEntry> printer(cups);
         pagino::writeDescription(description, printer);
-    } catch (...) {
-        if (description != nullptr) description[0] = '\0';
-    }
+        return int16_t{0};
+    });
+    if (failed != 0 && description != nullptr) description[0] = '\0';
     return 0;
 }
 
 int16_t PRTRS(char* list) {
-    try {
-        return pagino::printerList(list);
-    } catch (...) {
-        if (list != nullptr) list[0] = '\0';
-        return 0;
-    }
+    const int16_t length = pagino::onOwnThread(-1, [&] { return pagino::printerList(list); });
+    if (length >= 0) return length;
+    if (list != nullptr) list[0] = '\0';
+    return 0;
 }
 
 int16_t PAGINO(int16_t window, int16_t selector, int16_t value, int16_t mode) {

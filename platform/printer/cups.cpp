@@ -1,6 +1,9 @@
 #include "platform/printer/cups.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -13,6 +16,38 @@ std::chrono::steady_clock::time_point deadlineFromNow() {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(kCupsDeadlineMs);
 }
 
+// libcups keeps data for each thread that used it, with a destructor inside libcups. Once
+// loaded it therefore stays for the life of the process: unloaded along with the library or
+// a driver, it would leave every such thread to end in code that is gone.
+void keepLibcupsLoaded() {
+    static const bool kept = [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&httpConnect2), &info) == 0 || info.dli_fname == nullptr)
+            return false;
+        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    (void)kept;
+}
+
+// The server named by CUPS_SERVER as it is now (libcups reads the variable once per thread),
+// else the one libcups finds in client.conf or its default socket.
+std::pair<std::string, int> serverNow() {
+    const char* named = std::getenv("CUPS_SERVER");
+    if (named == nullptr || *named == '\0') return {cupsServer(), ippPort()};
+    std::string server = named;
+    int port = ippPort();
+    // "host:port" or "[v6 address]:port"; a bare IPv6 address or a socket path has no port.
+    const std::size_t colon = server.rfind(':');
+    const bool single = colon != std::string::npos && server.find(':') == colon;
+    const bool bracketed = colon != std::string::npos && colon > 0 && server[colon - 1] == ']';
+    if (server.front() != '/' && (single || bracketed) && colon + 1 < server.size() &&
+        server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        port = std::atoi(server.c_str() + colon + 1);
+        server.resize(colon);
+    }
+    return {server, port};
+}
+
 }  // namespace
 
 bool listableQueueName(const std::string& name) {
@@ -23,8 +58,10 @@ bool listableQueueName(const std::string& name) {
 }
 
 CupsSession::CupsSession() : deadline_(deadlineFromNow()) {
+    keepLibcupsLoaded();
     // A name of cupsServer() that starts with "/" is a local socket; anything else a host.
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    const auto [server, port] = serverNow();
+    http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          kCupsDeadlineMs, nullptr);
     if (http_ != nullptr) httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);
 }
