@@ -49,8 +49,9 @@ int main() {
     });
     const double prtrs = medianMicroseconds(200, [&] { PRTRS(list); });
     const double getprtr = medianMicroseconds(200, [&] { GETPRTR(printer); });
-    const double lpstat =
-        medianMicroseconds(50, [&] { listed = cups.output({"lpstat", "-p", "-d"}); });
+    const double lpstat = medianMicroseconds(50, [&] {
+        listed = cups.output({"lpstat", "-p", "-d"});
+    });
 
     const auto count = std::count(list, list + std::char_traits<char>::length(list), ';') + 1;
     std::printf("queues listed by PRTRS: %ld, default: %s\n", static_cast<long>(count), printer);

@@ -2,6 +2,7 @@
 // nothing survives it but WIN.INI, the driver's stored settings and the messages sent.
 #include "printlib/pagino.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <strings.h>
 #include <thread>
 #include <vector>
 

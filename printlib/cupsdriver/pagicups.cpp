@@ -23,12 +23,18 @@ struct Merged {
 };
 
 constexpr Merged kMerged[] = {
-    {DM_ORIENTATION, &DEVMODE::dmOrientation},   {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
-    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},   {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
-    {DM_SCALE, &DEVMODE::dmScale},               {DM_COPIES, &DEVMODE::dmCopies},
-    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource}, {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality},
-    {DM_COLOR, &DEVMODE::dmColor},               {DM_DUPLEX, &DEVMODE::dmDuplex},
-    {DM_YRESOLUTION, &DEVMODE::dmYResolution},   {DM_TTOPTION, &DEVMODE::dmTTOption},
+    {DM_ORIENTATION, &DEVMODE::dmOrientation},
+    {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
+    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},
+    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
+    {DM_SCALE, &DEVMODE::dmScale},
+    {DM_COPIES, &DEVMODE::dmCopies},
+    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource},
+    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality},
+    {DM_COLOR, &DEVMODE::dmColor},
+    {DM_DUPLEX, &DEVMODE::dmDuplex},
+    {DM_YRESOLUTION, &DEVMODE::dmYResolution},
+    {DM_TTOPTION, &DEVMODE::dmTTOption},
 };
 
 bool usable(const char* device, const char* port) {
@@ -49,7 +55,7 @@ int16_t word(long value) {
 }
 
 void capabilities(const pagicups::Page& page, bool landscape, int16_t* table) {
-    const int wide = page.width - page.left - page.right;   // hundredths of a millimetre
+    const int wide = page.width - page.left - page.right;  // hundredths of a millimetre
     const int high = page.length - page.top - page.bottom;
     table[DRIVERVERSION / 2] = 0x0100;
     table[TECHNOLOGY / 2] = 2;  // raster printer
@@ -122,9 +128,10 @@ extern "C" int32_t DeviceInfo(const char* deviceName, const char* port, const DE
             for (const Merged& m : kMerged)
                 if ((init->dmFields & mode.dmFields & m.flag) != 0) mode.*m.field = init->*m.field;
         int16_t table[COLORRES / 2 + 1] = {};
-        capabilities(queue.page(mode), (mode.dmFields & DM_ORIENTATION) != 0 &&
-                                           mode.dmOrientation == DMORIENT_LANDSCAPE,
-                     table);
+        capabilities(
+            queue.page(mode),
+            (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE,
+            table);
         for (int32_t i = 0; i < count; ++i)
             info[i] = i < static_cast<int32_t>(sizeof table / sizeof table[0]) ? table[i] : 0;
         return 0;

@@ -1,12 +1,12 @@
 #include "printlib/cupsdriver/queue.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <strings.h>
 #include <tuple>
 #include <utility>
 
@@ -33,9 +33,8 @@ struct Source {
 };
 
 constexpr Source kSources[] = {
-    {1, "top"},      {1, "main"},        {2, "bottom"}, {3, "middle"},
-    {4, "manual"},   {5, "envelope"},    {7, "auto"},   {11, "large-capacity"},
-    {14, "side"},
+    {1, "top"},      {1, "main"}, {2, "bottom"},          {3, "middle"}, {4, "manual"},
+    {5, "envelope"}, {7, "auto"}, {11, "large-capacity"}, {14, "side"},
 };
 constexpr int16_t kFirstUserBin = 256;
 
@@ -209,8 +208,8 @@ DEVMODE Queue::settings() const {
         const auto size = mediaSize(media).value_or(std::pair{21000, 29700});
         mode.dmPaperWidth = clampWord(std::lround(size.first / 10.0));
         mode.dmPaperLength = clampWord(std::lround(size.second / 10.0));
-        mode.dmPaperSize = customSize(media) ? DMPAPER_USER
-                                             : paperCode(mode.dmPaperWidth, mode.dmPaperLength);
+        mode.dmPaperSize =
+            customSize(media) ? DMPAPER_USER : paperCode(mode.dmPaperWidth, mode.dmPaperLength);
     }
     if (const std::string scale = option("scaling"); !scale.empty()) {
         mode.dmFields |= DM_SCALE;
@@ -244,8 +243,9 @@ DEVMODE Queue::settings() const {
     } else if (supported("print-quality") != nullptr) {
         mode.dmFields |= DM_PRINTQUALITY;
         const std::string q = current("print-quality", nullptr);
-        mode.dmPrintQuality = q == "3" || q == "draft" ? kDraft : q == "5" || q == "high" ? kHigh
-                                                                                          : kMedium;
+        mode.dmPrintQuality = q == "3" || q == "draft"  ? kDraft
+                              : q == "5" || q == "high" ? kHigh
+                                                        : kMedium;
     }
     if (hasKeyword("print-color-mode", "color")) {
         mode.dmFields |= DM_COLOR;
@@ -259,7 +259,9 @@ DEVMODE Queue::settings() const {
             sides = duplex == "DuplexNoTumble" ? "two-sided-long-edge"
                     : duplex == "DuplexTumble" ? "two-sided-short-edge"
                                                : "one-sided";
-        mode.dmDuplex = sides == "two-sided-long-edge" ? 2 : sides == "two-sided-short-edge" ? 3 : 1;
+        mode.dmDuplex = sides == "two-sided-long-edge"    ? 2
+                        : sides == "two-sided-short-edge" ? 3
+                                                          : 1;
     }
     return mode;
 }
@@ -324,10 +326,10 @@ bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
     if ((fields & DM_ORIENTATION) && wanted.dmOrientation != current.dmOrientation)
         change("orientation-requested", wanted.dmOrientation == DMORIENT_LANDSCAPE ? "4" : "3",
                {"landscape"});
-    if ((fields & DM_PAPERSIZE) && (wanted.dmPaperSize != current.dmPaperSize ||
-                                    (wanted.dmPaperSize == DMPAPER_USER &&
-                                     (wanted.dmPaperWidth != current.dmPaperWidth ||
-                                      wanted.dmPaperLength != current.dmPaperLength))))
+    if ((fields & DM_PAPERSIZE) &&
+        (wanted.dmPaperSize != current.dmPaperSize ||
+         (wanted.dmPaperSize == DMPAPER_USER && (wanted.dmPaperWidth != current.dmPaperWidth ||
+                                                 wanted.dmPaperLength != current.dmPaperLength))))
         change("media", mediaFor(wanted), {"PageSize", "PageRegion"});
     if ((fields & DM_SCALE) && wanted.dmScale != current.dmScale && wanted.dmScale > 0)
         change("scaling", std::to_string(wanted.dmScale), {});
@@ -357,8 +359,9 @@ bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
                    {"Resolution"});
         else if (wanted.dmPrintQuality < 0 && supported("print-quality") != nullptr)
             change("print-quality",
-                   wanted.dmPrintQuality == kDraft ? "3" : wanted.dmPrintQuality <= kHigh ? "5"
-                                                                                          : "4",
+                   wanted.dmPrintQuality == kDraft  ? "3"
+                   : wanted.dmPrintQuality <= kHigh ? "5"
+                                                    : "4",
                    {});
     }
     if ((fields & DM_COLOR) && wanted.dmColor != current.dmColor)
@@ -393,10 +396,10 @@ Page Queue::page(const DEVMODE& mode) {
         page.top = size.top;
         page.bottom = size.bottom;
     }
-    page.xDpi = (mode.dmFields & DM_PRINTQUALITY) && mode.dmPrintQuality > 0 ? mode.dmPrintQuality
-                                                                              : 300;
-    page.yDpi = (mode.dmFields & DM_YRESOLUTION) && mode.dmYResolution > 0 ? mode.dmYResolution
-                                                                            : page.xDpi;
+    page.xDpi =
+        (mode.dmFields & DM_PRINTQUALITY) && mode.dmPrintQuality > 0 ? mode.dmPrintQuality : 300;
+    page.yDpi =
+        (mode.dmFields & DM_YRESOLUTION) && mode.dmYResolution > 0 ? mode.dmYResolution : page.xDpi;
     page.colour = (mode.dmFields & DM_COLOR) && mode.dmColor == 2;
     return page;
 }

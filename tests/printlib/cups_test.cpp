@@ -124,10 +124,10 @@ TEST_F(CupsQueues, LandscapeBecomesTheUsersOptionOfTheQueue) {
 struct FieldRow {
     const char* name;
     int16_t selector;
-    int16_t before;     // what the PPD gives
+    int16_t before;  // what the PPD gives
     int16_t value;
     const char* option;  // what lpoptions then shows
-    int16_t after;      // what mode 0 reads back
+    int16_t after;       // what mode 0 reads back
 };
 
 class QueueField : public CupsQueues, public ::testing::WithParamInterface<FieldRow> {};
@@ -161,7 +161,7 @@ TEST_F(CupsQueues, PaperLengthTurnsThePaperIntoTheUsersOwnSize) {
 }
 
 TEST_F(CupsQueues, FieldsTheQueueLacksAreNotSupported) {
-    EXPECT_EQ(lib.PAGINO(0, 0x4000, 2, 0), 996);  // TrueType
+    EXPECT_EQ(lib.PAGINO(0, 0x4000, 2, 0), 996);   // TrueType
     EXPECT_EQ(lib.PAGINO(0, 0x0010, 50, 0), 996);  // no scaling on this queue
     ASSERT_EQ(cups.run({"lpadmin", "-p", "Labor", "-o", "scaling-default=90"}), 0);
     char previous[256];

@@ -141,7 +141,8 @@ class PrivateCups {
     // Jobs pass unchanged to the device: the output file holds what the application sent.
     void writeFilter() const {
         const auto filter = root_ / "bin" / "filter" / "pagicopy";
-        std::ofstream(filter) << "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n";
+        std::ofstream(filter)
+            << "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n";
         chmod(filter.c_str(), 0755);
     }
 
@@ -160,8 +161,8 @@ class PrivateCups {
             files << "SystemGroup " << g->gr_name << "\n";
         }
         files << "ServerRoot " << r << "/conf\nServerBin " << r << "/bin\nRequestRoot " << r
-              << "/spool\nTempDir " << r << "/spool/tmp\nCacheDir " << r << "/cache\nStateDir "
-              << r << "/state\nErrorLog " << r << "/log/error_log\nAccessLog " << r
+              << "/spool\nTempDir " << r << "/spool/tmp\nCacheDir " << r << "/cache\nStateDir " << r
+              << "/state\nErrorLog " << r << "/log/error_log\nAccessLog " << r
               << "/log/access_log\nPageLog " << r << "/log/page_log\nPrintcap " << r
               << "/state/printcap\nFileDevice Yes\n";
     }
@@ -192,9 +193,12 @@ class PrivateCups {
         const std::string files = (root_ / "conf" / "cups-files.conf").string();
         const std::string log = (root_ / "log" / "cupsd.out").string();
         const std::string program = tool("cupsd");
-        char* argv[] = {const_cast<char*>("cupsd"), const_cast<char*>("-f"),
-                        const_cast<char*>("-c"),    const_cast<char*>(conf.c_str()),
-                        const_cast<char*>("-s"),    const_cast<char*>(files.c_str()),
+        char* argv[] = {const_cast<char*>("cupsd"),
+                        const_cast<char*>("-f"),
+                        const_cast<char*>("-c"),
+                        const_cast<char*>(conf.c_str()),
+                        const_cast<char*>("-s"),
+                        const_cast<char*>(files.c_str()),
                         nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
