@@ -1,5 +1,6 @@
 // The exports of libpagino.so. Every buffer is of fixed size and every call stands alone:
-// nothing survives it but WIN.INI, the driver's stored settings and the messages sent.
+// nothing survives it but WIN.INI, the user's CUPS options, the driver's stored settings and the
+// messages sent.
 #include "printlib/pagino.h"
 
 #include <strings.h>
