@@ -76,7 +76,9 @@
  *            resolution and colour. A queue the server no longer knows gives 999 and 996.
  * Each call asks the server anew, on a connection of its own that gives up after 3 seconds
  * when the server does not answer (connecting included); a call that found the server
- * silent does not load the CUPS driver, so no call waits longer than that. Without a server
+ * silent does not load the CUPS driver, so it waits no longer than that (a server that
+ * falls silent in the middle of a call can cost each of the driver's steps that wait once
+ * more, three at most). Without a server
  * the library works from WIN.INI alone, as it always has. Queue names pass as CUPS gives
  * them. */
 #ifndef PAGINO_H
