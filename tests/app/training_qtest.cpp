@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QtTest>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/hauptfenster.h"
+#include "app/titel.h"
 #include "app/modal.h"
 #include "common/dateien.h"
 #include "common/qt/ui_text.h"
@@ -23,6 +25,7 @@
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
+#include "platform/folders.h"
 #include "platform/locale.h"
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
@@ -210,6 +213,26 @@ class TrainingTest : public QObject {
                 std::string::npos);
     }
 
+    // The journal goes where the program file lies; a test keeps it in its own folder, so
+    // that nothing beside the test program grows from run to run.
+    void theJournalStaysInTheTestsOwnFolder() {
+        const std::filesystem::path nebenDemTest =
+            std::filesystem::path(platform::programFile()).parent_path() / "MEMORATO.Use";
+        const auto vorher = TempHome::read(nebenDemTest);
+        {
+            Lauf lauf(Datei(20, {{9, "Ein Satz mit Worten."}}));
+            STARTEN(lauf);
+            lauf.main->close();
+            QVERIFY(lauf.main->Beendet());
+            const std::string journal = TempHome::read(lauf.home.program() / "MEMORATO.Use");
+            QVERIFY2(journal.find("  Start\r\n") != std::string::npos, journal.c_str());
+            QVERIFY2(journal.find("  Das waren 0 Fragen\r\n") != std::string::npos,
+                     journal.c_str());
+        }
+        QCOMPARE(TempHome::read(nebenDemTest), vorher);
+        QVERIFY(!std::filesystem::exists(nebenDemTest));
+    }
+
     void tooFewLines_data() {
         QTest::addColumn<int>("zeilen");
         QTest::addColumn<bool>("beendet");
@@ -229,6 +252,33 @@ class TrainingTest : public QObject {
         QCOMPARE(lauf.screen.boxes[0].title, std::string("Fehler"));
         QVERIFY(lauf.screen.boxes[0].buttons == platform::Buttons::Ok);
         QVERIFY(lauf.Protokoll().rfind("Das waren die 0  Fragen vom ", 0) == 0);
+    }
+
+    // The load runs in the title window's step runner, as at a real start; its report names
+    // the file and its folder, not only the number.
+    void loadErrorsNameTheFileAndItsFolder_data() {
+        QTest::addColumn<int>("zeilen");  // 0: no question file
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("erklaerung");
+        QTest::addRow("forty_thousand_lines")
+            << 40000 << 6 << QStringLiteral(" hat mehr als 32767 Zeilen.");
+        QTest::addRow("no_question_file") << 0 << 53 << QStringLiteral(" kann nicht gelesen werden:");
+    }
+    void loadErrorsNameTheFileAndItsFolder() {
+        QFETCH(int, zeilen);
+        QFETCH(int, nummer);
+        QFETCH(QString, erklaerung);
+        Lauf lauf(zeilen ? Datei(zeilen, {}) : std::string(), {}, "TitelAus=1\r\n");
+        lauf.screen.answerNext(platform::IdAbort);
+        app::Titel titel([&](Qt::WindowStates) { lauf.main->Laden(); });
+        titel.Starten();
+        QTRY_COMPARE(lauf.screen.boxes.size(), size_t(1));
+        const QString text = QString::fromLatin1(lauf.screen.boxes[0].text.c_str());
+        const QString datei =
+            QString::fromStdString((lauf.home.work() / "Daten.Txt").lexically_normal().string());
+        QVERIFY2(text.contains(QStringLiteral("Die Fragendatei ") + datei + erklaerung),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" (%1).").arg(nummer)), qPrintable(text));
     }
 
     void lastLineWithoutLineEndIsAskedAndNothingElse() {
