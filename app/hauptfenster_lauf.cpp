@@ -1,5 +1,6 @@
 // The run of the training window: loading, the question cycle, the display, the end.
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -7,9 +8,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <filesystem>
 
 #include "app/anzeige.h"
 #include "app/fehlerprotokoll.h"
+#include "app/fragendatei.h"
 #include "app/hauptfenster.h"
 #include "app/meldung.h"
 #include "app/modal.h"
@@ -220,7 +223,10 @@ void Main::mnuSetup_Click() {
 void Main::PulFragenEdit_Click() {
     if (runde_.Pflichtfragen > 0) return;
     if (!textEdit_) textEdit_ = std::make_unique<windows::TextEdit>(this);
-    textEdit_->Datei->setText(QStringLiteral("Daten.Txt"));
+    // The name as it is spelt on disk: the editor must open and save the file the training
+    // reads, not a second one beside it.
+    textEdit_->Datei->setText(
+        QFile::decodeName(std::filesystem::path(FragenDateiPfad()).filename().c_str()));
     ModalZeigen(*textEdit_);
     if (beendet_) return;
     try {

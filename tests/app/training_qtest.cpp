@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -29,6 +31,7 @@
 #include "platform/locale.h"
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
+#include "windows/textedit.h"
 #include "temp_home.h"
 
 using testing_support::ScriptedScreen;
@@ -70,9 +73,9 @@ struct Anzeige {
 class Lauf {
   public:
     explicit Lauf(const std::string& daten, const std::string& befehlszeile = {},
-                  const std::string& ini = {})
+                  const std::string& ini = {}, const std::string& name = "Daten.Txt")
         : uhr(platform::fromLocalTime({2026, 12, 19, 10, 15, 0, 6})) {
-        if (!daten.empty()) TempHome::write(home.work() / "Daten.Txt", daten);
+        if (!daten.empty()) TempHome::write(home.work() / name, daten);
         if (!ini.empty()) TempHome::write(home.familyFile(), "[Memorato]\r\n" + ini);
         platform::setClock(&uhr);
         env::IniZuruecksetzen();
@@ -579,6 +582,36 @@ class TrainingTest : public QObject {
         lauf.Antworten(lauf.gezeigt.front().text);  // the pending text, then only line 5
         for (int i = 0; i < 5; ++i) lauf.Antworten(QStringLiteral("Zwei Worte"));
         QCOMPARE(lauf.gezeigt.back().text, QStringLiteral("Zwei Worte"));
+    }
+
+    void editorOpensAndSavesTheQuestionFileWhateverItsLetterCase_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("capitals") << QStringLiteral("DATEN.TXT");
+        QTest::addRow("small_letters") << QStringLiteral("daten.txt");
+    }
+    void editorOpensAndSavesTheQuestionFileWhateverItsLetterCase() {
+        QFETCH(QString, name);
+        const std::filesystem::path datei = std::filesystem::path(name.toStdString());
+        const std::string inhalt = Datei(20, {{5, "Zwei Worte"}});
+        Lauf lauf(inhalt, {}, {}, datei.string());
+        STARTEN(lauf);
+        lauf.aktionen.push_back([](QDialog& d) {
+            auto* editor = static_cast<windows::TextEdit*>(&d);
+            QTRY_VERIFY(editor->windowTitle().startsWith(QStringLiteral("Bearbeite ")));
+            auto* text = d.findChild<QPlainTextEdit*>(QStringLiteral("Text"));
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, "Neue Zeile mit Worten");
+            QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(editor->Geaendert(), 0);
+        });
+        lauf.Teil<QAction>("PulFragenEdit")->trigger();
+        QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("TextEdit"));
+        for (const auto& box : lauf.screen.boxes) QFAIL(box.text.c_str());
+        QCOMPARE(TempHome::read(lauf.home.work() / datei), inhalt + "Neue Zeile mit Worten");
+        int dateien = 0;
+        for (const auto& e : std::filesystem::directory_iterator(lauf.home.work()))
+            if (platform::cp1252::lower(e.path().filename().string()) == "daten.txt") ++dateien;
+        QCOMPARE(dateien, 1);
     }
 
     void missingQuestionFileIsARuntimeError() {
