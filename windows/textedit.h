@@ -109,6 +109,7 @@ class TextEdit : public QDialog {
     int nichtGefunden_ = 0;
     int geladen_ = 0;
     bool zuGross_ = false;
+    std::size_t auswahlStart_ = 0;  // program position of the last selection made by a command
     bool platziert_ = false;
     QString statusText_;
     bool statusRot_ = false;

@@ -526,6 +526,23 @@ class TextEditTest : public QObject {
         QCOMPARE(Text()->textCursor().selectionEnd(), 5);
     }
 
+    // A "?" may match the line feed of a line break, and such a match is shown from the
+    // start of the next line; continuing from it must still find the match that starts on
+    // that line's first character.
+    void continueSearchFindsTheMatchOnTheFirstCharacterOfALine() {
+        OeffnenMit("a\r\nbbb");
+        screen->typeNext(std::string("?b"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QString gefunden;
+        for (int i = 0; i < 4; ++i) {
+            const QTextCursor c = Text()->textCursor();
+            gefunden += QStringLiteral("[%1,%2]").arg(c.selectionStart()).arg(c.selectionEnd());
+            Taste(Qt::Key_F3);
+        }
+        QCOMPARE(gefunden, QStringLiteral("[2,3][2,4][3,5][2,3]"));
+        QVERIFY(screen->boxes.empty());
+    }
+
     void continueSearchSkipsThePromptAndWraps() {
         OeffnenMit("Hund und\r\nHund");
         screen->typeNext(std::string("hund"));
