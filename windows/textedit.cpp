@@ -378,7 +378,7 @@ void TextEdit::BearbeitenZeigen() {
 }
 
 void TextEdit::Anleitung() {
-    common::HilfeInhalt(parentWidget() ? parentWidget() : this);
+    common::HilfeInhalt(this);
 }
 
 void TextEdit::StatusZeigen() {

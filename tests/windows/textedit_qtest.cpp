@@ -10,10 +10,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QWindow>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
 
+#include "common/qt/hilfe.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
 #include "env/ini.h"
@@ -392,6 +395,30 @@ class TextEditTest : public QObject {
         auto* hilfe = training->findChild<QWidget*>("Hilfe");
         QVERIFY(hilfe);
         QTRY_VERIFY(hilfe->isVisible());
+    }
+
+    // The editor is modal to the whole program; the help opened from it must still take
+    // keys and clicks, as a user reads it beside the text.
+    void helpOpenedFromTheModalEditorIsUsable() {
+        // The training window's own help first: the window already exists when the editor asks.
+        common::HilfeInhalt(training.get());
+        editor->setWindowModality(Qt::ApplicationModal);
+        OeffnenMit("x");
+        Befehl("PulAnleitung")->trigger();
+        QTextBrowser* hilfe = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("Hilfe")) hilfe = qobject_cast<QTextBrowser*>(w);
+        QVERIFY(hilfe);
+        QTRY_VERIFY(hilfe->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(hilfe));
+        QScrollBar* leiste = hilfe->verticalScrollBar();
+        QTRY_VERIFY(leiste->maximum() > 0);
+        QCOMPARE(leiste->value(), 0);
+        QWindow* fenster = hilfe->windowHandle();
+        QTest::mouseClick(fenster, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::keyClick(fenster, Qt::Key_PageDown);
+        QTRY_VERIFY(leiste->value() > 0);
+        common::HilfeBeenden();
     }
 
     void programEndClosesWithoutAsking() {
