@@ -62,6 +62,7 @@ class TextEdit : public QDialog {
     void Laden();
     void TextLaden(const std::string& name);
     bool TextSpeichern();
+    bool GrosseDateiBestaetigt(std::size_t groesse);
     void Schliessen();
 
     void Ausschneiden();

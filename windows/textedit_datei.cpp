@@ -93,6 +93,18 @@ void TextEdit::TextLaden(const std::string& name) {
     bildschirm.setPointer(platform::PointerDefault);
 }
 
+// A file over the load limit would be refused by this window at the next opening; the user
+// decides, and a "no" keeps the text in the window unsaved.
+bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
+    common::Ton("#SystemExclamation");
+    return Box("Der Text ist " + std::to_string(groesse) +
+                   " Bytes lang. Der Editor \366ffnet nur Dateien bis " +
+                   std::to_string(kGroessteDatei) +
+                   " Bytes und kann diese Datei danach nicht mehr laden.~~Trotzdem speichern?",
+               programm::kAnzeigeName, platform::Buttons::YesNo, platform::Icon::Exclamation) ==
+           platform::IdYes;
+}
+
 bool TextEdit::TextSpeichern() {
     if (env::NurLesen != 0) return true;
     if (zuGross_) {
@@ -109,6 +121,10 @@ bool TextEdit::TextSpeichern() {
     if (!Text->document()->isEmpty()) {
         const QString anzeige = AnzeigeText();
         std::string bytes = DateiBytes(anzeige, ladung_.get());
+        if (bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(bytes.size())) {
+            bildschirm.setPointer(platform::PointerDefault);
+            return false;
+        }
         const int fehler = DateiSchreiben(dateiPfad_, bytes);
         if (fehler != 0) {
             bildschirm.setPointer(platform::PointerDefault);

@@ -204,6 +204,46 @@ class TextEditTest : public QObject {
         QCOMPARE(TempHome::read(Pfad()), bytes);
     }
 
+    // A text the editor would refuse at the next opening is saved only when the user says so;
+    // "no" keeps the file and the text, and closing then still asks.
+    void savingOverTheLoadLimitAsksFirst_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::addRow("yes_saves") << int(platform::IdYes);
+        QTest::addRow("no_keeps_file_and_text") << int(platform::IdNo);
+    }
+    void savingOverTheLoadLimitAsksFirst() {
+        QFETCH(int, antwort);
+        const std::string alt(31990, 'x');
+        OeffnenMit(alt);
+        Text()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Text(), "0123456789abcdefghij");
+        const std::string neu = alt + "0123456789abcdefghij";
+        screen->answerNext(antwort);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        const auto& box = screen->boxes[0];
+        QCOMPARE(box.text, std::string("Der Text ist 32010 Bytes lang. Der Editor \366ffnet nur "
+                                       "Dateien bis 32000 Bytes und kann diese Datei danach "
+                                       "nicht mehr laden.\r\n\r\nTrotzdem speichern?"));
+        QCOMPARE(box.buttons, platform::Buttons::YesNo);
+        QCOMPARE(box.icon, platform::Icon::Exclamation);
+        if (antwort == platform::IdYes) {
+            QCOMPARE(TempHome::read(Pfad()), neu);
+            QCOMPARE(editor->Geaendert(), 0);
+            return;
+        }
+        QCOMPARE(TempHome::read(Pfad()), alt);
+        QCOMPARE(Inhalt(), neu);
+        QCOMPARE(editor->Geaendert(), 1);
+        // Closing asks to save; the second "no" of the size question keeps the window open.
+        screen->answerNext(platform::IdYes);
+        screen->answerNext(platform::IdNo);
+        Befehl("PulEnde")->trigger();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Inhalt(), neu);
+        QCOMPARE(TempHome::read(Pfad()), alt);
+    }
+
     void caretRulesAfterLoading_data() {
         QTest::addColumn<bool>("amEnde");
         QTest::addColumn<QString>("suche");
