@@ -64,6 +64,7 @@ class Main : public QMainWindow {
     void PulAnleitung_Click();
     void PulInfo_Click();
     void Beenden();
+    void TextRetten();
 
   private:
     void SteuerelementeAnlegen();

@@ -1,6 +1,7 @@
 // The run of the training window: loading, the question cycle, the display, the end.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -272,7 +273,21 @@ void Main::Herunterfahren() {
         return;
     }
     runde_.Pflichtfragen = 0;
+    TextRetten();
     Beenden();
+}
+
+// The editor's unsaved text must not go down with the session; the journal says where it is.
+void Main::TextRetten() {
+    if (!textEdit_) return;
+    const QString gerettet = textEdit_->Retten();
+    if (gerettet.isEmpty()) return;
+    try {
+        env::NutzungProtokollieren("Ungespeicherter Text gesichert in " +
+                                   common::VonQt(QFileInfo(gerettet).absoluteFilePath()));
+    } catch (const platform::RuntimeError&) {
+        // The copy is written; a journal that cannot take the line changes nothing about it.
+    }
 }
 
 void Main::Beenden() {

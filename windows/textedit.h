@@ -37,6 +37,11 @@ class TextEdit : public QDialog {
     QCheckBox* StarteAmEnde;
     QLabel* SucheNach;
 
+    // The session ends: the window goes without a question, as a box could hold up the end.
+    // Unsaved changes are written to a copy beside the file ("<name>.gerettet", numbered
+    // when that exists); returns its name, or an empty text when there was nothing to keep.
+    QString Retten();
+
     int Geaendert() const { return geaendert_; }
     const std::string& Suchtext() const { return suchtext_; }
     int WeiterSuchen() const { return weiterSuchen_; }

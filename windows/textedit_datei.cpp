@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -145,6 +146,20 @@ bool TextEdit::TextSpeichern() {
     geaendert_ = 0;
     bildschirm.setPointer(platform::PointerDefault);
     return true;
+}
+
+QString TextEdit::Retten() {
+    if (geaendert_ != 1 || env::NurLesen != 0 || zuGross_ || dateiPfad_.isEmpty() ||
+        Text->document()->isEmpty())
+        return {};
+    const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get());
+    // The file itself stays as the user last saved it: nobody decided to overwrite it.
+    const QString stamm = dateiPfad_ + QStringLiteral(".gerettet");
+    QString ziel = stamm;
+    for (int n = 2; QFileInfo::exists(ziel); ++n) ziel = stamm + QString::number(n);
+    if (DateiSchreiben(ziel, bytes) != 0) return {};
+    geaendert_ = 0;
+    return ziel;
 }
 
 }  // namespace windows

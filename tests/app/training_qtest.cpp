@@ -6,17 +6,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <deque>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "app/abschaltung.h"
 #include "app/hauptfenster.h"
 #include "app/titel.h"
 #include "app/modal.h"
@@ -612,6 +616,39 @@ class TrainingTest : public QObject {
         for (const auto& e : std::filesystem::directory_iterator(lauf.home.work()))
             if (platform::cp1252::lower(e.path().filename().string()) == "daten.txt") ++dateien;
         QCOMPARE(dateien, 1);
+    }
+
+    // SIGTERM while the editor holds unsaved changes: no question holds up the end, the file
+    // stays as it was saved, and the text is kept in a copy beside it.
+    void sessionEndKeepsTheEditorsUnsavedText() {
+        const std::string inhalt = Datei(20, {{5, "Zwei Worte"}});
+        Lauf lauf(inhalt);
+        TempHome::write(lauf.home.work() / "Daten.Txt.gerettet", "eine alte Rettung");
+        QPointer<app::Main> fenster = lauf.main.get();
+        app::AbschaltungEinrichten([fenster] {
+            if (fenster) fenster->Herunterfahren();
+        });
+        STARTEN(lauf);
+        lauf.aktionen.push_back([&lauf](QDialog& d) {
+            QTRY_VERIFY(d.windowTitle().startsWith(QStringLiteral("Bearbeite ")));
+            auto* text = d.findChild<QPlainTextEdit*>(QStringLiteral("Text"));
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, "Noch nicht gespeichert");
+            ::kill(::getpid(), SIGTERM);
+            QTRY_VERIFY(lauf.main->Beendet());
+        });
+        lauf.Teil<QAction>("PulFragenEdit")->trigger();
+        for (const auto& box : lauf.screen.boxes) QFAIL(box.text.c_str());
+        QCOMPARE(TempHome::read(lauf.home.work() / "Daten.Txt"), inhalt);
+        QCOMPARE(TempHome::read(lauf.home.work() / "Daten.Txt.gerettet"),
+                 std::string("eine alte Rettung"));
+        QCOMPARE(TempHome::read(lauf.home.work() / "Daten.Txt.gerettet2"),
+                 inhalt + "Noch nicht gespeichert");
+        const std::string journal = TempHome::read(lauf.home.program() / "MEMORATO.Use");
+        QVERIFY2(journal.find("  Ungespeicherter Text gesichert in " +
+                              (lauf.home.work() / "Daten.Txt.gerettet2").string() + "\r\n") !=
+                     std::string::npos,
+                 journal.c_str());
     }
 
     void missingQuestionFileIsARuntimeError() {
