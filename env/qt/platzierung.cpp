@@ -20,9 +20,13 @@ void FensterPlatzieren(QWidget* fenster, const std::string& praefix) {
     const int bw = common::Twips(flaeche.width());
     const int bh = common::Twips(flaeche.height());
 
-    Platzierung p = PlatzierungLesen(praefix, common::Twips(fenster->height()),
-                                     common::Twips(fenster->width()));
-    p = PlatzierungPruefen(p, bw, bh);
+    const int hoehe = common::Twips(fenster->height());
+    const int weite = common::Twips(fenster->width());
+    Platzierung p = PlatzierungLesen(praefix, hoehe, weite);
+    // A window of fixed size cannot take a stored size nor be maximised; only its position is
+    // restored.
+    const bool fest = fenster->minimumSize() == fenster->maximumSize();
+    p = fest ? PlatzierungPruefenFest(p, hoehe, weite, bw, bh) : PlatzierungPruefen(p, bw, bh);
     if (p.maximiert) fenster->setWindowState(fenster->windowState() | Qt::WindowMaximized);
 
     const Qt::WindowStates zustand = fenster->windowState();

@@ -288,6 +288,40 @@ class TrainingTest : public QObject {
         QVERIFY2(text.contains(QStringLiteral(" (%1).").arg(nummer)), qPrintable(text));
     }
 
+    // The training window's size is fixed: a stored size or "maximised" must not decide where
+    // it goes.
+    void storedSizeDoesNotMoveTheFixedSizeWindow_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<int>("links");  // pixels from the usable area's corner, -1: centred
+        QTest::addColumn<int>("oben");
+        QTest::addRow("height_1999_keeps_the_edges")
+            << QString::fromLatin1("Form_H\xF6he=1999\r\nForm_Links=1500\r\nForm_Oben=1500\r\n")
+            << 100 << 100;
+        QTest::addRow("beyond_the_screen_not_maximised")
+            << QString::fromLatin1("Form_H\xF6he=99999\r\nForm_Weite=99999\r\nForm_Links=-1\r\n"
+                                   "Form_Oben=-1\r\n")
+            << -1 << -1;
+    }
+    void storedSizeDoesNotMoveTheFixedSizeWindow() {
+        QFETCH(QString, ini);
+        QFETCH(int, links);
+        QFETCH(int, oben);
+        Lauf lauf(Datei(20, {{5, "Zwei Worte"}}), {}, ini.toLatin1().toStdString());
+        const QSize groesse = lauf.main->size();
+        STARTEN(lauf);
+        QVERIFY(!lauf.main->isMaximized());
+        QCOMPARE(lauf.main->size(), groesse);
+        const QRect flaeche = lauf.main->screen()->availableGeometry();
+        const QRect rahmen = lauf.main->frameGeometry();
+        if (links < 0) {
+            QVERIFY(std::abs(rahmen.center().x() - flaeche.center().x()) <= 2);
+            QVERIFY(std::abs(rahmen.center().y() - flaeche.center().y()) <= 2);
+        } else {
+            QCOMPARE(lauf.main->x() - flaeche.left(), links);
+            QCOMPARE(lauf.main->y() - flaeche.top(), oben);
+        }
+    }
+
     void lastLineWithoutLineEndIsAskedAndNothingElse() {
         std::string daten = Datei(20, {});
         daten.erase(daten.rfind(". Kommentar 20"));
