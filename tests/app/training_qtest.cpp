@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
@@ -600,6 +602,50 @@ class TrainingTest : public QObject {
         merken->show();
         QVERIFY(QFontMetrics(label->font()).horizontalAdvance(QString::fromStdString(wort)) <=
                 label->width());
+        merken->hide();
+    }
+
+    // Texts larger than the screen allows: the window stays on the screen and the whole text
+    // can be scrolled into view, a 5000-character line as well as one very long word.
+    void overlongTextsCanBeReadToTheEnd_data() {
+        QTest::addColumn<QString>("text");
+        QString zeile;
+        for (int i = 0; zeile.size() < 5000; ++i) zeile += QStringLiteral("Wort%1 ").arg(i);
+        QTest::addRow("line_of_5000_characters") << zeile.trimmed();
+        QTest::addRow("one_very_long_word") << QString(600, QLatin1Char('W'));
+    }
+    void overlongTextsCanBeReadToTheEnd() {
+        QFETCH(QString, text);
+        Lauf lauf(Datei(20, {{3, common::VonQt(text)}}));
+        // Held open: the test looks at the window while it is shown.
+        lauf.aktionen.push_back([](QDialog&) {});
+        STARTEN(lauf);
+        auto* merken = lauf.main->findChild<QDialog*>(QStringLiteral("InfoText"));
+        auto* label = merken->findChild<QLabel*>(QStringLiteral("BezEingabe"));
+        QCOMPARE(label->text(), text);
+        merken->show();
+        QVERIFY(QTest::qWaitForWindowExposed(merken));
+        QVERIFY(merken->screen()->availableGeometry().contains(merken->frameGeometry()));
+        auto* rolle = merken->findChild<QScrollArea*>();
+        QVERIFY(rolle && rolle->isVisible());
+        QCOMPARE(rolle->widget(), label);
+        // Every line of the text lies inside the label, and the label inside the scroll range.
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(text.section(' ', 0, 0)) <=
+                label->width());
+        QScrollBar* leiste = label->height() > rolle->viewport()->height()
+                                 ? rolle->verticalScrollBar()
+                                 : rolle->horizontalScrollBar();
+        QVERIFY(leiste->maximum() > 0);
+        QCOMPARE(leiste->maximum(), leiste == rolle->verticalScrollBar()
+                                        ? label->height() - rolle->viewport()->height()
+                                        : label->width() - rolle->viewport()->width());
+        // The keyboard reaches the end: Tab to the text, then End.
+        QTest::keyClick(merken, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rolle));
+        QTest::keyClick(rolle, leiste == rolle->verticalScrollBar() ? Qt::Key_PageDown
+                                                                     : Qt::Key_Right);
+        QVERIFY(leiste->value() > 0);
         merken->hide();
     }
 
