@@ -122,7 +122,22 @@ void Main::changeEvent(QEvent* ereignis) {
 void Main::ErsteFrageStarten() {
     if (ErsteAnzeige || !isVisible() || isMinimized()) return;
     ErsteAnzeige = true;
-    QTimer::singleShot(0, this, &Main::FrageStellen);
+    RahmenAbwarten(0);
+}
+
+// The memorise window is centred by the training window's frame, which the window manager
+// adds a moment after the window is shown; the first question waits for it a little while.
+// Platforms without a window manager never frame a window.
+void Main::RahmenAbwarten(int versuch) {
+    constexpr int kVersuche = 50, kPauseMs = 20;
+    const QString plattform = QGuiApplication::platformName();
+    const bool ohneRahmen =
+        plattform == QLatin1String("offscreen") || plattform == QLatin1String("minimal");
+    if (ohneRahmen || frameGeometry() != geometry() || versuch >= kVersuche) {
+        QTimer::singleShot(0, this, &Main::FrageStellen);
+        return;
+    }
+    QTimer::singleShot(kPauseMs, this, [this, versuch] { RahmenAbwarten(versuch + 1); });
 }
 
 void Main::FrageStellen() {
@@ -203,10 +218,7 @@ void Main::AnzeigeAktualisieren() {
 void Main::mnuSetup_Click() {
     if (runde_.Pflichtfragen > 0) return;
     if (!setup_) setup_ = std::make_unique<Setup>(this, Eingabe);
-    setup_->winId();  // its frame is known once the window exists
-    const QRect eigen = frameGeometry();
-    setup_->move(eigen.left() + (eigen.width() - setup_->frameGeometry().width()) / 2,
-                 eigen.top() + (eigen.height() - setup_->frameGeometry().height()) / 2);
+    env::UeberFensterZentrieren(setup_.get(), this);
     Einstellungen& r = runde_.Regeln;
     setup_->StrgLaenge->setChecked(r.Laenge != 0);
     setup_->StrgGrossKlein->setChecked(r.GrossKlein != 0);

@@ -11,6 +11,7 @@
 #include "app/bildknopf.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
+#include "env/qt/platzierung.h"
 
 namespace app {
 namespace {
@@ -166,11 +167,7 @@ void MeldungsFenster::Rollbar(bool rollen, const QRect& lage, const QSize& textG
 }
 
 void MeldungsFenster::Zentrieren() {
-    if (!hauptfenster_) return;
-    const QRect haupt = hauptfenster_->frameGeometry();
-    const QSize eigen = frameGeometry().size();
-    move(haupt.left() + (haupt.width() - eigen.width()) / 2,
-         haupt.top() + (haupt.height() - eigen.height()) / 2);
+    env::UeberFensterZentrieren(this, hauptfenster_);
 }
 
 void MeldungsFenster::showEvent(QShowEvent* ereignis) {

@@ -37,4 +37,24 @@ void FensterPlatzieren(QWidget* fenster, const std::string& praefix) {
     QApplication::processEvents();
 }
 
+void UeberFensterZentrieren(QWidget* fenster, const QWidget* ueber) {
+    if (!fenster || !ueber) return;
+    fenster->winId();  // a platform that frames at once knows the frame from here on
+    const QRect haupt = ueber->frameGeometry();
+    const QSize eigen = fenster->frameGeometry().size();
+    if (eigen != fenster->size()) {
+        fenster->move(haupt.left() + (haupt.width() - eigen.width()) / 2,
+                      haupt.top() + (haupt.height() - eigen.height()) / 2);
+        return;
+    }
+    // Not framed yet: a move places the window's inside, and the frame the window manager
+    // adds will be like the owner's.
+    const QRect innen = ueber->geometry();
+    const int links = innen.left() - haupt.left(), oben = innen.top() - haupt.top();
+    const QSize gerahmt =
+        eigen + QSize(haupt.width() - innen.width(), haupt.height() - innen.height());
+    fenster->move(haupt.left() + (haupt.width() - gerahmt.width()) / 2 + links,
+                  haupt.top() + (haupt.height() - gerahmt.height()) / 2 + oben);
+}
+
 }  // namespace env
