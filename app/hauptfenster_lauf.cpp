@@ -1,9 +1,9 @@
 // The run of the training window: loading, the question cycle, the display, the end.
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -40,8 +40,7 @@ std::string Kern(const std::string& wort) {
 // that every line takes something.
 std::size_t PassendeZeichen(const Drucker& drucker, const std::string& wort, double rechts) {
     std::size_t n = 1;
-    while (n < wort.size() && drucker.x() + drucker.textBreite(wort.substr(0, n + 1)) < rechts)
-        ++n;
+    while (n < wort.size() && drucker.x() + drucker.textBreite(wort.substr(0, n + 1)) < rechts) ++n;
     return n;
 }
 

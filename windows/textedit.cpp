@@ -351,7 +351,8 @@ std::size_t TextEdit::CaretPosition() const {
     const std::size_t pos = ProgrammPos(anzeige, stelle);
     // The line feed of a line break and the next line's first character share one text-area
     // position; a selection that began on the line feed keeps that start.
-    if (auswahlStart_ + 1 == pos && stelle > 0 && anzeige.at(stelle - 1) == u'\n') return auswahlStart_;
+    if (auswahlStart_ + 1 == pos && stelle > 0 && anzeige.at(stelle - 1) == u'\n')
+        return auswahlStart_;
     return pos;
 }
 

@@ -102,8 +102,8 @@ bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
                    " Bytes lang. Der Editor \366ffnet nur Dateien bis " +
                    std::to_string(kGroessteDatei) +
                    " Bytes und kann diese Datei danach nicht mehr laden.~~Trotzdem speichern?",
-               programm::kAnzeigeName, platform::Buttons::YesNo, platform::Icon::Exclamation) ==
-           platform::IdYes;
+               programm::kAnzeigeName, platform::Buttons::YesNo,
+               platform::Icon::Exclamation) == platform::IdYes;
 }
 
 bool TextEdit::TextSpeichern() {

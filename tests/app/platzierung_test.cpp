@@ -49,11 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FesteGroesse, PlatzierungTest,
     ::testing::Values(
-        Fall{"fixed_height_1999_keeps_edges", {1999, 8160, 100, 200}, {4440, 8160, 100, 200, false}},
+        Fall{
+            "fixed_height_1999_keeps_edges", {1999, 8160, 100, 200}, {4440, 8160, 100, 200, false}},
         Fall{"fixed_whole_screen_not_maximised", {kH, kW, 300, 400}, {4440, 8160, 300, 400, false}},
-        Fall{"fixed_beyond_screen_keeps_edges", {kH + 10, kW + 10, 5, 5}, {4440, 8160, 5, 5, false}},
+        Fall{
+            "fixed_beyond_screen_keeps_edges", {kH + 10, kW + 10, 5, 5}, {4440, 8160, 5, 5, false}},
         Fall{"fixed_nothing_stored_centred", {0, 0, -1, -1}, {4440, 8160, 5520, 3780, false}},
-        Fall{"fixed_edge_past_screen_centred", {4440, 8160, 15000, 9000},
+        Fall{"fixed_edge_past_screen_centred",
+             {4440, 8160, 15000, 9000},
              {4440, 8160, 5520, 3780, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,31 +1,31 @@
 // The training window driven by key and mouse events on the offscreen platform. The modal
 // windows are shown non-modally by a scripted handler that records them and presses OK.
+#include <unistd.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextCursor>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <deque>
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/abschaltung.h"
 #include "app/hauptfenster.h"
-#include "app/titel.h"
 #include "app/modal.h"
+#include "app/titel.h"
 #include "common/dateien.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
@@ -37,8 +37,8 @@
 #include "platform/locale.h"
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
-#include "windows/textedit.h"
 #include "temp_home.h"
+#include "windows/textedit.h"
 
 using testing_support::ScriptedScreen;
 using testing_support::TempHome;
@@ -271,7 +271,8 @@ class TrainingTest : public QObject {
         QTest::addColumn<QString>("erklaerung");
         QTest::addRow("forty_thousand_lines")
             << 40000 << 6 << QStringLiteral(" hat mehr als 32767 Zeilen.");
-        QTest::addRow("no_question_file") << 0 << 53 << QStringLiteral(" kann nicht gelesen werden:");
+        QTest::addRow("no_question_file")
+            << 0 << 53 << QStringLiteral(" kann nicht gelesen werden:");
     }
     void loadErrorsNameTheFileAndItsFolder() {
         QFETCH(int, zeilen);
@@ -300,8 +301,9 @@ class TrainingTest : public QObject {
             << QString::fromLatin1("Form_H\xF6he=1999\r\nForm_Links=1500\r\nForm_Oben=1500\r\n")
             << 100 << 100;
         QTest::addRow("beyond_the_screen_not_maximised")
-            << QString::fromLatin1("Form_H\xF6he=99999\r\nForm_Weite=99999\r\nForm_Links=-1\r\n"
-                                   "Form_Oben=-1\r\n")
+            << QString::fromLatin1(
+                   "Form_H\xF6he=99999\r\nForm_Weite=99999\r\nForm_Links=-1\r\n"
+                   "Form_Oben=-1\r\n")
             << -1 << -1;
     }
     void storedSizeDoesNotMoveTheFixedSizeWindow() {
@@ -643,8 +645,8 @@ class TrainingTest : public QObject {
         // The keyboard reaches the end: Tab to the text, then End.
         QTest::keyClick(merken, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rolle));
-        QTest::keyClick(rolle, leiste == rolle->verticalScrollBar() ? Qt::Key_PageDown
-                                                                     : Qt::Key_Right);
+        QTest::keyClick(rolle,
+                        leiste == rolle->verticalScrollBar() ? Qt::Key_PageDown : Qt::Key_Right);
         QVERIFY(leiste->value() > 0);
         merken->hide();
     }

@@ -103,7 +103,8 @@ TEST_F(OeffneSeite, AnAddressThatLooksLikeAnOptionIsNeverHandedToXdgOpen) {
     EXPECT_TRUE(starter.starts.empty());
     EXPECT_TRUE(platform::openAddress("mailto:a@b.de?subject=-x"));
     ASSERT_EQ(starter.starts.size(), 1u);
-    EXPECT_EQ(starter.starts[0], (std::vector<std::string>{"xdg-open", "mailto:a@b.de?subject=-x"}));
+    EXPECT_EQ(starter.starts[0],
+              (std::vector<std::string>{"xdg-open", "mailto:a@b.de?subject=-x"}));
 }
 
 // The real launcher: the child is started from an argument list (no shell) and reaped.

@@ -9,9 +9,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QWindow>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QWindow>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
