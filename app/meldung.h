@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QTextEdit;
+class QScrollArea;
 
 namespace app {
 
@@ -34,12 +35,14 @@ class MeldungsFenster : public QDialog {
     void PlatzFuerText();
     void UnterschiedLegen();
     void Ansagen();
+    void Rollbar(bool rollen, const QRect& lage, const QSize& textGroesse);
 
     Art art_;
     QWidget* hauptfenster_;
     QPushButton* befOk_ = nullptr;
     QTextEdit* eingabeFeld_ = nullptr;
     QTextEdit* richtigFeld_ = nullptr;
+    QScrollArea* rolle_ = nullptr;  // holds the label while its text is larger than the screen
     QSize grundGroesse_;
     QRect grundLabel_;
     QRect grundKnopf_;
