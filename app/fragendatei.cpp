@@ -20,7 +20,7 @@
 namespace app {
 namespace {
 
-constexpr std::size_t kBlock = 1 << 16;
+constexpr std::size_t kBlock = 1 << 18;
 
 // Closes the question file's descriptor on every way out.
 class Datei {
@@ -79,42 +79,63 @@ std::size_t Lesen(int fd, char* puffer, const std::string& pfad) {
 }
 
 // Whether the bytes are valid UTF-8 with at least one multi-byte character, decided block by
-// block: a sequence cut at a block's end is carried over to the next one.
+// block: a sequence cut at a block's end is carried over to the next one. Blocks of plain
+// ASCII, the usual case, are passed over eight bytes at a time.
 class Utf8Pruefung {
   public:
     void Weiter(const char* p, std::size_t n) {
         if (!gueltig_) return;
-        rest_.append(p, n);
-        // A lead byte near the end whose continuation bytes are still to come waits.
-        std::size_t ende = rest_.size(), folge = 0;
-        while (ende > 0 && folge < 3 && (Byte(ende - 1) & 0xC0) == 0x80) --ende, ++folge;
-        if (ende > 0 && Byte(ende - 1) >= 0xC0 && folge + 1 < Laenge(Byte(ende - 1)))
-            --ende;
-        else
-            ende = rest_.size();
-        Pruefen(std::string_view(rest_).substr(0, ende));
-        rest_.erase(0, ende);
+        if (!rest_.empty()) {
+            // The block's leading continuation bytes finish the carried sequence.
+            std::size_t folge = 0;
+            while (folge < n && folge < 3 && (static_cast<unsigned char>(p[folge]) & 0xC0) == 0x80)
+                ++folge;
+            rest_.append(p, folge);
+            if (folge == n && rest_.size() < 4 && Schnitt(rest_.data(), rest_.size()) == 0) return;
+            Pruefen(rest_.data(), rest_.size());
+            rest_.clear();
+            p += folge;
+            n -= folge;
+        }
+        const std::size_t fertig = Schnitt(p, n);
+        Pruefen(p, fertig);
+        rest_.assign(p + fertig, n - fertig);
     }
     bool Ergebnis() {
-        Pruefen(rest_);
+        Pruefen(rest_.data(), rest_.size());
         rest_.clear();
         return gueltig_ && mehrbyte_;
     }
 
   private:
-    unsigned char Byte(std::size_t i) const { return static_cast<unsigned char>(rest_[i]); }
-    static std::size_t Laenge(unsigned char anfang) {
-        return anfang >= 0xF0 ? 4 : anfang >= 0xE0 ? 3 : 2;
+    // Where the bytes end before a sequence whose continuation bytes are still to come.
+    static std::size_t Schnitt(const char* p, std::size_t n) {
+        std::size_t ende = n, folge = 0;
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+        while (ende > 0 && folge < 3 && (byte(ende - 1) & 0xC0) == 0x80) --ende, ++folge;
+        if (ende > 0 && byte(ende - 1) >= 0xC0) {
+            const unsigned char anfang = byte(ende - 1);
+            const std::size_t laenge = anfang >= 0xF0 ? 4 : anfang >= 0xE0 ? 3 : 2;
+            if (folge + 1 < laenge) return ende - 1;
+        }
+        return n;
     }
-    void Pruefen(std::string_view teil) {
-        if (!gueltig_ || teil.empty()) return;
-        for (const char c : teil)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                // A known multi-byte character behind the part makes only its validity count.
-                gueltig_ = platform::cp1252::isUtf8Text(std::string(teil) + "\xC3\xA4");
-                mehrbyte_ = mehrbyte_ || gueltig_;
-                return;
-            }
+    static bool NurAscii(const char* p, std::size_t n) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ULL) return false;
+        }
+        for (; i < n; ++i)
+            if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+        return true;
+    }
+    void Pruefen(const char* p, std::size_t n) {
+        if (!gueltig_ || n == 0 || NurAscii(p, n)) return;
+        // A known multi-byte character behind the part makes only its validity count.
+        gueltig_ = platform::cp1252::isUtf8Text(std::string(p, n) + "\xC3\xA4");
+        mehrbyte_ = mehrbyte_ || gueltig_;
     }
     bool gueltig_ = true;
     bool mehrbyte_ = false;
