@@ -1,6 +1,7 @@
 #include "app/fragendatei.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,8 +70,25 @@ int Oeffnen(const std::string& pfad) {
     return fd;
 }
 
-// Reads the next block; a read error is reported like a missing file.
-std::size_t Lesen(int fd, char* puffer, const std::string& pfad) {
+// Reads the next block; a read error is reported like a missing file. A hole of a sparse
+// file is passed over instead of read: its length goes to `loch` (its bytes are all zero)
+// and the result is 0. Both 0: end of file.
+std::size_t Lesen(int fd, char* puffer, const std::string& pfad, std::size_t& loch) {
+    loch = 0;
+    if (const off_t hier = ::lseek(fd, 0, SEEK_CUR); hier >= 0) {
+        const off_t daten = ::lseek(fd, hier, SEEK_DATA);
+        struct stat st {};
+        if (daten > hier) {
+            loch = static_cast<std::size_t>(daten - hier);
+            return 0;
+        }
+        if (daten < 0 && errno == ENXIO && ::fstat(fd, &st) == 0 && st.st_size > hier) {
+            ::lseek(fd, st.st_size, SEEK_SET);
+            loch = static_cast<std::size_t>(st.st_size - hier);
+            return 0;
+        }
+        if (daten < 0) ::lseek(fd, hier, SEEK_SET);
+    }
     for (;;) {
         const ssize_t n = ::read(fd, puffer, kBlock);
         if (n >= 0) return static_cast<std::size_t>(n);
@@ -100,6 +118,11 @@ class Utf8Pruefung {
         const std::size_t fertig = Schnitt(p, n);
         Pruefen(p, fertig);
         rest_.assign(p + fertig, n - fertig);
+    }
+    // Zero bytes follow: a carried sequence is cut off by them.
+    void Nullen() {
+        if (!rest_.empty()) gueltig_ = false;
+        rest_.clear();
     }
     bool Ergebnis() {
         Pruefen(rest_.data(), rest_.size());
@@ -153,7 +176,15 @@ int FragenDatei::ZeilenZaehlen() {
     long zeilen = 0;
     bool offeneZeile = false;
     Utf8Pruefung utf8;
-    while (const std::size_t n = Lesen(f.get(), puffer.data(), pfad_)) {
+    for (;;) {
+        std::size_t loch = 0;
+        const std::size_t n = Lesen(f.get(), puffer.data(), pfad_, loch);
+        if (n == 0 && loch == 0) break;
+        if (loch > 0) {
+            utf8.Nullen();
+            offeneZeile = true;
+            continue;
+        }
         utf8.Weiter(puffer.data(), n);
         for (const char* p = puffer.data(); p < puffer.data() + n;) {
             const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(puffer.data() + n - p));
@@ -192,7 +223,15 @@ void FragenDatei::Durchgehen(const std::function<bool(int, const std::string&)>&
         ++nummer;
         return true;
     };
-    while (const std::size_t gelesen = Lesen(f.get(), puffer.data(), pfad_)) {
+    for (;;) {
+        std::size_t loch = 0;
+        const std::size_t gelesen = Lesen(f.get(), puffer.data(), pfad_, loch);
+        if (gelesen == 0 && loch == 0) break;
+        if (loch > 0) {
+            text.append(std::min(loch, kHoechstZeilenLaenge - std::min(text.size(), kHoechstZeilenLaenge)), '\0');
+            offen = true;
+            continue;
+        }
         const char* p = puffer.data();
         const char* ende = p + gelesen;
         while (p < ende) {
