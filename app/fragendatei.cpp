@@ -228,7 +228,9 @@ void FragenDatei::Durchgehen(const std::function<bool(int, const std::string&)>&
         const std::size_t gelesen = Lesen(f.get(), puffer.data(), pfad_, loch);
         if (gelesen == 0 && loch == 0) break;
         if (loch > 0) {
-            text.append(std::min(loch, kHoechstZeilenLaenge - std::min(text.size(), kHoechstZeilenLaenge)), '\0');
+            text.append(
+                std::min(loch, kHoechstZeilenLaenge - std::min(text.size(), kHoechstZeilenLaenge)),
+                '\0');
             offen = true;
             continue;
         }
@@ -239,7 +241,8 @@ void FragenDatei::Durchgehen(const std::function<bool(int, const std::string&)>&
                 static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(ende - p)));
             const char* bis = lf ? lf : ende;
             // A line longer than any text can be is kept only up to the limit.
-            const std::size_t platz = kHoechstZeilenLaenge - std::min(text.size(), kHoechstZeilenLaenge);
+            const std::size_t platz =
+                kHoechstZeilenLaenge - std::min(text.size(), kHoechstZeilenLaenge);
             text.append(p, std::min(platz, static_cast<std::size_t>(bis - p)));
             offen = true;
             if (!lf) break;

@@ -135,7 +135,8 @@ void alteFamilienDateiKopieren(const std::string& ordner) {
     if (quelle < 0) platform::throwFileError(*alt);
     struct stat st {};
     const mode_t modus = ::fstat(quelle, &st) == 0 ? (st.st_mode & 0666) : 0600;
-    const int aus = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int aus =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (aus < 0 || ::fchmod(aus, modus) != 0) {
         const int err = errno;
         if (aus >= 0) {

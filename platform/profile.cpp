@@ -138,7 +138,8 @@ void parse(Parsed& p) {
         return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - b) : n;
     };
     // A byte order mark is no part of the first line; it stays in the bytes and so in a rewrite.
-    std::size_t pos = std::string_view(p.bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    std::size_t pos =
+        std::string_view(p.bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     std::size_t cr = nextOf('\r', pos), lf = nextOf('\n', pos);
     while (pos < n) {
         if (cr < pos) cr = nextOf('\r', pos);
@@ -160,8 +161,7 @@ ReadResult readFile(const std::string& path, std::string& out, struct stat* iden
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     ReadResult r = ReadResult::Failed;
     bool cut = false;
-    if ((!identity || fstat(fd, identity) == 0) && readBounded(fd, kMaxFileSize, out, &cut) &&
-        !cut)
+    if ((!identity || fstat(fd, identity) == 0) && readBounded(fd, kMaxFileSize, out, &cut) && !cut)
         r = ReadResult::Ok;
     ::close(fd);
     if (r != ReadResult::Ok) out.clear();

@@ -31,8 +31,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 
-int GetProfileString(const char* section, const char* key, const char* defaultValue,
-                     char* buffer, int size);
+int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                     int size);
 
 // The same reads, but the file is parsed anew every time and the read cache is neither
 // consulted nor filled: for callers that must see every rewrite, even one that keeps the

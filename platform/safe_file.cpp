@@ -96,8 +96,8 @@ int appendEntry(const std::string& path, std::string_view bytes, mode_t mode) {
     const bool isLink = lstat(path.c_str(), &before) == 0 && S_ISLNK(before.st_mode);
     if (isLink && !trustedLink(path)) return EACCES;
     // Only a link found trusted is followed; anything that turns into a link meanwhile is not.
-    const int fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT | (isLink ? 0 : O_NOFOLLOW),
-                               mode);
+    const int fd =
+        openRegular(path, O_WRONLY | O_APPEND | O_CREAT | (isLink ? 0 : O_NOFOLLOW), mode);
     if (fd < 0) return errno == ELOOP ? EACCES : errno;
     if (struct stat now; isLink && (lstat(path.c_str(), &now) != 0 || !sameFile(now, before))) {
         ::close(fd);

@@ -40,7 +40,8 @@ bool callWithin(DBusConnection* bus, DBusMessage* call, Clock::time_point deadli
     }
     if (answered) {
         DBusMessage* reply = dbus_pending_call_steal_reply(pending);
-        answered = reply != nullptr && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+        answered =
+            reply != nullptr && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
         if (reply != nullptr) dbus_message_unref(reply);
     } else {
         dbus_pending_call_cancel(pending);
@@ -51,8 +52,8 @@ bool callWithin(DBusConnection* bus, DBusMessage* call, Clock::time_point deadli
 
 bool callBus(DBusConnection* bus, const char* interface, const char* member,
              Clock::time_point deadline) {
-    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                     interface, member);
+    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.DBus",
+                                                     "/org/freedesktop/DBus", interface, member);
     if (call == nullptr) return false;
     const bool ok = callWithin(bus, call, deadline);
     dbus_message_unref(call);

@@ -73,7 +73,7 @@ TEST(HostileFiles, FullDiskLeavesNoHalfEntryInTheMistakesLog) {
             signal(SIGXFSZ, SIG_IGN);
             // Room for the "Falsch :" line but not for the "Richtig:" line.
             const rlim_t grenze = vorher.size() + 50;
-            const struct rlimit limit {grenze, grenze};
+            const struct rlimit limit { grenze, grenze };
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
             try {
                 app::FehlerProtokoll(log.string()).Fehler(antwort, "Zwei Worte");

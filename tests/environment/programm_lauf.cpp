@@ -1,7 +1,7 @@
 // Real runs of the program in a settings folder of their own: each run counts one start and
 // leaves its lines in the usage journal.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdio>

@@ -34,7 +34,8 @@ extern "C" int fsync(int fd) {
     using Real = int (*)(int);
     static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "fsync"));
     struct stat st {};
-    if (gWatching && fstat(fd, &st) == 0) gCalls.push_back({"fsync", st.st_ino, S_ISDIR(st.st_mode)});
+    if (gWatching && fstat(fd, &st) == 0)
+        gCalls.push_back({"fsync", st.st_ino, S_ISDIR(st.st_mode)});
     return real(fd);
 }
 

@@ -198,8 +198,8 @@ const WriteCase kWriteCases[] = {
      "\xEF\xBB\xBF[A]\r\nk=2\r\n"},
     {"byte_order_mark_kept_on_new_key", "\xEF\xBB\xBF[A]\r\n", "A", "k", "2",
      "\xEF\xBB\xBF[A]\r\nk=2\r\n"},
-    {"byte_order_mark_kept_on_section_delete", "\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\n", "A",
-     nullptr, nullptr, "\xEF\xBB\xBF[B]\r\n"},
+    {"byte_order_mark_kept_on_section_delete", "\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\n", "A", nullptr,
+     nullptr, "\xEF\xBB\xBF[B]\r\n"},
     {"garbage_kept", "\xFF\x01\r\n[A]\r\n\x80garbage\r\nk=1\r\n\x90", "A", "k", "2",
      "\xFF\x01\r\n[A]\r\n\x80garbage\r\nk=2\r\n\x90"},
 };

@@ -40,9 +40,9 @@ inline bool becomeNobody() {
 }
 
 struct ChildResult {
-    int status = -1;        // exit status, -1 when the child was killed (time bound) or failed
-    long long millis = 0;   // how long it ran
-    long maxRssKb = 0;      // its peak resident size
+    int status = -1;       // exit status, -1 when the child was killed (time bound) or failed
+    long long millis = 0;  // how long it ran
+    long maxRssKb = 0;     // its peak resident size
 };
 
 // Runs `work` in a child (as nobody when asked) that is killed after `bound`; its return
