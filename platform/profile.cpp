@@ -411,6 +411,29 @@ bool replaceFile(const Location& loc, const std::string& target, const struct st
     return true;
 }
 
+// A lock that was not had within the full wait is held by a process that is stuck or
+// hostile; the writes after it within a while wait only briefly, so that a run whose
+// settings writes all fail is not slowed down by each of them.
+constexpr auto kStuckLockMemory = std::chrono::seconds(30);
+constexpr auto kStuckLockWait = std::chrono::milliseconds(100);
+std::mutex stuckLocksMutex;
+std::unordered_map<std::string, std::chrono::steady_clock::time_point> stuckLocks;
+
+std::chrono::milliseconds lockWaitFor(const std::string& lockPath) {
+    std::lock_guard guard(stuckLocksMutex);
+    const auto it = stuckLocks.find(lockPath);
+    if (it == stuckLocks.end()) return kLockWait;
+    if (std::chrono::steady_clock::now() - it->second < kStuckLockMemory) return kStuckLockWait;
+    stuckLocks.erase(it);
+    return kLockWait;
+}
+
+void noteStuckLock(const std::string& lockPath) {
+    std::lock_guard guard(stuckLocksMutex);
+    if (stuckLocks.size() >= 32) stuckLocks.clear();
+    stuckLocks.emplace(lockPath, std::chrono::steady_clock::now());
+}
+
 // The lock file beside the INI file. It gets the INI file's own permissions (0600 for a
 // new file), so only those who may change the settings can hold it; the wait for it is
 // bounded. A thread that already holds a file's lock (WithProfileLock) does not take it again.
@@ -427,11 +450,12 @@ class LockFile {
         const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
         fd_ = openRegular(path_, O_RDWR | O_CREAT | O_NOFOLLOW, mode);
         if (fd_ < 0) return;
-        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        const auto until = std::chrono::steady_clock::now() + lockWaitFor(path_);
         auto pause = std::chrono::milliseconds(1);
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) ||
-                std::chrono::steady_clock::now() >= until) {
+            const bool failed = errno != EWOULDBLOCK && errno != EINTR;
+            if (failed || std::chrono::steady_clock::now() >= until) {
+                if (!failed) noteStuckLock(path_);
                 ::close(fd_);
                 fd_ = -1;
                 return;

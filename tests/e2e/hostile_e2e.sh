@@ -87,6 +87,26 @@ good_questions
 mkfifo "$WORK/windows/WIN.INI"
 run_case "WIN.INI FIFO" "$MERKEN"
 
+# Another user who may open the settings file's lock file holds its lock for ever: the start
+# count fails after the bounded wait, and the training starts.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v flock >/dev/null; then
+    reset_case
+    good_questions
+    chmod 0777 "$WORK/appdata"
+    chmod 0755 "$WORK"
+    # One process from start to end: the shell becomes the sleep that holds the lock.
+    setpriv --reuid=65534 --regid=65534 --clear-groups \
+        bash -c 'exec 9>>"$1" && flock 9 && exec sleep 600' _ "$WORK/appdata/.ranova16.ini.lock" &
+    HOLDER=$!
+    for _ in $(seq 100); do [ -e "$WORK/appdata/.ranova16.ini.lock" ] && break; sleep 0.05; done
+    sleep 0.2
+    run_case "lock held by another user" "$MERKEN"
+    kill "$HOLDER" 2>/dev/null || true
+    wait "$HOLDER" 2>/dev/null || true
+else
+    echo "SKIP lock held by another user: needs root, setpriv and flock"
+fi
+
 # The mistakes log is opened at the first wrong answer: the failure is reported, and the
 # program goes on answering.
 reset_case

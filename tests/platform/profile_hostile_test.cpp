@@ -84,11 +84,20 @@ TEST(ProfileHostile, LockHeldByAnotherUserEndsInARefusedWrite) {
         pause();
     });
     ASSERT_TRUE(holder.ready());
+    // The writes after the first refused one fail quickly: a run does not crawl.
     const auto r = runInChild(
-        [&] { return WritePrivateProfileString("A", "k", "2", file.c_str()) ? 1 : 0; }, 60s);
-    EXPECT_EQ(r.status, 0) << "write did not fail, or hung until killed after " << r.millis
-                           << " ms";
-    EXPECT_LT(r.millis, platform::kProfileLockWaitMs + 3000);
+        [&] {
+            if (WritePrivateProfileString("A", "k", "2", file.c_str())) return 1;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 5; ++i)
+                if (WritePrivateProfileString("A", "k", "3", file.c_str())) return 2;
+            return std::chrono::steady_clock::now() - start < 2s ? 0 : 3;
+        },
+        60s);
+    EXPECT_EQ(r.status, 0) << "a write did not fail (1, 2), later writes waited long (3), or "
+                              "the writer hung until killed after "
+                           << r.millis << " ms";
+    EXPECT_LT(r.millis, platform::kProfileLockWaitMs + 4000);
     EXPECT_EQ(TempHome::read(file), "[A]\r\nk=1\r\n");
     holder.stop();
     EXPECT_TRUE(WritePrivateProfileString("A", "k", "2", file.c_str()));
