@@ -31,6 +31,8 @@ constexpr std::size_t kMaxFileSize = kMaxProfileFileSize;
 // Writers hold the lock for milliseconds; one that is still waiting after this time waits
 // for a process that is stuck or hostile, and its write fails.
 constexpr auto kLockWait = std::chrono::milliseconds(kProfileLockWaitMs);
+// However busy the other writers are, no write waits longer than this.
+constexpr auto kLockWaitCap = std::chrono::seconds(60);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
@@ -439,6 +441,22 @@ void noteStuckLock(const std::string& lockPath) {
 // bounded. A thread that already holds a file's lock (WithProfileLock) does not take it again.
 thread_local const std::string* heldLock = nullptr;
 
+struct Identity {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size,
+            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 class LockFile {
   public:
     LockFile(const Location& loc, const std::string& target) : path_(sidePath(loc, ".lock")) {
@@ -450,11 +468,22 @@ class LockFile {
         const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
         fd_ = openRegular(path_, O_RDWR | O_CREAT | O_NOFOLLOW, mode);
         if (fd_ < 0) return;
-        const auto until = std::chrono::steady_clock::now() + lockWaitFor(path_);
+        // The bound counts from the last sign of progress: each write of another writer
+        // replaces the file, so a long queue of busy writers is waited for, while a holder
+        // that does nothing is given up on.
+        const auto wait = lockWaitFor(path_);
+        const auto start = std::chrono::steady_clock::now();
+        auto until = start + wait;
         auto pause = std::chrono::milliseconds(1);
+        Identity seen = identityOf(target);
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             const bool failed = errno != EWOULDBLOCK && errno != EINTR;
-            if (failed || std::chrono::steady_clock::now() >= until) {
+            const auto now = std::chrono::steady_clock::now();
+            if (const Identity current = identityOf(target); !(current == seen)) {
+                seen = current;
+                until = std::min(now + wait, start + kLockWaitCap);
+            }
+            if (failed || now >= until) {
                 if (!failed) noteStuckLock(path_);
                 ::close(fd_);
                 fd_ = -1;

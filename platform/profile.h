@@ -17,7 +17,8 @@
 namespace platform {
 
 inline constexpr std::size_t kMaxProfileFileSize = 64u << 20;
-// A write that cannot get the file's lock within this time fails like a refused write.
+// A write that cannot get the file's lock fails like a refused write once the holder has
+// shown no progress (no other write of the file) for this time.
 inline constexpr int kProfileLockWaitMs = 2000;
 
 // Returns the number of characters copied into buffer (without the closing NUL).

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -61,25 +62,35 @@ int openRegular(const std::string& path, int flags, mode_t mode) {
 }
 
 bool readBounded(int fd, std::size_t limit, std::string& out, bool* cut) {
-    out.clear();
     if (cut) *cut = false;
-    // One byte beyond the limit tells whether the file goes on.
-    std::string block(64 * 1024, '\0');
+    // Read straight into the result, sized by the file's current size; one byte beyond the
+    // limit tells whether the file goes on.
+    struct stat st;
+    std::size_t room = 4096;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        room = static_cast<std::size_t>(st.st_size) + 1;
+    out.resize(std::min(room, limit + 1));
+    std::size_t have = 0;
     for (;;) {
-        const std::size_t want = std::min(block.size(), limit + 1 - out.size());
-        const ssize_t got = ::read(fd, block.data(), want);
+        if (have == out.size()) {
+            if (have > limit) break;
+            out.resize(std::min(out.size() * 2, limit + 1));
+        }
+        const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
         if (got < 0) {
             if (errno == EINTR) continue;
+            out.clear();
             return false;
         }
-        if (got == 0) return true;
-        out.append(block.data(), static_cast<std::size_t>(got));
-        if (out.size() > limit) {
-            out.resize(limit);
-            if (cut) *cut = true;
-            return true;
-        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
     }
+    if (have > limit) {
+        have = limit;
+        if (cut) *cut = true;
+    }
+    out.resize(have);
+    return true;
 }
 
 bool trustedLink(const std::string& path) {
