@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -93,6 +94,18 @@ void TextEdit::TextLaden(const std::string& name) {
     bildschirm.setPointer(platform::PointerDefault);
 }
 
+// A file over the load limit would be refused by this window at the next opening; the user
+// decides, and a "no" keeps the text in the window unsaved.
+bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
+    common::Ton("#SystemExclamation");
+    return Box("Der Text ist " + std::to_string(groesse) +
+                   " Bytes lang. Der Editor \366ffnet nur Dateien bis " +
+                   std::to_string(kGroessteDatei) +
+                   " Bytes und kann diese Datei danach nicht mehr laden.~~Trotzdem speichern?",
+               programm::kAnzeigeName, platform::Buttons::YesNo,
+               platform::Icon::Exclamation) == platform::IdYes;
+}
+
 bool TextEdit::TextSpeichern() {
     if (env::NurLesen != 0) return true;
     if (zuGross_) {
@@ -109,6 +122,10 @@ bool TextEdit::TextSpeichern() {
     if (!Text->document()->isEmpty()) {
         const QString anzeige = AnzeigeText();
         std::string bytes = DateiBytes(anzeige, ladung_.get());
+        if (bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(bytes.size())) {
+            bildschirm.setPointer(platform::PointerDefault);
+            return false;
+        }
         const int fehler = DateiSchreiben(dateiPfad_, bytes);
         if (fehler != 0) {
             bildschirm.setPointer(platform::PointerDefault);
@@ -129,6 +146,20 @@ bool TextEdit::TextSpeichern() {
     geaendert_ = 0;
     bildschirm.setPointer(platform::PointerDefault);
     return true;
+}
+
+QString TextEdit::Retten() {
+    if (geaendert_ != 1 || env::NurLesen != 0 || zuGross_ || dateiPfad_.isEmpty() ||
+        Text->document()->isEmpty())
+        return {};
+    const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get());
+    // The file itself stays as the user last saved it: nobody decided to overwrite it.
+    const QString stamm = dateiPfad_ + QStringLiteral(".gerettet");
+    QString ziel = stamm;
+    for (int n = 2; QFileInfo::exists(ziel); ++n) ziel = stamm + QString::number(n);
+    if (DateiSchreiben(ziel, bytes) != 0) return {};
+    geaendert_ = 0;
+    return ziel;
 }
 
 }  // namespace windows
