@@ -8,6 +8,7 @@
 #include "common/zahlen.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_file.h"
 
 namespace app {
 
@@ -30,24 +31,14 @@ void FehlerProtokoll::Abschluss(int fragen, const platform::LocalTime& jetzt) co
     Anhaengen(AbschlussZeilen(fragen, jetzt));
 }
 
-// One write per entry to a file opened for appending, so that an entry is never torn apart
-// by another program appending at the same time.
+// One entry per write to a file opened for appending, so that an entry is never torn apart
+// by another program appending at the same time; an entry the disk could not take whole is
+// cut off again, and another user's planted link is not followed (platform::appendEntry).
 void FehlerProtokoll::Anhaengen(const std::string& text) const {
-    const int fd = ::open(pfad_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) platform::throwFileError(pfad_);
-    std::size_t geschrieben = 0;
-    while (geschrieben < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + geschrieben, text.size() - geschrieben);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int fehler = errno;
-            ::close(fd);
-            errno = fehler;
-            platform::throwFileError(pfad_);
-        }
-        geschrieben += static_cast<std::size_t>(n);
+    if (const int fehler = platform::appendEntry(pfad_, text, 0644); fehler != 0) {
+        errno = fehler;
+        platform::throwFileError(pfad_);
     }
-    if (::close(fd) != 0) platform::throwFileError(pfad_);
 }
 
 std::string FehlerProtokollPfad() {
