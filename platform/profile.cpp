@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/encoding.h"
+#include "platform/utf8.h"
 #include "platform/folders.h"
 
 namespace platform {
@@ -257,7 +259,9 @@ Location locate(const char* file) {
 
 int copyOut(std::string_view text, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    // A cut value ends before a character, never inside one.
+    const std::size_t n =
+        utf8::truncateBytes(text, static_cast<std::size_t>(size - 1)).size();
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -376,7 +380,7 @@ bool writeAll(int fd, std::string_view bytes) {
 // Writers hold the lock, so one fixed temporary name per file suffices; a file left behind
 // by a writer that was killed is simply replaced by the next write.
 std::string sidePath(const Location& loc, const char* suffix) {
-    return loc.folder + "/." + cp1252::lower(loc.name) + suffix;
+    return loc.folder + "/." + utf8::lowerAscii(loc.name) + suffix;
 }
 
 // Writes the bytes beside the file and renames them into place, keeping the file's mode.
@@ -428,6 +432,20 @@ bool validName(std::string_view name) {
     return !name.empty() && !hasLineBreak(name);
 }
 
+// Names and values are program texts (UTF-8) at the interface and Windows-1252 in the file
+// while they fit there (see encodeValue).
+std::vector<std::string> decodedNames(const std::vector<std::string_view>& names) {
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (std::string_view n : names) out.push_back(decodeValue(n));
+    return out;
+}
+
+int copyDecodedList(const std::vector<std::string_view>& names, char* buffer, int size) {
+    const std::vector<std::string> decoded = decodedNames(names);
+    return copyList(std::vector<std::string_view>(decoded.begin(), decoded.end()), buffer, size);
+}
+
 int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
                 int size, const char* file, bool useCache) {
     const std::string_view fallback = trimRight(defaultValue ? defaultValue : "");
@@ -444,20 +462,21 @@ int readProfile(const char* section, const char* key, const char* defaultValue, 
         if (found != exact) p = cache().load(found, &missing, useCache);
     }
     if (!section)
-        return copyList(distinctNames(p->sections, [&](const Section& s) { return p->name(s); }),
-                        buffer, size);
-    const Section* s = p->findSection(trim(section));
+        return copyDecodedList(
+            distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer,
+            size);
+    const Section* s = p->findSection(encodeValue(trim(section)));
     if (!key) {
         if (!s) return copyList({}, buffer, size);
-        return copyList(distinctNames(s->entries, [&](const Entry& e) { return p->name(e); }),
-                        buffer, size);
+        return copyDecodedList(
+            distinctNames(s->entries, [&](const Entry& e) { return p->name(e); }), buffer, size);
     }
-    const Entry* e = s ? p->findEntry(*s, trim(key)) : nullptr;
+    const Entry* e = s ? p->findEntry(*s, encodeValue(trim(key))) : nullptr;
     if (!e) return copyOut(fallback, buffer, size);
     std::string_view v = p->value(*e);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
-    return copyOut(v, buffer, size);
+    return copyOut(decodeValue(v), buffer, size);
 }
 
 }  // namespace
@@ -477,7 +496,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (!file || !*file) return false;
     // Section, key and value all null asks for a flush; every write is on disk already.
     if (!section) return !key && !value;
-    const std::string_view sec = trim(section);
+    const std::string encodedSection = encodeValue(trim(section));
+    const std::string_view sec = encodedSection;
     if (!validName(sec) || sec.find(']') != std::string_view::npos) return false;
     if (key) {
         const std::string_view k = trim(key);
@@ -512,7 +532,11 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (r == ReadResult::Ok && (st.st_mode & S_IWUSR) == 0) return false;
     parse(current);
     std::string updated;
-    if (!applyChange(current, sec, key, value, updated)) return true;
+    const std::string encodedKey = key ? encodeValue(trim(key)) : std::string();
+    const std::string encodedValue = value ? encodeValue(value) : std::string();
+    if (!applyChange(current, sec, key ? encodedKey.c_str() : nullptr,
+                     value ? encodedValue.c_str() : nullptr, updated))
+        return true;
     const bool ok = replaceFile(loc, target, r == ReadResult::Ok ? &st : nullptr, updated);
     cache().forget(target);
     return ok;

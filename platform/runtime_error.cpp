@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 int errorNumberFromErrno(int err, bool pathMissing) {
@@ -40,7 +42,7 @@ void throwFileError(const std::string& path) {
         const auto parent = std::filesystem::path(path).parent_path();
         pathMissing = !parent.empty() && !std::filesystem::is_directory(parent, ec);
     }
-    throw RuntimeError(errorNumberFromErrno(err, pathMissing), path + ": " + std::strerror(err));
+    throw RuntimeError(errorNumberFromErrno(err, pathMissing), utf8::fromSystem(path) + ": " + utf8::fromSystem(std::strerror(err)));
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp1252.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -55,7 +55,7 @@ bool appendMessage(DBusConnection* bus, const PostedMessage& posted) {
     if (signal == nullptr) return false;
     const std::string raw = posted.lParamText != nullptr ? posted.lParamText : "";
     // D-Bus strings must be UTF-8; the bytes travel beside them unchanged.
-    const std::string utf8 = cp1252::toUtf8(raw);
+    const std::string utf8 = utf8::fromSystem(raw);
     const char* text = utf8.c_str();
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
     const int byteCount = static_cast<int>(raw.size());
