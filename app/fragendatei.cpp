@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include <QString>
-
+#include "app/vergleich.h"
 #include "common/texte.h"
-#include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
+#include "platform/unicode/unicode.h"
 
 namespace app {
 namespace {
@@ -72,10 +72,9 @@ int FragenDatei::ZeilenZaehlen() {
     std::vector<char> puffer(kBlock);
     long zeilen = 0;
     bool offeneZeile = false;
-    // The encoding test needs all bytes; a sequence split between blocks is kept apart.
-    std::string alles;
+    platform::EncodingDetector kodierung;
     while (const std::size_t n = Lesen(f.get(), puffer.data(), pfad_)) {
-        alles.append(puffer.data(), n);
+        kodierung.feed(std::string_view(puffer.data(), n));
         for (const char* p = puffer.data(); p < puffer.data() + n;) {
             const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(puffer.data() + n - p));
             if (!lf) {
@@ -94,7 +93,7 @@ int FragenDatei::ZeilenZaehlen() {
             6, "Die Fragendatei " + common::AussenText(Anzeigename(pfad_)) + " hat mehr als " +
                    std::to_string(kHoechstZeilen) +
                    " Zeilen.~Bitte teilen Sie sie in kleinere Dateien auf.");
-    utf8_ = platform::cp1252::isUtf8Text(alles);
+    kodierung_ = kodierung.result();
     return static_cast<int>(zeilen);
 }
 
@@ -129,11 +128,8 @@ std::optional<std::string> FragenDatei::RoheZeile(int n) const {
 }
 
 std::string FragenDatei::Umwandeln(const std::string& roh) const {
-    if (!utf8_) return common::WandleUmlaute(roh);
-    const QString zusammengesetzt =
-        QString::fromUtf8(roh.data(), static_cast<qsizetype>(roh.size()))
-            .normalized(QString::NormalizationForm_C);
-    return platform::cp1252::fromUtf8(zusammengesetzt.toStdString());
+    const std::string text = platform::decodeText(roh, kodierung_);
+    return IstUtf8() ? platform::unicode::nfc(text) : text;
 }
 
 std::optional<std::string> FragenDatei::Zeile(int n) const {
@@ -150,7 +146,7 @@ std::string OhneRandLeerzeichen(const std::string& text) {
 }
 
 bool IstFrage(const std::string& text, int laenge) {
-    if (text.empty() || text.front() == '.') return false;
+    if (text.empty() || text.front() == '.' || NurSteuerzeichen(text)) return false;
     if (laenge == 0 && text.find(' ') == std::string::npos) return false;
     return true;
 }

@@ -37,8 +37,8 @@ std::string GrosseDatei() {
     bytes.reserve(kZeilen * 62);
     char zeile[64];
     for (int i = 1; i <= kZeilen; ++i) {
-        std::snprintf(zeile, sizeof zeile,
-                      "Zeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.", i);
+        std::snprintf(zeile, sizeof zeile, "Zeile %05d: Der frühe Vogel fängt den Wurm, sagt man.",
+                      i);
         std::string z = zeile;
         z.resize(60, '.');
         bytes += z + "\r\n";

@@ -1,38 +1,52 @@
 #include "common/textsuche.h"
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 
-#include "platform/cp1252.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 
 namespace common {
 namespace {
 
-char AsciiKlein(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+char32_t AsciiKlein(char32_t c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
 }
 
-bool PasstAn(std::string_view text, std::size_t pos, std::string_view suche) {
+bool PasstAn(std::u32string_view text, std::size_t pos, std::u32string_view suche) {
     for (std::size_t i = 0; i < suche.size(); ++i) {
-        const char s = suche[i];
+        const char32_t s = suche[i];
         if (s != '?' && AsciiKlein(s) != AsciiKlein(text[pos + i])) return false;
     }
     return true;
 }
 
+// 0-based position of the first match at or after `ab`, npos for none.
+std::size_t Suchen(std::u32string_view text, std::u32string_view suche, std::size_t ab) {
+    if (suche.empty() || suche.size() > text.size()) return std::u32string_view::npos;
+    const std::size_t letzte = text.size() - suche.size();
+    for (std::size_t pos = ab; pos <= letzte; ++pos)
+        if (PasstAn(text, pos, suche)) return pos;
+    return std::u32string_view::npos;
+}
+
+std::u32string Gefaltet(std::string_view text) {
+    std::u32string z = platform::utf8::toCodePoints(text);
+    for (char32_t& c : z) c = platform::unicode::fold(c);
+    return z;
+}
+
 }  // namespace
 
 std::size_t QInStr2(std::size_t start, std::string_view text, std::string_view suche) {
-    if (suche.empty() || suche.size() > text.size()) return 0;
-    const std::size_t ab = start < 1 ? 0 : start - 1;
-    const std::size_t letzte = text.size() - suche.size();
-    for (std::size_t pos = ab; pos <= letzte; ++pos)
-        if (PasstAn(text, pos, suche)) return pos + 1;
-    return 0;
+    const std::u32string t = platform::utf8::toCodePoints(text);
+    const std::u32string s = platform::utf8::toCodePoints(suche);
+    const std::size_t p = Suchen(t, s, start < 1 ? 0 : start - 1);
+    return p == std::u32string::npos ? 0 : p + 1;
 }
 
 std::size_t InCount(std::string_view text, std::string_view suche) {
+    // UTF-8 is self-synchronising: a byte match of a whole text is a match of characters.
     if (suche.empty()) return 0;
     std::size_t anzahl = 0;
     for (std::size_t pos = text.find(suche); pos != std::string_view::npos;
@@ -44,13 +58,13 @@ std::size_t InCount(std::string_view text, std::string_view suche) {
 std::vector<std::size_t> Fundstellen(const std::string& text, const std::string& suche) {
     std::vector<std::size_t> stellen;
     if (suche.empty()) return stellen;
-    const std::string klein = platform::cp1252::lower(text);
-    const std::string sucheKlein = platform::cp1252::lower(suche);
+    const std::u32string klein = Gefaltet(text);
+    const std::u32string sucheKlein = Gefaltet(suche);
     // The text behind an inserted replacement is the original text behind the match, so the
     // search runs on the original once, never on a rebuilt text.
-    for (std::size_t p = QInStr2(1, klein, sucheKlein); p != 0;
-         p = QInStr2(p + suche.size(), klein, sucheKlein))
-        stellen.push_back(p - 1);
+    for (std::size_t p = Suchen(klein, sucheKlein, 0); p != std::u32string::npos;
+         p = Suchen(klein, sucheKlein, p + sucheKlein.size()))
+        stellen.push_back(p);
     return stellen;
 }
 
@@ -58,15 +72,18 @@ std::string AllesErsetzen(const std::string& text, const std::string& suche,
                           const std::string& ersatz, std::size_t& anzahl) {
     const auto stellen = Fundstellen(text, suche);
     anzahl = stellen.size();
+    const std::u32string zeichen = platform::utf8::toCodePoints(text);
+    const std::size_t laenge = platform::utf8::length(suche);
     std::string ergebnis;
     ergebnis.reserve(text.size() + stellen.size() * ersatz.size());
     std::size_t weiter = 0;
     for (std::size_t s : stellen) {
-        ergebnis.append(text, weiter, s - weiter);
+        ergebnis +=
+            platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(weiter, s - weiter));
         ergebnis += ersatz;
-        weiter = s + suche.size();
+        weiter = s + laenge;
     }
-    ergebnis.append(text, weiter, std::string::npos);
+    ergebnis += platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(weiter));
     return ergebnis;
 }
 
@@ -83,67 +100,13 @@ std::vector<std::string> ZeilenTeilen(const std::string& block) {
     return zeilen;
 }
 
-namespace {
-
-// The sort key of a line: lower case, and the accented letters of Windows-1252 under their
-// base letters (ä with a, ß as ss), as a German reader looks them up.
-std::string Sortierschluessel(const std::string& zeile) {
-    static const auto basis = [] {
-        std::array<const char*, 256> b{};
-        const auto setze = [&b](const char* zeichen, const char* wert) {
-            for (const char* z = zeichen; *z; ++z) b[static_cast<unsigned char>(*z)] = wert;
-        };
-        setze("\xE0\xE1\xE2\xE3\xE4\xE5", "a");
-        setze("\xE7", "c");
-        setze("\xE8\xE9\xEA\xEB", "e");
-        setze("\xEC\xED\xEE\xEF", "i");
-        setze("\xF1", "n");
-        setze("\xF2\xF3\xF4\xF5\xF6\xF8", "o");
-        setze("\xF9\xFA\xFB\xFC", "u");
-        setze("\xFD\xFF", "y");
-        setze("\x9A", "s");
-        setze("\x9E", "z");
-        setze("\xDF", "ss");
-        setze("\xE6", "ae");
-        setze("\x9C", "oe");
-        return b;
-    }();
-    std::string schluessel;
-    schluessel.reserve(zeile.size());
-    for (const char c : platform::cp1252::lower(zeile)) {
-        const char* b = basis[static_cast<unsigned char>(c)];
-        if (b)
-            schluessel += b;
-        else
-            schluessel += c;
-    }
-    return schluessel;
-}
-
-bool Vor(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-}
-
-}  // namespace
-
 std::vector<std::size_t> SortierFolge(const std::vector<std::string>& zeilen) {
-    struct Schluessel {
-        std::string basis, klein;
-    };
-    std::vector<Schluessel> schluessel;
-    schluessel.reserve(zeilen.size());
-    for (const auto& z : zeilen)
-        schluessel.push_back({Sortierschluessel(z), platform::cp1252::lower(z)});
     std::vector<std::size_t> folge(zeilen.size());
     std::iota(folge.begin(), folge.end(), 0);
-    // Base letters first; lines equal there stand in the order of their small letters
-    // (plain before accented), and equal lines keep their order.
+    // German collation: letter case ignored, accented letters right after their base letters;
+    // lines equal there keep their order.
     std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
-        if (schluessel[a].basis != schluessel[b].basis)
-            return Vor(schluessel[a].basis, schluessel[b].basis);
-        return Vor(schluessel[a].klein, schluessel[b].klein);
+        return platform::unicode::compareGerman(zeilen[a], zeilen[b]) < 0;
     });
     return folge;
 }

@@ -10,10 +10,11 @@
 #include "common/schritte.h"
 #include "common/texte.h"
 #include "common/ton.h"
-#include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
 #include "programm.h"
 
 namespace env {
@@ -46,8 +47,7 @@ std::string MarkeLesen(const std::string& pfad) {
     if (!ein) platform::throwFileError(pfad);
     std::string roh{std::istreambuf_iterator<char>(ein), {}};
     if (ein.bad()) platform::throwFileError(pfad);
-    // An administrator's editor on this platform writes UTF-8; the program's texts are 1252.
-    if (platform::cp1252::isUtf8Text(roh)) roh = platform::cp1252::fromUtf8(roh);
+    roh = platform::decodeText(roh, platform::detectEncoding(roh));
 
     std::string text, zeile;
     bool offen = false;
@@ -95,7 +95,7 @@ void NurLesenPruefen(const std::string& befehlszeile) {
     std::string text;
     common::SchritteUeberspringen({
         [&] {
-            if (platform::cp1252::lower(befehlszeile).find("readonly") != std::string::npos)
+            if (platform::unicode::lower(befehlszeile).find("readonly") != std::string::npos)
                 NurLesen = 1;
         },
         [&] {

@@ -18,8 +18,8 @@
 
 #include "platform/cp1252.h"
 #include "platform/encoding.h"
-#include "platform/utf8.h"
 #include "platform/folders.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -260,8 +260,7 @@ Location locate(const char* file) {
 int copyOut(std::string_view text, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
     // A cut value ends before a character, never inside one.
-    const std::size_t n =
-        utf8::truncateBytes(text, static_cast<std::size_t>(size - 1)).size();
+    const std::size_t n = utf8::truncateBytes(text, static_cast<std::size_t>(size - 1)).size();
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -463,8 +462,7 @@ int readProfile(const char* section, const char* key, const char* defaultValue, 
     }
     if (!section)
         return copyDecodedList(
-            distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer,
-            size);
+            distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer, size);
     const Section* s = p->findSection(encodeValue(trim(section)));
     if (!key) {
         if (!s) return copyList({}, buffer, size);

@@ -66,7 +66,7 @@ void TextEdit::Einfuegen() {
 
 void TextEdit::DateinameEinfuegen() {
     DateiWahl wahl;
-    wahl.titel = common::ZuQt("W\xE4hle Sie eine Datei");
+    wahl.titel = common::ZuQt("Wähle Sie eine Datei");
     wahl.filter = {QStringLiteral("Alles (*)"), QStringLiteral("Programme (*.exe *.com *.bat)"),
                    QStringLiteral("Ton (*.wav *.mid *.voc)"),
                    QStringLiteral("Bilder (*.bmp *.ico *.wmf *.pcx *.gif *.tif)")};
@@ -79,6 +79,9 @@ void TextEdit::DateinameEinfuegen() {
 
 void TextEdit::DosZuAnsi() {
     if (!Schreibbar()) return;
+    // DOS letters are bytes a Windows-1252 reading turned into „ ” á and the like; a UTF-8
+    // file has no such bytes, and its „ ” á are meant as they are.
+    if (ladung_ && ladung_->utf8) return;
     const int caret = Text->textCursor().position();
     Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
     QTextCursor c = Text->textCursor();
@@ -117,7 +120,7 @@ void TextEdit::Sortieren() {
     zeilen.removeLast();
     std::vector<std::string> schluessel;
     schluessel.reserve(std::size_t(zeilen.size()));
-    for (const QString& z : zeilen) schluessel.push_back(Spiegeln(z).text);
+    for (const QString& z : zeilen) schluessel.push_back(z.toStdString());
     QStringList sortiert;
     sortiert.reserve(zeilen.size());
     for (std::size_t i : common::SortierFolge(schluessel)) sortiert.push_back(zeilen[qsizetype(i)]);

@@ -121,8 +121,8 @@ std::string nfc(std::string_view text) {
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         status = U_ZERO_ERROR;
         out.assign(std::size_t(length), u'\0');
-        length = unorm2_normalize(n, source.data(), int32_t(source.size()), out.data(), length,
-                                  &status);
+        length =
+            unorm2_normalize(n, source.data(), int32_t(source.size()), out.data(), length, &status);
     }
     if (U_FAILURE(status)) return std::string(text);
     out.resize(std::size_t(length));
@@ -137,8 +137,8 @@ int compareGerman(std::string_view a, std::string_view b) {
     UCollator* c = germanCollator();
     UErrorCode status = U_ZERO_ERROR;
     if (c) {
-        const UCollationResult r = ucol_strcollUTF8(c, a.data(), int32_t(a.size()), b.data(),
-                                                    int32_t(b.size()), &status);
+        const UCollationResult r =
+            ucol_strcollUTF8(c, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
         if (U_SUCCESS(status)) return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
     }
     const std::string x = lower(a), y = lower(b);

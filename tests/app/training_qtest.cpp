@@ -154,7 +154,7 @@ class TrainingTest : public QObject {
         QCOMPARE(lauf.gezeigt.size(), size_t(1));
         const Anzeige& merken = lauf.gezeigt[0];
         QCOMPARE(merken.name, QStringLiteral("InfoText"));
-        QCOMPARE(merken.text, Q("Die T\xFCr, Nr. 12!"));
+        QCOMPARE(merken.text, Q("Die Tür, Nr. 12!"));
         QCOMPARE(merken.schrift.pointSizeF(), lauf.main->Eingabe->font().pointSizeF());
         QCOMPARE(QFontInfo(merken.schrift).family(),
                  QFontInfo(lauf.main->Eingabe->font()).family());
@@ -164,21 +164,21 @@ class TrainingTest : public QObject {
                  QStringLiteral("Bitte jetzt den gezeigten Text wieder eingeben."));
         QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage"));
         QCOMPARE(lauf.Text("BezNote"), QString());
-        QCOMPARE(lauf.Knopf(), Q("Tsch\xFC\xDF"));
+        QCOMPARE(lauf.Knopf(), Q("Tschüß"));
         QCOMPARE(lauf.Text("BezZeit"), QStringLiteral("10:15"));
 
         // Case counts by default: wrong; the same text again, the answer still in the box.
-        lauf.Antworten(Q("DIE T\xDCR"));
+        lauf.Antworten(Q("DIE TÜR"));
         QCOMPARE(lauf.gezeigt.size(), size_t(3));
         QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
         QCOMPARE(lauf.gezeigt[1].text, Q("Oh nein, das ist leider falsch."));
-        QCOMPARE(lauf.gezeigt[2].text, Q("Die T\xFCr, Nr. 12!"));
-        QCOMPARE(lauf.main->Eingabe->text(), Q("DIE T\xDCR"));
+        QCOMPARE(lauf.gezeigt[2].text, Q("Die Tür, Nr. 12!"));
+        QCOMPARE(lauf.main->Eingabe->text(), Q("DIE TÜR"));
         QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage"));
         QCOMPARE(lauf.Text("BezNote"), QStringLiteral("Note : 6"));
 
         // Punctuation and blanks do not count: right; a new question starts.
-        lauf.Antworten(Q("Die T\xFCrNr"));
+        lauf.Antworten(Q("Die TürNr"));
         QCOMPARE(lauf.gezeigt.size(), size_t(5));
         QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
         QCOMPARE(lauf.gezeigt[3].text, Q("Sehr gut, das ist richtig."));
@@ -224,8 +224,7 @@ class TrainingTest : public QObject {
         QCOMPARE(lauf.main->Beendet(), beendet);
         QCOMPARE(lauf.screen.boxes.size(), size_t(beendet ? 1 : 0));
         if (!beendet) return;
-        QCOMPARE(lauf.screen.boxes[0].text,
-                 std::string("Leider nicht gen\xFCgend Daten vorhanden!"));
+        QCOMPARE(lauf.screen.boxes[0].text, std::string("Leider nicht genügend Daten vorhanden!"));
         QCOMPARE(lauf.screen.boxes[0].title, std::string("Fehler"));
         QVERIFY(lauf.screen.boxes[0].buttons == platform::Buttons::Ok);
         QVERIFY(lauf.Protokoll().rfind("Das waren die 0  Fragen vom ", 0) == 0);
@@ -289,7 +288,7 @@ class TrainingTest : public QObject {
         for (int i = 0; i < 3; ++i) lauf.Antworten(QStringLiteral("Zwei Worte"));
         QCOMPARE(lauf.Knopf(), QStringLiteral("1\n Frage"));
         lauf.Antworten(QStringLiteral("Zwei Worte"));
-        QCOMPARE(lauf.Knopf(), Q("Tsch\xFC\xDF"));
+        QCOMPARE(lauf.Knopf(), Q("Tschüß"));
         QMetaObject::invokeMethod(fragen, "aboutToShow");
         QVERIFY(lauf.Teil<QAction>("mnuSetup")->isEnabled());
         QVERIFY(lauf.main->close());
@@ -369,7 +368,7 @@ class TrainingTest : public QObject {
         lauf.Teil<QAction>("mnuSetup")->trigger();
         QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("Setup"));
 
-        lauf.Antworten(Q("die t\xFCr nr"));
+        lauf.Antworten(Q("die tür nr"));
         QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("InfoText"));
         QCOMPARE(lauf.gezeigt[lauf.gezeigt.size() - 2].name, QStringLiteral("InfoRichtig"));
 
@@ -459,9 +458,9 @@ class TrainingTest : public QObject {
         QCOMPARE(lauf.gezeigt[0].schrift.pointSizeF(), 14.0);
         QCOMPARE(lauf.gezeigt[0].grund, QColor(255, 255, 255));
 
-        lauf.Antworten(Q("die t\xFCr nr 12"));  // punctuation counts now
+        lauf.Antworten(Q("die tür nr 12"));  // punctuation counts now
         QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
-        lauf.Antworten(Q("DIE T\xDCR, NR. 12!"));
+        lauf.Antworten(Q("DIE TÜR, NR. 12!"));
         QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
 
         // Moved by the user: the message windows follow; the place is stored at the end.

@@ -27,9 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SuchFall{"from_start_skips_earlier", 2, "Hund und Hund", "Hund", 10},
                       SuchFall{"ascii_case_ignored", 1, "ein HUND", "hund", 5},
                       SuchFall{"wildcard_any_char", 1, "die Hand", "H?nd", 5},
-                      SuchFall{"wildcard_matches_umlaut", 1, "H\xE4nde", "H?nde", 1},
-                      SuchFall{"umlaut_case_not_folded", 1, "\xE4rger", "\xC4RGER", 0},
-                      SuchFall{"umlaut_exact_rest_folded", 1, "\xE4rger", "\xE4RGER", 1},
+                      SuchFall{"wildcard_matches_umlaut", 1, "Hände", "H?nde", 1},
+                      SuchFall{"umlaut_case_not_folded", 1, "ärger", "ÄRGER", 0},
+                      SuchFall{"umlaut_exact_rest_folded", 1, "ärger", "äRGER", 1},
                       SuchFall{"no_match", 1, "Katze", "Hund", 0},
                       SuchFall{"start_past_end", 9, "Hund", "Hund", 0},
                       SuchFall{"match_at_very_end", 1, "abc", "c", 3},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErsetzFall{"replacement_contains_search", "Hund und Hund", "Hund", "Hunde",
                    "Hunde und Hunde", 2},
         ErsetzFall{"wildcard", "Hund und Hand", "H?nd", "Katze", "Katze und Katze", 2},
-        ErsetzFall{"umlaut_case_folded_both_sides", "\xC4rger \xE4RGER", "\xE4rger", "x", "x x", 2},
+        ErsetzFall{"umlaut_case_folded_both_sides", "Ärger äRGER", "ärger", "x", "x x", 2},
         ErsetzFall{"adjacent_matches", "aaaa", "aa", "b", "bb", 2},
         ErsetzFall{"doubling_stops", "~a~", "~", "~~", "~~a~~", 2},
         ErsetzFall{"none", "Katze", "Hund", "x", "Katze", 0},
@@ -93,15 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SortFall{"lone_cr_cuts", "b\rA", "A\r\nb"},
                       SortFall{"lone_lf_stays_in_line", "z\na\r\nb", "b\r\nz\na"},
                       SortFall{"equal_keys_keep_order", "b\r\nB\r\na", "a\r\nb\r\nB"},
-                      SortFall{"umlauts_by_lowered_key", "\xF6m\r\n\xD6l", "\xD6l\r\n\xF6m"},
-                      SortFall{"umlaut_beside_its_base_letter", "birne\r\n\xE4rger\r\napfel",
-                               "apfel\r\n\xE4rger\r\nbirne"},
+                      SortFall{"umlauts_by_lowered_key", "öm\r\nÖl", "Öl\r\nöm"},
+                      SortFall{"umlaut_beside_its_base_letter", "birne\r\närger\r\napfel",
+                               "apfel\r\närger\r\nbirne"},
                       SortFall{"sharp_s_as_ss",
-                               "stra\xDF"
+                               "straß"
                                "e\r\nstrasse\r\nstrasze",
-                               "strasse\r\nstra\xDF"
+                               "strasse\r\nstraß"
                                "e\r\nstrasze"},
-                      SortFall{"plain_before_accented", "\344b\r\nab", "ab\r\n\344b"},
+                      SortFall{"plain_before_accented", "äb\r\nab", "ab\r\näb"},
                       SortFall{"empty_selection", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

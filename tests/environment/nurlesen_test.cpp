@@ -68,8 +68,10 @@ TEST_F(NurLesenTest, MarkerFile) {
         {"marker_in_parent", nullptr, "Schulnetz", "Schulnetz"},
         {"current_folder_wins", "hier", "oben", "hier"},
         {"name_in_any_letter_case", "klein", nullptr, "klein", "readonly.txt"},
-        {"utf8_text_shown_in_program_text", "Schreibschutz f\xC3\xBCr alle", nullptr,
-         "Schreibschutz f\xFCr alle"},
+        {"utf8_text_shown_in_program_text", "Schreibschutz f\xC3\xBCr alle \xE2\x86\x92 \xC5\x81",
+         nullptr, "Schreibschutz für alle → Ł"},
+        {"windows_1252_text_decoded", "Schreibschutz f\xFCr alle \x84gut\x93", nullptr,
+         "Schreibschutz für alle „gut“"},
     };
     for (const Zeile& z : zeilen) {
         SCOPED_TRACE(z.name);

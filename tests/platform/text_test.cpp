@@ -35,12 +35,12 @@ TEST_P(Detection, GivesTheSameAnswerBlockByBlock) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, Detection,
     ::testing::Values(DetectRow{"ascii_is_1252", "plain text\r\n", Encoding::Windows1252},
-                      DetectRow{"utf8_multibyte", "Dvo\xC5\x99\xC3\xA1k \xE2\x86\x92 3 \xE2\x82\xAC",
-                                Encoding::Utf8},
+                      DetectRow{"utf8_multibyte",
+                                "Dvo\xC5\x99\xC3\xA1k \xE2\x86\x92 3 \xE2\x82\xAC", Encoding::Utf8},
                       DetectRow{"bom_alone", "\xEF\xBB\xBFplain", Encoding::Utf8Bom},
                       DetectRow{"ansi_umlaut", "T\xFCr", Encoding::Windows1252},
-                      DetectRow{"ansi_typography_is_not_dos",
-                                "\x84Hallo\x93 \x85 m\xE1s \xE4", Encoding::Windows1252},
+                      DetectRow{"ansi_typography_is_not_dos", "\x84Hallo\x93 \x85 m\xE1s \xE4",
+                                Encoding::Windows1252},
                       DetectRow{"ansi_quotes_without_umlaut_look_dos", "\x84Hallo\x94",
                                 Encoding::Dos},
                       DetectRow{"dos_umlauts", "Gr\x81\xE1 \x84\x94\x8E\x99\x9A", Encoding::Dos},
@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Decoding, DosFileGetsItsUmlauts) {
-    EXPECT_EQ(platform::decodeText("Gr\x81\xE1 \x84\x94\x8E\x99\x9A", Encoding::Dos),
-              "Grüß äöÄÖÜ");
+    EXPECT_EQ(platform::decodeText("Gr\x81\xE1 \x84\x94\x8E\x99\x9A", Encoding::Dos), "Grüß äöÄÖÜ");
 }
 
 TEST(Decoding, AnsiTypographyStays) {
@@ -80,15 +79,14 @@ TEST_P(SettingsValue, ComesBackUnchanged) {
     EXPECT_EQ(stored == platform::cp1252::encode(GetParam().text).value_or("-"), GetParam().ansi);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SettingsValue,
-    ::testing::Values(ValueRow{"ascii", "Arial;10;0;0;0;0;16777215;", true},
-                      ValueRow{"umlaut_stays_1252", "Jürgen", true},
-                      ValueRow{"polish_becomes_utf8", "Łukasz", false},
-                      ValueRow{"font_outside_1252", "Noto Sans 日本語", false},
-                      ValueRow{"1252_that_reads_as_utf8", "Ã¤", false},
-                      ValueRow{"empty", "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsValue,
+                         ::testing::Values(ValueRow{"ascii", "Arial;10;0;0;0;0;16777215;", true},
+                                           ValueRow{"umlaut_stays_1252", "Jürgen", true},
+                                           ValueRow{"polish_becomes_utf8", "Łukasz", false},
+                                           ValueRow{"font_outside_1252", "Noto Sans 日本語", false},
+                                           ValueRow{"1252_that_reads_as_utf8", "Ã¤", false},
+                                           ValueRow{"empty", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CaseRow {
     const char* name;
@@ -103,14 +101,14 @@ TEST_P(CaseFolding, SimpleCaseMapping) {
               GetParam().same);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CaseFolding,
-    ::testing::Values(CaseRow{"l_stroke", "Łódź", "łÓDŹ", true}, CaseRow{"umlaut", "Ä", "ä", true},
-                      CaseRow{"sigma_final_sigma", "ΣΑΣ", "σας", true},
-                      CaseRow{"sharp_s_is_not_ss", "ß", "SS", false},
-                      CaseRow{"sharp_s_itself", "ß", "ß", true},
-                      CaseRow{"a_is_not_a_umlaut", "a", "ä", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, CaseFolding,
+                         ::testing::Values(CaseRow{"l_stroke", "Łódź", "łÓDŹ", true},
+                                           CaseRow{"umlaut", "Ä", "ä", true},
+                                           CaseRow{"sigma_final_sigma", "ΣΑΣ", "σας", true},
+                                           CaseRow{"sharp_s_is_not_ss", "ß", "SS", false},
+                                           CaseRow{"sharp_s_itself", "ß", "ß", true},
+                                           CaseRow{"a_is_not_a_umlaut", "a", "ä", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaseMapping, KeepsTheNumberOfCharacters) {
     EXPECT_EQ(platform::unicode::upper("straße łódź"), "STRAßE ŁÓDŹ");

@@ -161,14 +161,14 @@ class TextEditTest : public QObject {
         screen->typeNext(std::string("a~b"));
         Taste(Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(screen->boxes.size(), std::size_t(2));
-        QCOMPARE(screen->boxes[1].text, std::string("\xBB"
-                                                    "a|b\xAB nicht gefunden."));
+        QCOMPARE(screen->boxes[1].text, std::string("»"
+                                                    "a|b« nicht gefunden."));
         screen->typeNext(std::string("a~b"));
         screen->typeNext(std::nullopt);
         Taste(Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(screen->inputCalls.back().prompt,
-                 std::string("Bitte einen Text eingeben, der Anstelle von \xBB"
-                             "a|b\xAB "
+                 std::string("Bitte einen Text eingeben, der Anstelle von »"
+                             "a|b« "
                              "eingesetzt werden soll."));
         QCOMPARE(screen->inputCalls.back().proposal, std::string("a~b"));
     }
@@ -190,7 +190,7 @@ class TextEditTest : public QObject {
             QCOMPARE(Inhalt(), bytes);
             return;
         }
-        QCOMPARE(Inhalt(), std::string("Textdatei zu gro\xDF..."));
+        QCOMPARE(Inhalt(), std::string("Textdatei zu groß..."));
         // Neither typing, a command nor saving may put that text into the file.
         Taste(Qt::Key_A);
         Befehl("PulSpeichern")->trigger();
@@ -363,7 +363,7 @@ class TextEditTest : public QObject {
         Schliessfeld();
         QCOMPARE(screen->boxes.size(), std::size_t(1));
         QCOMPARE(screen->boxes[0].text,
-                 std::string("Text wurde ver\xE4ndert. \xC4nderungen jetzt speichern ?"));
+                 std::string("Text wurde verändert. Änderungen jetzt speichern ?"));
         QCOMPARE(screen->boxes[0].buttons, platform::Buttons::YesNo);
         QCOMPARE(screen->boxes[0].icon, platform::Icon::Question);
         QVERIFY(editor->isHidden());
@@ -442,13 +442,13 @@ class TextEditTest : public QObject {
         QCOMPARE(screen->inputCalls[0].title, std::string("Ersetzen"));
         QCOMPARE(screen->inputCalls[0].prompt,
                  std::string("Bitte einen Suchtext eingeben, der ersetzt werden soll.\r\n\r\nAls "
-                             "Platzhalter ist \xBB?\xAB erlaubt.\r\n\r\nGro\xDF-/Kleinschrift "
+                             "Platzhalter ist »?« erlaubt.\r\n\r\nGroß-/Kleinschrift "
                              "wird ignoriert."));
         QCOMPARE(screen->inputCalls[1].title, std::string("Ersetzen"));
         QCOMPARE(screen->inputCalls[1].proposal, common::VonQt(suche));
-        QCOMPARE(screen->inputCalls[1].prompt, "Bitte einen Text eingeben, der Anstelle von \xBB" +
+        QCOMPARE(screen->inputCalls[1].prompt, "Bitte einen Text eingeben, der Anstelle von »" +
                                                    common::VonQt(suche) +
-                                                   "\xAB eingesetzt werden soll.");
+                                                   "« eingesetzt werden soll.");
         QCOMPARE(screen->boxes.back().text, std::to_string(anzahl) + " Textteile ersetzt.");
         QCOMPARE(screen->boxes.back().icon, platform::Icon::Information);
         QCOMPARE(editor->Geaendert(), 1);
@@ -500,12 +500,12 @@ class TextEditTest : public QObject {
         QCOMPARE(screen->inputCalls.size(), std::size_t(1));
         QCOMPARE(screen->inputCalls[0].title, std::string("Suchen"));
         QCOMPARE(screen->inputCalls[0].prompt,
-                 std::string("Bitte einen Suchtext eingeben.\r\n\r\nAls Platzhalter ist \xBB?\xAB "
-                             "erlaubt.\r\n\r\nGro\xDF-/Kleinschrift wird ignoriert."));
+                 std::string("Bitte einen Suchtext eingeben.\r\n\r\nAls Platzhalter ist »?« "
+                             "erlaubt.\r\n\r\nGroß-/Kleinschrift wird ignoriert."));
         const QTextCursor c = Text()->textCursor();
         if (gefunden < 0) {
             QCOMPARE(screen->boxes.size(), std::size_t(1));
-            QCOMPARE(screen->boxes[0].text, "\xBB" + common::VonQt(suche) + "\xAB nicht gefunden.");
+            QCOMPARE(screen->boxes[0].text, "»" + common::VonQt(suche) + "« nicht gefunden.");
             QCOMPARE(screen->boxes[0].title, std::string("Hinweis"));
             QCOMPARE(c.position(), 0);
             return;
@@ -519,7 +519,7 @@ class TextEditTest : public QObject {
     void searchLowersTheTextInTheSecondPassOnly() {
         OeffnenMit("\xE4rger \xC4rger");
         Markieren(1, 1);
-        screen->typeNext(std::string("\xE4rger"));
+        screen->typeNext(std::string("ärger"));
         Taste(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(screen->boxes.empty());
         QCOMPARE(Text()->textCursor().selectionStart(), 0);
@@ -662,13 +662,13 @@ class TextEditTest : public QObject {
             "e \x8E\x99\x9A");
         Markieren(2, 2);
         Befehl("PulASCII2ANSI")->trigger();
-        QCOMPARE(Inhalt(), std::string("Gr\xFC\xDF"
-                                       "e \xC4\xD6\xDC"));
+        QCOMPARE(Inhalt(), std::string("Grüß"
+                                       "e ÄÖÜ"));
         QCOMPARE(Text()->textCursor().position(), 2);
         Markieren(0, 9);
         Befehl("mnuMarkLcase")->trigger();
-        QCOMPARE(Inhalt(), std::string("gr\xFC\xDF"
-                                       "e \xE4\xF6\xFC"));
+        QCOMPARE(Inhalt(), std::string("grüß"
+                                       "e äöü"));
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TempHome::read(Pfad()), std::string("gr\xFC\xDF"
                                                      "e \xE4\xF6\xFC"));
