@@ -55,6 +55,10 @@ class TextEditTest : public QObject {
         return a;
     }
     std::string Inhalt() { return common::VonQt(Text()->toPlainText()); }
+    static std::string ZeilenAusDatei(std::string text) {
+        for (std::size_t p; (p = text.find("\r\n")) != std::string::npos;) text.replace(p, 2, "\n");
+        return text;
+    }
 
     // Shows the editor on `name` as the training window does and waits for the load.
     void Oeffnen(const char* name = "Daten.Txt") {
@@ -68,6 +72,13 @@ class TextEditTest : public QObject {
     void OeffnenMit(const std::string& bytes) {
         TempHome::write(Pfad(), bytes);
         Oeffnen();
+    }
+    // Characters a keyboard layout or input method delivers as text with no key code.
+    void Tippen(const QString& text) {
+        QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QKeyEvent los(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(Text(), &druck);
+        QCoreApplication::sendEvent(Text(), &los);
     }
     void Taste(int taste, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QTest::keyClick(Text(), Qt::Key(taste), mod);
@@ -563,6 +574,61 @@ class TextEditTest : public QObject {
         QCOMPARE(editor->Geaendert(), 1);
     }
 
+    // Every command on a UTF-8 file keeps the characters Windows-1252 lacks.
+    void utf8FileKeepsEveryCharacterThroughTheCommands() {
+        OeffnenMit("Dvořák x Łódź\r\nra → 3 € 😀\r\nłł e\xCC\x81\r\n");
+        // "łł" is found as itself, never as "ra".
+        screen->typeNext(std::string("łł"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(Text()->textCursor().selectedText(), QString::fromUtf8("łł"));
+        // "?" stands for one character, an emoji too.
+        Markieren(0, 0);
+        screen->typeNext(std::string("3 € ?"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(Text()->textCursor().selectedText(), QString::fromUtf8("3 € 😀"));
+        screen->typeNext(std::string("x"));
+        screen->typeNext(std::string("ółw"));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.back().text, std::string("1 Textteile ersetzt."));
+        Befehl("PulASCII2ANSI")->trigger();
+        Text()->selectAll();
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+        // The selection ends with a line end: the empty line sorts first.
+        const std::string erwartet = "\r\nDvořák ółw Łódź\r\nłł e\xCC\x81\r\nra → 3 € 😀";
+        QCOMPARE(Inhalt(), ZeilenAusDatei(erwartet));
+        const auto boxen = screen->boxes.size();
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), boxen);  // a UTF-8 file needs no notice
+        QCOMPARE(TempHome::read(Pfad()), erwartet);
+    }
+
+    void windows1252FileStaysWhileEveryCharacterFits() {
+        OeffnenMit("T\xFCr \x84zu\x93\r\n");
+        Tippen(QString::fromUtf8("ä€"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(TempHome::read(Pfad()), std::string("\xE4\x80T\xFCr \x84zu\x93\r\n"));
+    }
+
+    void characterOutsideWindows1252SavesAsUtf8WithANotice() {
+        OeffnenMit("T\xFCr \x84zu\x93\r\nzwei\r\n");
+        Tippen(QString::fromUtf8("Ł→😀"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(screen->boxes[0].text,
+                 std::string("Der Text enthält Zeichen, die im Zeichensatz Windows-1252 der Datei "
+                             "DATEN.TXT nicht vorkommen.\r\nDie Datei wird deshalb im Format "
+                             "UTF-8 gespeichert, damit kein Zeichen verloren geht."));
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Information);
+        QCOMPARE(TempHome::read(Pfad()), std::string("Ł→😀Tür „zu“\r\nzwei\r\n"));
+        // From now on the file is UTF-8: saving again asks nothing.
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(TempHome::read(Pfad()), std::string("Ł→😀xTür „zu“\r\nzwei\r\n"));
+    }
+
     void sortButtonSortsTheSelectedLinesOnly() {
         OeffnenMit("kopf\r\nz\r\ny\r\nfuss");
         Markieren(5, 8);  // "z\ny"
@@ -682,6 +748,10 @@ class TextEditTest : public QObject {
         QTest::newRow("empty_text") << QByteArray() << 0 << "1. Zeile - 1 / 1 Zeichen" << false;
         QTest::newRow("line_ends_count_two")
             << QByteArray("ab\r\ncd") << 4 << "2. Zeile - 6 / 7 Zeichen" << false;
+        // Characters, not bytes: an emoji is one, and so is "é" (two bytes in UTF-8).
+        QTest::newRow("utf8_counts_characters")
+            << QByteArray("\xF0\x9F\x98\x80\xC3\xA9\r\n\xC5\x81") << 4 << "2. Zeile - 5 / 6 Zeichen"
+            << false;
         const QString n27 = common::ZuQt(Zahl(27001));
         QTest::newRow("27000_no_fill")
             << QByteArray(27000, 'x') << 0 << "1. Zeile - 1 / " + n27 + " Zeichen" << false;
