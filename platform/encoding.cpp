@@ -68,9 +68,11 @@ void EncodingDetector::feed(std::string_view block) {
 }
 
 Encoding EncodingDetector::result() const {
-    const bool bom = bom_ && fed_ >= kUtf8Bom.size();
-    if (bom) return Encoding::Utf8Bom;
-    if (!invalid_ && carry_.empty() && multibyte_) return Encoding::Utf8;
+    // A stray byte makes even a file with a BOM Windows-1252: only that reading gives back
+    // every byte when the file is written again.
+    const bool valid = !invalid_ && carry_.empty();
+    if (valid && bom_ && fed_ >= kUtf8Bom.size()) return Encoding::Utf8Bom;
+    if (valid && multibyte_) return Encoding::Utf8;
     if (dosBytes_ && !ansiUmlauts_) return Encoding::Dos;
     return Encoding::Windows1252;
 }

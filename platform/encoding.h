@@ -1,5 +1,5 @@
-// How a text file is stored, decided once when it is read: UTF-8 when it has a BOM or is valid
-// UTF-8 with at least one multibyte sequence, otherwise Windows-1252. A Windows-1252 file
+// How a text file is stored, decided once when it is read: UTF-8 when it is valid UTF-8 and
+// has a BOM or at least one multibyte sequence, otherwise Windows-1252. A Windows-1252 file
 // whose bytes look like DOS text (DOS umlaut bytes, no Windows-1252 umlaut bytes) is read
 // with the DOS umlaut table.
 #pragma once

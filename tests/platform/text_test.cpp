@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectRow{"utf8_multibyte",
                                 "Dvo\xC5\x99\xC3\xA1k \xE2\x86\x92 3 \xE2\x82\xAC", Encoding::Utf8},
                       DetectRow{"bom_alone", "\xEF\xBB\xBFplain", Encoding::Utf8Bom},
+                      DetectRow{"bom_with_stray_byte", "\xEF\xBB\xBFn\xBC", Encoding::Windows1252},
                       DetectRow{"ansi_umlaut", "T\xFCr", Encoding::Windows1252},
                       DetectRow{"ansi_typography_is_not_dos", "\x84Hallo\x93 \x85 m\xE1s \xE4",
                                 Encoding::Windows1252},
