@@ -882,6 +882,26 @@ class TextEditTest : public QObject {
         QCOMPARE(gedruckt, woerter);
     }
 
+    // Letters outside Windows-1252 reach the page as themselves. (No font here has emoji
+    // glyphs, so the emoji is checked by its absence of "?" rather than by its own text.)
+    void printsEveryCharacterOfAUtf8File() {
+        const QString pdf = QString::fromStdString((home->work() / "utf8.pdf").string());
+        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+        });
+        OeffnenMit("Dvořák spielt in Łódź → 3 € 😀\r\nCafe\xCC\x81 ΣΑΣ");
+        Taste(Qt::Key_P, Qt::ControlModifier);
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString alles = QString::fromUtf8(p.readAllStandardOutput())
+                                  .normalized(QString::NormalizationForm_C);
+        QVERIFY2(alles.contains(QString::fromUtf8("Dvořák spielt in Łódź → 3 €")), qPrintable(alles));
+        QVERIFY2(alles.contains(QString::fromUtf8("Café ΣΑΣ")), qPrintable(alles));
+        QVERIFY2(!alles.contains(u'?'), qPrintable(alles));
+    }
+
     void emptyTextPrintsNothing() {
         const QString pdf = QString::fromStdString((home->work() / "leer.pdf").string());
         windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
