@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -31,7 +32,8 @@ using Uhr = std::chrono::steady_clock;
 
 constexpr int kZeilen = 32767;
 
-// 60 characters per line (before CR LF), each line a sentence with blanks.
+// 60 bytes per line (before CR LF), each line a UTF-8 sentence with blanks and umlauts, so
+// that the file is read through the UTF-8 decoding and composition.
 std::string GrosseDatei() {
     std::string bytes;
     bytes.reserve(kZeilen * 62);
@@ -137,7 +139,8 @@ std::string& Selbst() {
     return pfad;
 }
 
-void ProgrammStart(benchmark::State& state, const char* art, const std::string& ordner) {
+void ProgrammStart(benchmark::State& state, const char* art, const std::string& ordner,
+                   std::string programm = Selbst()) {
     for (auto _ : state) {
         int rohr[2];
         if (::pipe(rohr) != 0) state.SkipWithError("pipe");
@@ -146,10 +149,10 @@ void ProgrammStart(benchmark::State& state, const char* art, const std::string& 
         posix_spawn_file_actions_adddup2(&aktionen, rohr[1], 3);
         posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
         const std::string argument = std::string("--kind=") + art;
-        char* argv[] = {Selbst().data(), const_cast<char*>(argument.c_str()), nullptr};
+        char* argv[] = {programm.data(), const_cast<char*>(argument.c_str()), nullptr};
         const std::int64_t anfang = Jetzt();
         pid_t pid = 0;
-        posix_spawn(&pid, Selbst().c_str(), &aktionen, nullptr, argv, environ);
+        posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv, environ);
         ::close(rohr[1]);
         std::int64_t gezeigt = 0;
         if (::read(rohr[0], &gezeigt, sizeof gezeigt) != sizeof gezeigt)
@@ -162,17 +165,43 @@ void ProgrammStart(benchmark::State& state, const char* art, const std::string& 
     }
 }
 
-void BM_ProgrammStartBisMerkfenster(benchmark::State& state) {
+void StartMitDatei(benchmark::State& state, const std::string& programm) {
     TempHome home;
     std::string bytes = "Kopfzeile\r\n";
     for (int i = 2; i <= 60; ++i) bytes += "Satz Nummer " + std::to_string(i) + " zum Merken\r\n";
     TempHome::write(home.work() / "Daten.Txt", bytes);
-    ProgrammStart(state, "memorato", home.work().string());
+    ProgrammStart(state, "memorato", home.work().string(), programm);
+}
+
+void BM_ProgrammStartBisMerkfenster(benchmark::State& state) {
+    StartMitDatei(state, Selbst());
 }
 BENCHMARK(BM_ProgrammStartBisMerkfenster)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The same start of another build of this benchmark (TRAINING_BENCH_VORHER names its
+// executable), run interleaved with this one so that both see the same machine load.
+void BM_ProgrammStartVorherUndJetzt(benchmark::State& state) {
+    const char* vorher = std::getenv("TRAINING_BENCH_VORHER");
+    if (!vorher || !*vorher) {
+        state.SkipWithError("TRAINING_BENCH_VORHER not set");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const bool alt = state.range(0) == 0;
+    StartMitDatei(state, alt ? std::string(vorher) : Selbst());
+    state.SetLabel(alt ? "vorher" : "jetzt");
+}
+BENCHMARK(BM_ProgrammStartVorherUndJetzt)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3);
 
 void BM_ProgrammStartLeeresFenster(benchmark::State& state) {
     ProgrammStart(state, "leer", "/tmp");
