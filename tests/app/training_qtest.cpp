@@ -48,12 +48,14 @@ std::string Datei(int anzahl, const std::vector<std::pair<int, std::string>>& te
 }
 
 // Key clicks for every character, umlauts included (keyClicks knows ASCII only).
+// One event per character, so that a character outside the BMP arrives whole.
 void Tippen(QWidget* feld, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(feld, c.toLatin1());
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 128)
+            QTest::keyClick(feld, char(c));
         else
-            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                                Qt::NoModifier);
     }
 }
 
@@ -147,6 +149,21 @@ class TrainingTest : public QObject {
 
   private slots:
     void initTestCase() { app::SchriftenEinrichten(); }
+
+    // A UTF-8 question file: the memorise window shows every character, a precomposed "é"
+    // answers a decomposed one, and the log gets the wrong answer in UTF-8.
+    void utf8QuestionIsShownComparedAndLoggedIntact() {
+        const std::string frage = "Dvořák spielt in Łódź → 3 € 😀 Cafe\u0301";
+        Lauf lauf(Datei(20, {{9, frage}}));
+        STARTEN(lauf);
+        QCOMPARE(lauf.gezeigt[0].text, QString::fromUtf8("Dvořák spielt in Łódź → 3 € 😀 Café"));
+        lauf.Antworten(QString::fromUtf8("Łódź 😀"));
+        QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
+        lauf.Antworten(QString::fromUtf8("Dvořák spielt in Łódź → 3 € 😀 Café"));
+        QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
+        QCOMPARE(lauf.Protokoll().substr(0, lauf.Protokoll().find("Das waren")),
+                 std::string("Falsch :Łódź 😀\r\nRichtig:Dvořák spielt in Łódź → 3 € 😀 Café\r\n"));
+    }
 
     void fullCycleCountsGradesAndLogs() {
         Lauf lauf(Datei(20, {{9, "Die T\xFCr, Nr. 12!"}}));
