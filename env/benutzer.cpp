@@ -43,7 +43,8 @@ std::optional<std::string> Erfragen() {
     for (int frage = 0; frage < kHoechstFragen; ++frage) {
         common::Ton("#SystemQuestion");
         const std::optional<std::string> antwort = platform::screen().inputBox(kFrage, kTitel, "");
-        if (antwort && !antwort->empty()) return antwort->substr(0, kHoechstLaenge);
+        if (antwort && !antwort->empty())
+            return std::string(platform::utf8::prefix(*antwort, kHoechstLaenge));
     }
     return std::nullopt;
 }

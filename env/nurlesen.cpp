@@ -15,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 #include "programm.h"
 
 namespace env {
@@ -76,7 +77,9 @@ std::string MeldungAusMarke(std::string text) {
 void MarkeZeigen(std::string text) {
     if (text.empty()) return;
     common::Ton("#SystemExclamation");
-    if (text.size() > kHoechstLaenge) text = text.substr(0, kHoechstLaenge) + "...";
+    // The limit counts characters; a cut never splits one.
+    if (platform::utf8::length(text) > kHoechstLaenge)
+        text = std::string(platform::utf8::prefix(text, kHoechstLaenge)) + "...";
     platform::MessageBox box;
     box.text = std::move(text);
     box.title = std::string(programm::kAnzeigeName) + ", nur Leserechte";

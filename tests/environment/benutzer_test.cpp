@@ -139,6 +139,15 @@ TEST_F(BenutzerNameTest, TakesTheFirstSourceThatGivesAName) {
     }
 }
 
+TEST_F(BenutzerNameTest, TypedNameIsCutAfterSevenCharactersAndStoredUnchanged) {
+    aufnahme.typeNext("Żółwików");
+    EXPECT_EQ(env::BenutzerName(), "Żółwikó");
+    // Windows-1252 cannot hold it: stored in UTF-8 and read back the same in the next run.
+    EXPECT_EQ(TempHome::read(home.familyFile()), "[Allgemein]\r\nUser=Żółwikó\r\n");
+    env::IniZuruecksetzen();
+    EXPECT_EQ(env::BenutzerName(), "Żółwikó");
+}
+
 TEST_F(BenutzerNameTest, AsksUntilANameIsTypedAndStoresItAsTyped) {
     aufnahme.typeNext(std::nullopt);
     aufnahme.typeNext("");

@@ -53,6 +53,9 @@ TEST_F(NurLesenTest, MarkerFile) {
     const std::string genau(300, 'x');
     const std::string einMehr = genau + "y";
     const std::string mitUmbruch = std::string(298, 'x') + "~zz";
+    std::string polnisch;
+    for (int i = 0; i < 301; ++i) polnisch += "ł";
+    const std::string polnisch300 = polnisch.substr(0, 600);
     const Zeile zeilen[] = {
         {"tilde_is_a_line_break", "Nur Lesen~bitte\r\n", nullptr, "Nur Lesen\r\nbitte"},
         {"lines_joined_with_cr", "Zeile 1\r\nZeile 2\nZeile 3", nullptr,
@@ -62,6 +65,7 @@ TEST_F(NurLesenTest, MarkerFile) {
         {"only_line_breaks_is_silent", "\r\n\n", nullptr, ""},
         {"long_text_cut_to_300", lang.c_str(), nullptr, std::string(300, 'x') + "..."},
         {"exactly_300_kept_whole", genau.c_str(), nullptr, genau},
+        {"limit_counts_characters_not_bytes", polnisch.c_str(), nullptr, polnisch300 + "..."},
         {"301_cut", einMehr.c_str(), nullptr, genau + "..."},
         {"line_breaks_count_towards_300", mitUmbruch.c_str(), nullptr,
          std::string(298, 'x') + "\r\n..."},
