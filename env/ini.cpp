@@ -88,8 +88,10 @@ std::string dateiBestimmen(const std::string& datei, const char* endung) {
     const std::size_t ordnerEnde = name.rfind('/');
     const std::size_t nameAnfang = ordnerEnde == std::string::npos ? 0 : ordnerEnde + 1;
     name = name.substr(0, nameAnfang) + platform::unicode::upper(name.substr(nameAnfang));
-    const std::size_t pruefStelle = name.size() >= 4 ? name.size() - 4 : 0;
-    if (name[pruefStelle] != '.') name += endung;
+    // The fourth character from the end, counted in characters.
+    const std::u32string zeichen = platform::utf8::toCodePoints(name);
+    const std::size_t pruefStelle = zeichen.size() >= 4 ? zeichen.size() - 4 : 0;
+    if (zeichen[pruefStelle] != U'.') name += endung;
     return name;
 }
 

@@ -197,6 +197,13 @@ TEST_F(Ini, NameWithAPointFourthFromTheEndGetsNoExtension) {
     EXPECT_TRUE(std::filesystem::exists(home.windows() / ".AB"));
 }
 
+TEST_F(Ini, ExtensionRuleCountsCharacters) {
+    env::IniSchreiben("ab.äöü", "", "k", "1");  // "." fourth character from the end
+    env::IniSchreiben("mäße", "", "k", "1");
+    EXPECT_TRUE(std::filesystem::exists(home.windows() / "AB.ÄÖÜ"));
+    EXPECT_TRUE(std::filesystem::exists(home.windows() / "MÄßE.INI"));
+}
+
 TEST_F(Ini, SectionNamingRule) {
     env::IniSchreiben("", "ALLGEMEIN", "User", "a");
     env::IniSchreiben("", "allgemein", "Farbe", "b");
