@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
+
 #include "platform/cp1252.h"
 #include "platform/encoding.h"
+#include "platform/runtime_error.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
 
@@ -142,6 +146,26 @@ TEST(Utf8, CountsAndCutsCharacters) {
     EXPECT_TRUE(platform::utf8::equalsNoCase("DATEN.TXT", "daten.txt"));
     EXPECT_TRUE(platform::utf8::equalsNoCase("ÜBUNG.TXT", "übung.txt"));
     EXPECT_FALSE(platform::utf8::equalsNoCase("\xC3\xA4", "\xE3\xA4"));
+}
+
+}  // namespace
+
+namespace {
+
+// The C library's German error text is UTF-8 already and reaches the report unchanged.
+TEST(SystemTexts, ErrorTextOfTheCLibraryIsKeptAsUtf8) {
+    const char* alt = std::setlocale(LC_MESSAGES, nullptr);
+    const std::string vorher = alt ? alt : "C";
+    if (!std::setlocale(LC_MESSAGES, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 missing";
+    errno = ENOSPC;
+    std::string text;
+    try {
+        platform::throwFileError("/tmp/Übung/Fehler.Txt");
+    } catch (const platform::RuntimeError& e) {
+        text = e.what();
+    }
+    std::setlocale(LC_MESSAGES, vorher.c_str());
+    EXPECT_EQ(text, "/tmp/Übung/Fehler.Txt: Auf dem Gerät ist kein Speicherplatz mehr verfügbar");
 }
 
 }  // namespace
