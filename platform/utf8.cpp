@@ -157,12 +157,22 @@ char32_t latinLower(char32_t c) {
     return cp1252::toCodePoint(static_cast<unsigned char>(cp1252::toLower(static_cast<char>(b))));
 }
 
+// A byte that starts no sequence stands for itself, outside the code point range, so that
+// two names in another encoding never compare equal by both decoding to kReplacement.
+char32_t nextOrByte(std::string_view text, std::size_t& i) {
+    char32_t cp = 0;
+    const std::size_t len = decodeAt(text, i, cp);
+    if (len == 0) return 0x110000 + static_cast<unsigned char>(text[i++]);
+    i += len;
+    return cp;
+}
+
 }  // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())
-        if (latinLower(next(a, i)) != latinLower(next(b, j))) return false;
+        if (latinLower(nextOrByte(a, i)) != latinLower(nextOrByte(b, j))) return false;
     return i == a.size() && j == b.size();
 }
 

@@ -146,6 +146,8 @@ TEST(Utf8, CountsAndCutsCharacters) {
     EXPECT_TRUE(platform::utf8::equalsNoCase("DATEN.TXT", "daten.txt"));
     EXPECT_TRUE(platform::utf8::equalsNoCase("ÜBUNG.TXT", "übung.txt"));
     EXPECT_FALSE(platform::utf8::equalsNoCase("\xC3\xA4", "\xE3\xA4"));
+    EXPECT_FALSE(platform::utf8::equalsNoCase("\xE4.txt", "\xF6.txt"));  // Latin-1 names
+    EXPECT_TRUE(platform::utf8::equalsNoCase("\xE4.txt", "\xE4.TXT"));
 }
 
 }  // namespace
