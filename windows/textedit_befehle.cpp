@@ -10,6 +10,8 @@
 #include "common/qt/ui_text.h"
 #include "common/texte.h"
 #include "common/textsuche.h"
+#include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/screen.h"
 #include "windows/dateidialog.h"
 #include "windows/textedit_intern.h"
@@ -79,9 +81,12 @@ void TextEdit::DateinameEinfuegen() {
 
 void TextEdit::DosZuAnsi() {
     if (!Schreibbar()) return;
-    // DOS letters are bytes a Windows-1252 reading turned into „ ” á and the like; a UTF-8
-    // file has no such bytes, and its „ ” á are meant as they are.
+    // DOS letters are bytes a Windows-1252 reading turned into „ ” á and the like. Only a
+    // text that looks like DOS text (such bytes, no Windows-1252 umlauts) is converted: the
+    // same characters in a UTF-8 file or beside ä ö ü are typography and stay.
     if (ladung_ && ladung_->utf8) return;
+    const auto bytes = platform::cp1252::encode(AnzeigeText().toStdString());
+    if (!bytes || platform::detectEncoding(*bytes) != platform::Encoding::Dos) return;
     const int caret = Text->textCursor().position();
     Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
     QTextCursor c = Text->textCursor();

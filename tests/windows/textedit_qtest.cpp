@@ -740,6 +740,14 @@ class TextEditTest : public QObject {
                                                      "e \xE4\xF6\xFC"));
     }
 
+    void dosConversionLeavesWindows1252Typography() {
+        OeffnenMit("\x84Hallo\x93 \x85 m\xE1s \xE4");
+        Befehl("PulASCII2ANSI")->trigger();
+        QCOMPARE(Inhalt(), std::string("„Hallo“ … más ä"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("\x84Hallo\x93 \x85 m\xE1s \xE4"));
+    }
+
     void statusLine_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("caret");
