@@ -285,6 +285,12 @@ class TextEditTest : public QObject {
         QTest::newRow("lf") << QByteArray("\xE4\nb") << QByteArray("x\xE4\nb");
         QTest::newRow("utf8") << QByteArray("\xC3\xA4\xF0\x9F\x98\x80\r\nb")
                               << QByteArray("x\xC3\xA4\xF0\x9F\x98\x80\r\nb");
+        QTest::newRow("utf8_bom_kept") << QByteArray(
+                                              "\xEF\xBB\xBF"
+                                              "ab\r\nc")
+                                       << QByteArray(
+                                              "\xEF\xBB\xBF"
+                                              "xab\r\nc");
     }
     void editedFileKeepsItsEncodingAndLineEnds() {
         QFETCH(QByteArray, bytes);
@@ -903,9 +909,10 @@ class TextEditTest : public QObject {
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
         QVERIFY(p.waitForFinished(30000));
-        const QString alles = QString::fromUtf8(p.readAllStandardOutput())
-                                  .normalized(QString::NormalizationForm_C);
-        QVERIFY2(alles.contains(QString::fromUtf8("Dvořák spielt in Łódź → 3 €")), qPrintable(alles));
+        const QString alles =
+            QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_C);
+        QVERIFY2(alles.contains(QString::fromUtf8("Dvořák spielt in Łódź → 3 €")),
+                 qPrintable(alles));
         QVERIFY2(alles.contains(QString::fromUtf8("Café ΣΑΣ")), qPrintable(alles));
         QVERIFY2(!alles.contains(u'?'), qPrintable(alles));
     }
