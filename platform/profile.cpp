@@ -61,6 +61,19 @@ struct Section {
     std::vector<Entry> entries;
 };
 
+// Names as the file holds them, each Windows-1252 or UTF-8 (see encodeValue): compared as
+// the texts they stand for, letter case ignored.
+bool hasHighByte(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (!hasHighByte(a) && !hasHighByte(b)) return cp1252::equalsNoCase(a, b);
+    return utf8::equalsNoCase(decodeValue(a), decodeValue(b));
+}
+
 struct Parsed {
     std::string bytes;
     std::vector<Line> lines;
@@ -75,13 +88,13 @@ struct Parsed {
 
     const Section* findSection(std::string_view wanted) const {
         for (const Section& s : sections)
-            if (cp1252::equalsNoCase(name(s), wanted)) return &s;
+            if (sameName(name(s), wanted)) return &s;
         return nullptr;
     }
     const Entry* findEntry(const Section& s, std::string_view wanted) const {
         if (wanted.empty()) return nullptr;
         for (const Entry& e : s.entries)
-            if (cp1252::equalsNoCase(name(e), wanted)) return &e;
+            if (sameName(name(e), wanted)) return &e;
         return nullptr;
     }
 };
@@ -298,7 +311,7 @@ std::vector<std::string_view> distinctNames(const std::vector<T>& items, NameOf 
     for (const T& item : items) {
         const std::string_view n = nameOf(item);
         bool seen = false;
-        for (std::string_view earlier : names) seen = seen || cp1252::equalsNoCase(earlier, n);
+        for (std::string_view earlier : names) seen = seen || sameName(earlier, n);
         if (!seen) names.push_back(n);
     }
     return names;
@@ -317,7 +330,7 @@ bool applyChange(const Parsed& p, std::string_view section, const char* key, con
         // Every section of that name goes, so that the section reads as missing afterwards.
         std::size_t pos = 0;
         for (const Section& s : p.sections) {
-            if (!cp1252::equalsNoCase(p.name(s), section)) continue;
+            if (!sameName(p.name(s), section)) continue;
             const std::size_t from = p.lines[s.header].begin;
             const std::size_t to =
                 s.endLine < p.lines.size() ? p.lines[s.endLine].begin : p.bytes.size();
@@ -332,7 +345,7 @@ bool applyChange(const Parsed& p, std::string_view section, const char* key, con
         if (!first || !p.findEntry(*first, k)) return false;
         std::size_t pos = 0;
         for (const Entry& e : first->entries) {
-            if (!cp1252::equalsNoCase(p.name(e), k)) continue;
+            if (!sameName(p.name(e), k)) continue;
             const Line& l = p.lines[e.line];
             out.append(p.bytes, pos, l.begin - pos);
             pos = l.next;

@@ -233,6 +233,9 @@ TEST_F(Ini, HandWrittenUtf8ValueIsReadAsUtf8) {
     TempHome::write(home.familyFile(), "[Allgemein]\r\nUser=J\xC3\xBCrgen\r\nAlt=J\xFCrgen\r\n");
     EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "Jürgen");
     EXPECT_EQ(env::IniLesen("", "Allgemein", "Alt", ""), "Jürgen");
+    // A section name saved in UTF-8 by another editor is the same section.
+    TempHome::write(home.familyFile(), "[\xC3\x84rger]\r\nk=v\r\n");
+    EXPECT_EQ(env::IniLesen("", "ÄRGER", "K", ""), "v");
 }
 
 TEST_F(Ini, LineBreaksAreStoredAsTwoStars) {
