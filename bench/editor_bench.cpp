@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/textsuche.h"
-#include "platform/cp1252.h"
+#include "platform/unicode/unicode.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void ErsetzenNeuaufbauJeTreffer(benchmark::State& state) {
         std::string t = text;
         std::size_t p = 0;
         for (;;) {
-            p = common::QInStr2(p + 1, platform::cp1252::lower(t), suche);
+            p = common::QInStr2(p + 1, platform::unicode::lower(t), suche);
             if (p == 0) break;
             t = t.substr(0, p - 1) + ersatz + t.substr(p - 1 + suche.size());
             p = p + ersatz.size() - 1;
@@ -71,7 +71,7 @@ void SuchenPlatzhalterTeilstuecke(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t gefunden = 0;
         for (std::size_t i = 0; i + suche.size() <= text.size() && !gefunden; ++i) {
-            const std::string stueck = platform::cp1252::lower(text.substr(i, suche.size()));
+            const std::string stueck = platform::unicode::lower(text.substr(i, suche.size()));
             bool passt = true;
             for (std::size_t k = 0; k < suche.size(); ++k)
                 if (suche[k] != '?' && suche[k] != stueck[k]) passt = false;
@@ -100,9 +100,9 @@ void SortierenEinfuegenJeZeile(benchmark::State& state) {
             const std::string zeile = s.substr(0, cr);
             s = s.substr(cr + 1);
             if (!s.empty() && s[0] == '\n') s = s.substr(1);
-            const std::string schluessel = platform::cp1252::lower(zeile);
+            const std::string schluessel = platform::unicode::lower(zeile);
             std::size_t i = 0;
-            while (i < liste.size() && platform::cp1252::lower(liste[i]) <= schluessel) ++i;
+            while (i < liste.size() && platform::unicode::lower(liste[i]) <= schluessel) ++i;
             liste.insert(liste.begin() + static_cast<long>(i), zeile);
         }
         std::string r;

@@ -9,25 +9,37 @@
 namespace common {
 namespace {
 
-char32_t AsciiKlein(char32_t c) {
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+template <class Zeichen>
+Zeichen AsciiKlein(Zeichen c) {
+    return (c >= 'A' && c <= 'Z') ? Zeichen(c - 'A' + 'a') : c;
 }
 
-bool PasstAn(std::u32string_view text, std::size_t pos, std::u32string_view suche) {
+template <class Zeichen>
+bool PasstAn(std::basic_string_view<Zeichen> text, std::size_t pos,
+             std::basic_string_view<Zeichen> suche) {
     for (std::size_t i = 0; i < suche.size(); ++i) {
-        const char32_t s = suche[i];
+        const Zeichen s = suche[i];
         if (s != '?' && AsciiKlein(s) != AsciiKlein(text[pos + i])) return false;
     }
     return true;
 }
 
 // 0-based position of the first match at or after `ab`, npos for none.
-std::size_t Suchen(std::u32string_view text, std::u32string_view suche, std::size_t ab) {
-    if (suche.empty() || suche.size() > text.size()) return std::u32string_view::npos;
+template <class Zeichen>
+std::size_t Suchen(std::basic_string_view<Zeichen> text, std::basic_string_view<Zeichen> suche,
+                   std::size_t ab) {
+    if (suche.empty() || suche.size() > text.size()) return std::string_view::npos;
     const std::size_t letzte = text.size() - suche.size();
     for (std::size_t pos = ab; pos <= letzte; ++pos)
         if (PasstAn(text, pos, suche)) return pos;
-    return std::u32string_view::npos;
+    return std::string_view::npos;
+}
+
+// Plain ASCII, the usual text: bytes are characters, and the search runs on them directly.
+bool NurAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
 std::u32string Gefaltet(std::string_view text) {
@@ -36,13 +48,37 @@ std::u32string Gefaltet(std::string_view text) {
     return z;
 }
 
+std::string AsciiGefaltet(std::string_view text) {
+    std::string z(text);
+    for (char& c : z) c = AsciiKlein(c);
+    return z;
+}
+
+template <class Text>
+std::vector<std::size_t> AlleStellen(const Text& text, const Text& suche) {
+    std::vector<std::size_t> stellen;
+    using Sicht = std::basic_string_view<typename Text::value_type>;
+    // The text behind an inserted replacement is the original text behind the match, so the
+    // search runs on the original once, never on a rebuilt text.
+    for (std::size_t p = Suchen(Sicht(text), Sicht(suche), 0); p != Sicht::npos;
+         p = Suchen(Sicht(text), Sicht(suche), p + suche.size()))
+        stellen.push_back(p);
+    return stellen;
+}
+
 }  // namespace
 
 std::size_t QInStr2(std::size_t start, std::string_view text, std::string_view suche) {
-    const std::u32string t = platform::utf8::toCodePoints(text);
-    const std::u32string s = platform::utf8::toCodePoints(suche);
-    const std::size_t p = Suchen(t, s, start < 1 ? 0 : start - 1);
-    return p == std::u32string::npos ? 0 : p + 1;
+    const std::size_t ab = start < 1 ? 0 : start - 1;
+    std::size_t p = std::string_view::npos;
+    if (NurAscii(text) && NurAscii(suche)) {
+        p = Suchen(text, suche, ab);
+    } else {
+        const std::u32string t = platform::utf8::toCodePoints(text);
+        const std::u32string s = platform::utf8::toCodePoints(suche);
+        p = Suchen(std::u32string_view(t), std::u32string_view(s), ab);
+    }
+    return p == std::string_view::npos ? 0 : p + 1;
 }
 
 std::size_t InCount(std::string_view text, std::string_view suche) {
@@ -56,34 +92,32 @@ std::size_t InCount(std::string_view text, std::string_view suche) {
 }
 
 std::vector<std::size_t> Fundstellen(const std::string& text, const std::string& suche) {
-    std::vector<std::size_t> stellen;
-    if (suche.empty()) return stellen;
-    const std::u32string klein = Gefaltet(text);
-    const std::u32string sucheKlein = Gefaltet(suche);
-    // The text behind an inserted replacement is the original text behind the match, so the
-    // search runs on the original once, never on a rebuilt text.
-    for (std::size_t p = Suchen(klein, sucheKlein, 0); p != std::u32string::npos;
-         p = Suchen(klein, sucheKlein, p + sucheKlein.size()))
-        stellen.push_back(p);
-    return stellen;
+    if (suche.empty()) return {};
+    if (NurAscii(text) && NurAscii(suche))
+        return AlleStellen(AsciiGefaltet(text), AsciiGefaltet(suche));
+    return AlleStellen(Gefaltet(text), Gefaltet(suche));
 }
 
 std::string AllesErsetzen(const std::string& text, const std::string& suche,
                           const std::string& ersatz, std::size_t& anzahl) {
     const auto stellen = Fundstellen(text, suche);
     anzahl = stellen.size();
-    const std::u32string zeichen = platform::utf8::toCodePoints(text);
     const std::size_t laenge = platform::utf8::length(suche);
     std::string ergebnis;
     ergebnis.reserve(text.size() + stellen.size() * ersatz.size());
-    std::size_t weiter = 0;
+    // Character positions to byte offsets, walking the text once.
+    std::size_t zeichen = 0, byte = 0, weiter = 0;
+    const auto Vorruecken = [&](std::size_t bis) {
+        for (; zeichen < bis && byte < text.size(); ++zeichen) platform::utf8::next(text, byte);
+        return byte;
+    };
     for (std::size_t s : stellen) {
-        ergebnis +=
-            platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(weiter, s - weiter));
+        const std::size_t von = Vorruecken(s);
+        ergebnis.append(text, weiter, von - weiter);
         ergebnis += ersatz;
-        weiter = s + laenge;
+        weiter = Vorruecken(s + laenge);
     }
-    ergebnis += platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(weiter));
+    ergebnis.append(text, weiter, std::string::npos);
     return ergebnis;
 }
 
