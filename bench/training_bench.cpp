@@ -182,7 +182,8 @@ BENCHMARK(BM_ProgrammStartBisMerkfenster)
     ->Iterations(20);
 
 // The same start of another build of this benchmark (TRAINING_BENCH_VORHER names its
-// executable), run interleaved with this one so that both see the same machine load.
+// executable) beside this one's, in one run; --benchmark_enable_random_interleaving=true
+// interleaves their repetitions, so that both see the same machine load.
 void BM_ProgrammStartVorherUndJetzt(benchmark::State& state) {
     const char* vorher = std::getenv("TRAINING_BENCH_VORHER");
     if (!vorher || !*vorher) {
