@@ -117,6 +117,19 @@ class TextEditTest : public QObject {
         windows::DruckerDialog::setEinrichtenErsatz({});
     }
 
+    // File names are UTF-8 from the file system and shown as they are, in capitals.
+    void nameOutsideWindows1252IsShownAndLoaded() {
+        Oeffnen("Łódź 😀.txt");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(screen->boxes[0].text, std::string("Datei ŁÓDŹ 😀.TXT nicht gefunden!"));
+        Befehl("PulEnde")->trigger();
+        TempHome::write(Pfad("Łódź 😀.txt"), "Inhalt ř");
+        Oeffnen("Łódź 😀.txt");
+        QTRY_COMPARE(Inhalt(), std::string("Inhalt ř"));
+        QCOMPARE(editor->windowTitle(), QString::fromUtf8("Bearbeite ŁÓDŹ 😀.TXT"));
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+    }
+
     void missingFileIsReportedOncePerOpening() {
         Oeffnen("fehlt.txt");
         QTRY_COMPARE(screen->boxes.size(), std::size_t(1));
