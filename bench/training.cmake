@@ -1,6 +1,8 @@
-# Picking and reading a question, and the start of the training window (offscreen).
-find_package(Qt6 REQUIRED COMPONENTS Test)
+# Picking and reading a question, and the whole start of the program in an X server.
+find_package(X11 REQUIRED)
 add_executable(training_bench ${CMAKE_CURRENT_SOURCE_DIR}/training_bench.cpp)
 set_target_properties(training_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_include_directories(training_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-target_link_libraries(training_bench PRIVATE app benchmark::benchmark Qt6::Widgets Qt6::Test)
+target_link_libraries(training_bench PRIVATE app benchmark::benchmark Qt6::Widgets X11::X11)
+target_compile_definitions(training_bench PRIVATE MEMORATO_PROGRAMM="$<TARGET_FILE:memorato>")
+add_dependencies(training_bench memorato)

@@ -1,18 +1,32 @@
 // Speed of the question cycle: picking and reading a question from a file of 32767 lines,
-// beside a plain scan of the same bytes for the same line; and a program start up to its
-// first memorise window, beside an empty Qt Widgets program that shows one window.
+// beside a plain scan of the same bytes for the same line; and the whole start of the real
+// program (build/bin/memorato) up to its first memorise window, in a real X server, beside a
+// plain Qt Widgets program that lays out and shows the same windows: a main window with an
+// entry field, and a dialog with the same word-wrapped text in the same font.
+// The start-up needs an X server: xvfb-run -a build/bench/training_bench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QWidget>
-#include <QtTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -21,26 +35,25 @@
 #include "app/fragendatei.h"
 #include "app/fragerunde.h"
 #include "app/hauptfenster.h"
-#include "app/modal.h"
-#include "env/ini.h"
 #include "temp_home.h"
+#include "vergleich.h"
 
 namespace {
 
 using testing_support::TempHome;
 using Uhr = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 constexpr int kZeilen = 32767;
 
-// 60 bytes per line (before CR LF), each line a UTF-8 sentence with blanks and umlauts, so
-// that the file is read through the UTF-8 decoding and composition.
+// 60 characters per line (before CR LF), each line a sentence with blanks.
 std::string GrosseDatei() {
     std::string bytes;
     bytes.reserve(kZeilen * 62);
     char zeile[64];
     for (int i = 1; i <= kZeilen; ++i) {
-        std::snprintf(zeile, sizeof zeile, "Zeile %05d: Der frühe Vogel fängt den Wurm, sagt man.",
-                      i);
+        std::snprintf(zeile, sizeof zeile,
+                      "Zeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.", i);
         std::string z = zeile;
         z.resize(60, '.');
         bytes += z + "\r\n";
@@ -126,136 +139,208 @@ void BM_FrageZiehenUndLesen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrageZiehenUndLesen)->Unit(benchmark::kMicrosecond);
 
-// A program start, from spawning the process to the moment its window is exposed: the
-// child reports CLOCK_MONOTONIC then through a pipe (the clock is shared by processes).
-std::int64_t Jetzt() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
+// --- The whole start, in a real X server ---------------------------------------------------
+
+constexpr const char* kMerkTitel = "Diesen Text gut merken!";
+constexpr const char* kMerkText = "Satz Nummer 2 zum Merken, ein Text von der Art, wie ihn die "
+                                  "Fragendatei h\xC3\xA4lt, lang genug, um umbrochen zu werden.";
 
 std::string& Selbst() {
     static std::string pfad;
     return pfad;
 }
 
-void ProgrammStart(benchmark::State& state, const char* art, const std::string& ordner,
-                   std::string programm = Selbst()) {
-    for (auto _ : state) {
-        int rohr[2];
-        if (::pipe(rohr) != 0) state.SkipWithError("pipe");
-        posix_spawn_file_actions_t aktionen;
-        posix_spawn_file_actions_init(&aktionen);
-        posix_spawn_file_actions_adddup2(&aktionen, rohr[1], 3);
-        posix_spawn_file_actions_addchdir_np(&aktionen, ordner.c_str());
-        const std::string argument = std::string("--kind=") + art;
-        char* argv[] = {programm.data(), const_cast<char*>(argument.c_str()), nullptr};
-        const std::int64_t anfang = Jetzt();
-        pid_t pid = 0;
-        posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv, environ);
-        ::close(rohr[1]);
-        std::int64_t gezeigt = 0;
-        if (::read(rohr[0], &gezeigt, sizeof gezeigt) != sizeof gezeigt)
-            state.SkipWithError("child");
-        ::close(rohr[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&aktionen);
-        state.SetIterationTime(double(gezeigt - anfang) / 1e9);
+// The window name a client gave a top-level window (_NET_WM_NAME, UTF-8).
+std::string Fenstername(Display* anzeige, Window fenster) {
+    const Atom name = XInternAtom(anzeige, "_NET_WM_NAME", False);
+    Atom typ = None;
+    int format = 0;
+    unsigned long anzahl = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    std::string ergebnis;
+    if (XGetWindowProperty(anzeige, fenster, name, 0, 256, False, AnyPropertyType, &typ, &format,
+                           &anzahl, &rest, &daten) == Success &&
+        daten != nullptr) {
+        if (format == 8) ergebnis.assign(reinterpret_cast<char*>(daten), anzahl);
+        XFree(daten);
     }
+    return ergebnis;
 }
 
-void StartMitDatei(benchmark::State& state, const std::string& programm) {
-    TempHome home;
-    std::string bytes = "Kopfzeile\r\n";
-    for (int i = 2; i <= 60; ++i) bytes += "Satz Nummer " + std::to_string(i) + " zum Merken\r\n";
-    TempHome::write(home.work() / "Daten.Txt", bytes);
-    ProgrammStart(state, "memorato", home.work().string(), programm);
-}
-
-void BM_ProgrammStartBisMerkfenster(benchmark::State& state) {
-    StartMitDatei(state, Selbst());
-}
-BENCHMARK(BM_ProgrammStartBisMerkfenster)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-
-// The same start of another build of this benchmark (TRAINING_BENCH_VORHER names its
-// executable) beside this one's, in one run; --benchmark_enable_random_interleaving=true
-// interleaves their repetitions, so that both see the same machine load.
-void BM_ProgrammStartVorherUndJetzt(benchmark::State& state) {
-    const char* vorher = std::getenv("TRAINING_BENCH_VORHER");
-    if (!vorher || !*vorher) {
-        state.SkipWithError("TRAINING_BENCH_VORHER not set");
-        for (auto _ : state) {
+// Waits until a top-level window named kMerkTitel is mapped; false after the time limit.
+bool MerkfensterAbwarten(Display* anzeige, std::chrono::seconds grenze) {
+    const auto ende = Uhr::now() + grenze;
+    while (Uhr::now() < ende) {
+        while (XPending(anzeige) > 0) {
+            XEvent e;
+            XNextEvent(anzeige, &e);
+            if (e.type == MapNotify && Fenstername(anzeige, e.xmap.window) == kMerkTitel)
+                return true;
         }
+        pollfd warten{ConnectionNumber(anzeige), POLLIN, 0};
+        ::poll(&warten, 1, 50);
+    }
+    return false;
+}
+
+struct Start {
+    std::vector<std::string> argumente;
+    fs::path ordner;
+    std::vector<std::string> umgebung;  // replaced or added variables, NAME=value
+};
+
+// The environment of the parent with the given variables replaced.
+std::vector<std::string> Umgebung(const std::vector<std::string>& ersetzt) {
+    std::vector<std::string> ergebnis;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string v = *e;
+        bool bleibt = true;
+        for (const std::string& r : ersetzt)
+            if (v.compare(0, r.find('=') + 1, r, 0, r.find('=') + 1) == 0) bleibt = false;
+        if (bleibt) ergebnis.push_back(v);
+    }
+    ergebnis.insert(ergebnis.end(), ersetzt.begin(), ersetzt.end());
+    return ergebnis;
+}
+
+// Spawns the program, times it until its memorise window is mapped, then ends it by its PID.
+void ProgrammStart(benchmark::State& state, const Start& start) {
+    Display* anzeige = XOpenDisplay(nullptr);
+    if (anzeige == nullptr) {
+        state.SkipWithError("needs an X server: xvfb-run -a build/bench/training_bench");
         return;
     }
-    const bool alt = state.range(0) == 0;
-    StartMitDatei(state, alt ? std::string(vorher) : Selbst());
-    state.SetLabel(alt ? "vorher" : "jetzt");
-}
-BENCHMARK(BM_ProgrammStartVorherUndJetzt)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(3);
-
-void BM_ProgrammStartLeeresFenster(benchmark::State& state) {
-    ProgrammStart(state, "leer", "/tmp");
-}
-BENCHMARK(BM_ProgrammStartLeeresFenster)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-
-void Melden() {
-    const std::int64_t t = Jetzt();
-    [[maybe_unused]] const ssize_t n = ::write(3, &t, sizeof t);
-}
-
-// The child programs: the training window as main.cpp starts it (without the title
-// window's display time), and an empty Qt Widgets program that shows one window.
-int Kind(const std::string& art, int argc, char** argv) {
-    QApplication anwendung(argc, argv);
-    if (art == "leer") {
-        QWidget fenster;
-        fenster.resize(544, 296);
-        fenster.show();
-        if (QTest::qWaitForWindowExposed(&fenster)) Melden();
-        return 0;
+    XSelectInput(anzeige, DefaultRootWindow(anzeige), SubstructureNotifyMask);
+    XSync(anzeige, True);
+    std::vector<std::string> umgebung = Umgebung(start.umgebung);
+    for (auto _ : state) {
+        std::vector<std::string> argumente = start.argumente;
+        std::vector<char*> argv, envp;
+        for (auto& a : argumente) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& u : umgebung) envp.push_back(u.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t aktionen;
+        posix_spawn_file_actions_init(&aktionen);
+        posix_spawn_file_actions_addchdir_np(&aktionen, start.ordner.c_str());
+        posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const auto anfang = Uhr::now();
+        pid_t pid = 0;
+        const int fehler = posix_spawn(&pid, argv[0], &aktionen, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&aktionen);
+        if (fehler != 0) {
+            state.SkipWithError("cannot start the program");
+            break;
+        }
+        const bool gezeigt = MerkfensterAbwarten(anzeige, std::chrono::seconds(30));
+        const auto dauer = Uhr::now() - anfang;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) ::usleep(50'000);
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        XSync(anzeige, True);  // the windows of this run are gone; forget their events
+        if (!gezeigt) {
+            state.SkipWithError("no memorise window within 30 s");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(dauer).count());
     }
-    app::SchriftenEinrichten();
-    bool da = false;
-    app::SetzeModalHandler([&](QDialog& d) {
-        d.show();
-        if (QTest::qWaitForWindowExposed(&d)) Melden();
-        da = true;
-        d.hide();
-    });
-    app::Main main("");
-    main.Laden();
-    main.show();
-    while (!da) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return 0;
+    XCloseDisplay(anzeige);
 }
+
+// A fresh user: a working folder with a question file, empty settings and Windows folders,
+// and a copy of the program, so that its usage journal is written there and not into the
+// build tree. With `titelAus`, the settings switch the title window off.
+struct Benutzer {
+    explicit Benutzer(bool titelAus) {
+        char muster[] = "/tmp/memorato-start-XXXXXX";
+        wurzel = ::mkdtemp(muster);
+        for (const char* ordner : {"work", "appdata", "windows", "config", "bin"})
+            fs::create_directories(wurzel / ordner);
+        std::string fragen = "Kopfzeile\r\n";
+        for (int i = 2; i <= 60; ++i) fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
+        TempHome::write(wurzel / "work" / "Daten.Txt", fragen);
+        if (titelAus) TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
+        fs::copy_file(MEMORATO_PROGRAMM, wurzel / "bin" / "memorato");
+    }
+    ~Benutzer() {
+        std::error_code ec;
+        fs::remove_all(wurzel, ec);
+    }
+    Start start() const {
+        return {{(wurzel / "bin" / "memorato").string()},
+                wurzel / "work",
+                {"QT_QPA_PLATFORM=xcb", "HOME=" + wurzel.string(),
+                 "APPDATA=" + (wurzel / "appdata").string(), "WINDIR=" + (wurzel / "windows").string(),
+                 "XDG_CONFIG_HOME=" + (wurzel / "config").string()}};
+    }
+    fs::path wurzel;
+};
+
+// The real program as the desktop starts it, with the title window switched off: the work
+// of loading, without the title's deliberate display time.
+void BM_Start_Memorato_ohneTitel(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    ProgrammStart(state, benutzer.start());
+}
+BENCHMARK(BM_Start_Memorato_ohneTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same with the title window as it comes: what a user waits for at every start.
+void BM_Start_Memorato_mitTitel(benchmark::State& state) {
+    const Benutzer benutzer(false);
+    ProgrammStart(state, benutzer.start());
+}
+BENCHMARK(BM_Start_Memorato_mitTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Start_QtProgramm(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    Start start = benutzer.start();
+    start.argumente = {Selbst(), "--kind=qt"};
+    ProgrammStart(state, start);
+}
+BENCHMARK(BM_Start_QtProgramm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The plain Qt Widgets program: the same two windows, fonts and text, nothing read.
+int QtProgramm(int argc, char** argv) {
+    QApplication anwendung(argc, argv);
+    QMainWindow fenster;
+    fenster.setWindowTitle(QStringLiteral("Memorato"));
+    fenster.setCentralWidget(new QLineEdit);
+    fenster.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    fenster.resize(544, 296);
+    fenster.show();
+    QDialog merken(&fenster);
+    merken.setWindowTitle(QString::fromUtf8(kMerkTitel));
+    auto* text = new QLabel(QString::fromUtf8(kMerkText));
+    text->setWordWrap(true);
+    text->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* anordnung = new QVBoxLayout(&merken);
+    anordnung->addWidget(text);
+    anordnung->addWidget(ok);
+    merken.resize(485, 180);
+    merken.show();
+    return anwendung.exec();
+}
+
+const bool paare = vergleich::Vergleichen("BM_FrageZeileLesen", "BM_ScanGleicheZeile") &&
+                   vergleich::Vergleichen("BM_FrageZiehenUndLesen", "BM_ScanGleicheZeile") &&
+                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
+                   vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm");
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Selbst() = "/proc/self/exe";
-    if (argc > 1 && std::strncmp(argv[1], "--kind=", 7) == 0) return Kind(argv[1] + 7, argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--kind=qt") == 0) return QtProgramm(argc, argv);
     char pfad[4096];
     const ssize_t n = ::readlink("/proc/self/exe", pfad, sizeof pfad - 1);
     Selbst() = std::string(pfad, n > 0 ? std::size_t(n) : 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
     app::SchriftenEinrichten();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vergleich::Ausfuehren(argc, argv);
 }

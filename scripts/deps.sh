@@ -13,10 +13,10 @@ PACKAGES=(
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xdotool openbox imagemagick x11-utils poppler-utils
+  xvfb xdotool openbox imagemagick x11-utils poppler-utils libx11-dev
   python3
   # packaging
-  dpkg-dev fakeroot file desktop-file-utils
+  dpkg-dev fakeroot file desktop-file-utils lintian appstream man-db
 )
 
 # Locales the tests pin explicitly, and the German one the program is made for.

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -59,6 +60,29 @@ TEST(Exports, LibraryExportsExactlyTheSevenNames) {
     EXPECT_EQ(definedSymbols(PAGINO_LIBRARY),
               (std::set<std::string>{"WEP", "PRTRCAP", "GETPORT", "DEFPRTR", "GETPRTR", "PRTRS",
                                      "PAGINO"}));
+}
+
+// The dynamic section's entries of one kind (SONAME, NEEDED), as readelf shows them.
+std::vector<std::string> dynamicEntries(const char* file, const std::string& kind) {
+    const Outcome readelf = run({"readelf", "-d", "-W", file});
+    EXPECT_EQ(readelf.status, 0);
+    std::vector<std::string> values;
+    std::istringstream lines(readelf.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("(" + kind + ")") == std::string::npos) continue;
+        const std::size_t open = line.find('['), close = line.rfind(']');
+        if (open != std::string::npos && close > open)
+            values.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return values;
+}
+
+TEST(Exports, LibraryCarriesItsInterfaceVersionAndApplicationsRecordIt) {
+    EXPECT_EQ(dynamicEntries(PAGINO_LIBRARY, "SONAME"),
+              (std::vector<std::string>{"libpagino.so.1"}));
+    const std::vector<std::string> needed = dynamicEntries(PAGINO_EXAMPLE, "NEEDED");
+    EXPECT_NE(std::find(needed.begin(), needed.end(), "libpagino.so.1"), needed.end());
 }
 
 TEST(Exports, ReferenceDriverExportsItsTwoEntries) {

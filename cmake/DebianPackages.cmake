@@ -1,0 +1,75 @@
+# Run by CPack after it has made the packages (CPACK_POST_BUILD_SCRIPTS), to mend two things
+# CPack 3.25 does its own way, by rebuilding the package with dpkg-deb:
+# - A -dbgsym package gets md5sums of CPack's staging paths instead of the installed ones,
+#   and neither copyright nor changelog. Here it gets sums of what it installs, and its
+#   documentation folder becomes a link to that of the package it belongs to (on which it
+#   depends with the exact version), as Debian's own debug packages have it.
+# - A package with a library in /usr/lib gets postinst and postrm scripts that only call
+#   ldconfig, even where the package declares the ldconfig trigger, which does that work once
+#   per dpkg run. Those scripts are dropped where the trigger is declared.
+
+function(unpack package tree)
+    file(REMOVE_RECURSE "${tree}")
+    execute_process(COMMAND dpkg-deb -R "${package}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+function(repack tree package)
+    execute_process(COMMAND dpkg-deb --root-owner-group -b "${tree}" "${package}"
+                    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE "${tree}")
+endfunction()
+
+function(mend_debug_package package)
+    set(tree "${package}.tree")
+    unpack("${package}" "${tree}")
+    execute_process(COMMAND dpkg-deb -f "${package}" Package OUTPUT_VARIABLE name
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE "-dbgsym$" "" owner "${name}")
+    file(GLOB_RECURSE files RELATIVE "${tree}" "${tree}/usr/*")
+    list(SORT files)
+    set(sums "")
+    foreach(f IN LISTS files)
+        # Symbol files are data, not programs.
+        file(CHMOD "${tree}/${f}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+        file(MD5 "${tree}/${f}" sum)
+        string(APPEND sums "${sum}  ${f}\n")
+    endforeach()
+    file(WRITE "${tree}/DEBIAN/md5sums" "${sums}")
+    file(MAKE_DIRECTORY "${tree}/usr/share/doc")
+    file(CREATE_LINK "${owner}" "${tree}/usr/share/doc/${name}" SYMBOLIC)
+    repack("${tree}" "${package}")
+endfunction()
+
+function(drop_ldconfig_scripts package)
+    set(tree "${package}.tree")
+    unpack("${package}" "${tree}")
+    set(triggers "${tree}/DEBIAN/triggers")
+    set(changed FALSE)
+    if(EXISTS "${triggers}")
+        file(STRINGS "${triggers}" declared REGEX "^activate-noawait ldconfig$")
+        foreach(script IN ITEMS postinst postrm)
+            set(path "${tree}/DEBIAN/${script}")
+            if(declared AND EXISTS "${path}")
+                file(READ "${path}" body)
+                string(REGEX REPLACE "[ \t\n]+" " " body "${body}")
+                if(body MATCHES "^#!/bin/sh set -e if \\[ \"\\$1\" = \"[a-z]+\" \\]; then ldconfig fi ?$")
+                    file(REMOVE "${path}")
+                    set(changed TRUE)
+                endif()
+            endif()
+        endforeach()
+    endif()
+    if(changed)
+        repack("${tree}" "${package}")
+    else()
+        file(REMOVE_RECURSE "${tree}")
+    endif()
+endfunction()
+
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+    if(package MATCHES "\\.ddeb$")
+        mend_debug_package("${package}")
+    elseif(package MATCHES "\\.deb$")
+        drop_ldconfig_scripts("${package}")
+    endif()
+endforeach()
