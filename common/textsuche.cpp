@@ -54,14 +54,17 @@ std::string AsciiGefaltet(std::string_view text) {
     return z;
 }
 
+// Both texts folded already. The text behind an inserted replacement is the original text
+// behind the match, so the search runs on the original once, never on a rebuilt text.
 template <class Text>
 std::vector<std::size_t> AlleStellen(const Text& text, const Text& suche) {
     std::vector<std::size_t> stellen;
     using Sicht = std::basic_string_view<typename Text::value_type>;
-    // The text behind an inserted replacement is the original text behind the match, so the
-    // search runs on the original once, never on a rebuilt text.
-    for (std::size_t p = Suchen(Sicht(text), Sicht(suche), 0); p != Sicht::npos;
-         p = Suchen(Sicht(text), Sicht(suche), p + suche.size()))
+    const bool platzhalter = suche.find('?') != Text::npos;
+    const auto Naechste = [&](std::size_t ab) {
+        return platzhalter ? Suchen(Sicht(text), Sicht(suche), ab) : Sicht(text).find(suche, ab);
+    };
+    for (std::size_t p = Naechste(0); p != Sicht::npos; p = Naechste(p + suche.size()))
         stellen.push_back(p);
     return stellen;
 }
@@ -105,9 +108,11 @@ std::string AllesErsetzen(const std::string& text, const std::string& suche,
     const std::size_t laenge = platform::utf8::length(suche);
     std::string ergebnis;
     ergebnis.reserve(text.size() + stellen.size() * ersatz.size());
-    // Character positions to byte offsets, walking the text once.
+    // Character positions to byte offsets, walking the text once; in ASCII they are equal.
+    const bool ascii = NurAscii(text);
     std::size_t zeichen = 0, byte = 0, weiter = 0;
     const auto Vorruecken = [&](std::size_t bis) {
+        if (ascii) return std::min(bis, text.size());
         for (; zeichen < bis && byte < text.size(); ++zeichen) platform::utf8::next(text, byte);
         return byte;
     };
