@@ -13,9 +13,20 @@
 namespace platform::unicode {
 namespace {
 
-bool isAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+// Below U+0300 (where the combining marks begin) every character is its own composed form,
+// so such a text is NFC already: German texts never need ICU's normaliser.
+bool belowCombiningMarks(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t len = utf8::decodeAt(text, i, cp);
+        if (len == 0 || cp >= 0x300) return false;
+        i += len;
+    }
     return true;
 }
 
@@ -106,7 +117,7 @@ std::string capitalized(std::string_view text) {
 }
 
 std::string nfc(std::string_view text) {
-    if (isAscii(text)) return std::string(text);
+    if (belowCombiningMarks(text)) return std::string(text);
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* n = unorm2_getNFCInstance(&status);
     if (U_FAILURE(status)) return std::string(text);
