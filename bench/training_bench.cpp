@@ -142,9 +142,8 @@ BENCHMARK(BM_FrageZiehenUndLesen)->Unit(benchmark::kMicrosecond);
 // --- The whole start, in a real X server ---------------------------------------------------
 
 constexpr const char* kMerkTitel = "Diesen Text gut merken!";
-constexpr const char* kMerkText =
-    "Satz Nummer 2 zum Merken, ein Text von der Art, wie ihn die "
-    "Fragendatei h\xC3\xA4lt, lang genug, um umbrochen zu werden.";
+constexpr const char* kMerkText = "Satz Nummer 2 zum Merken, ein Text von der Art, wie ihn die "
+                                  "Fragendatei h\xC3\xA4lt, lang genug, um umbrochen zu werden.";
 
 std::string& Selbst() {
     static std::string pfad;
@@ -263,11 +262,9 @@ struct Benutzer {
         for (const char* ordner : {"work", "appdata", "windows", "config", "bin"})
             fs::create_directories(wurzel / ordner);
         std::string fragen = "Kopfzeile\r\n";
-        for (int i = 2; i <= 60; ++i)
-            fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
+        for (int i = 2; i <= 60; ++i) fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
         TempHome::write(wurzel / "work" / "Daten.Txt", fragen);
-        if (titelAus)
-            TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
+        if (titelAus) TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
         fs::copy_file(programm, wurzel / "bin" / "memorato");
     }
     ~Benutzer() {
@@ -275,12 +272,11 @@ struct Benutzer {
         fs::remove_all(wurzel, ec);
     }
     Start start() const {
-        return {
-            {(wurzel / "bin" / "memorato").string()},
-            wurzel / "work",
-            {"QT_QPA_PLATFORM=xcb", "HOME=" + wurzel.string(),
-             "APPDATA=" + (wurzel / "appdata").string(), "WINDIR=" + (wurzel / "windows").string(),
-             "XDG_CONFIG_HOME=" + (wurzel / "config").string()}};
+        return {{(wurzel / "bin" / "memorato").string()},
+                wurzel / "work",
+                {"QT_QPA_PLATFORM=xcb", "HOME=" + wurzel.string(),
+                 "APPDATA=" + (wurzel / "appdata").string(), "WINDIR=" + (wurzel / "windows").string(),
+                 "XDG_CONFIG_HOME=" + (wurzel / "config").string()}};
     }
     fs::path wurzel;
 };
@@ -291,20 +287,14 @@ void BM_Start_Memorato_ohneTitel(benchmark::State& state) {
     const Benutzer benutzer(true);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_ohneTitel)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_Start_Memorato_ohneTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same with the title window as it comes: what a user waits for at every start.
 void BM_Start_Memorato_mitTitel(benchmark::State& state) {
     const Benutzer benutzer(false);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_mitTitel)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_Start_Memorato_mitTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Another build of the program (MEMORATO_VORHER names its executable, e.g. one built from
 // an earlier commit), started the same way in the same run: what a change costs at start.
@@ -350,12 +340,11 @@ int QtProgramm(int argc, char** argv) {
     return anwendung.exec();
 }
 
-const bool paare =
-    vergleich::Vergleichen("BM_FrageZeileLesen", "BM_ScanGleicheZeile") &&
-    vergleich::Vergleichen("BM_FrageZiehenUndLesen", "BM_ScanGleicheZeile") &&
-    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
-    vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
-    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
+const bool paare = vergleich::Vergleichen("BM_FrageZeileLesen", "BM_ScanGleicheZeile") &&
+                   vergleich::Vergleichen("BM_FrageZiehenUndLesen", "BM_ScanGleicheZeile") &&
+                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
+                   vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
+                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
 
 }  // namespace
 
