@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -287,7 +288,13 @@ void BM_Start_Memorato_ohneTitel(benchmark::State& state) {
     const Benutzer benutzer(true);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_ohneTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Start_Memorato_ohneTitel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+    });
 
 // The same with the title window as it comes: what a user waits for at every start.
 void BM_Start_Memorato_mitTitel(benchmark::State& state) {
@@ -307,7 +314,15 @@ void BM_Start_Memorato_vorher(benchmark::State& state) {
     const Benutzer benutzer(true, vorher);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_vorher)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// On a loaded machine the fastest repetition shows the cost of the work best.
+double Kleinste(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+BENCHMARK(BM_Start_Memorato_vorher)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
 
 void BM_Start_QtProgramm(benchmark::State& state) {
     const Benutzer benutzer(true);
