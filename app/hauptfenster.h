@@ -64,6 +64,7 @@ class Main : public QMainWindow {
     void PulAnleitung_Click();
     void PulInfo_Click();
     void Beenden();
+    void TextRetten();
 
   private:
     void SteuerelementeAnlegen();
@@ -76,6 +77,7 @@ class Main : public QMainWindow {
     void FehlerEintragen();
     void Zentrieren();
     void ErsteFrageStarten();
+    void RahmenAbwarten(int versuch);
     void LaufAbbrechen(const std::string& meldung);
     void Melden(const std::string& text, const std::string& titel);
     MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);

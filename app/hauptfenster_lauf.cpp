@@ -2,14 +2,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <filesystem>
 
 #include "app/anzeige.h"
 #include "app/fehlerprotokoll.h"
+#include "app/fragendatei.h"
 #include "app/hauptfenster.h"
 #include "app/meldung.h"
 #include "app/modal.h"
@@ -118,7 +122,22 @@ void Main::changeEvent(QEvent* ereignis) {
 void Main::ErsteFrageStarten() {
     if (ErsteAnzeige || !isVisible() || isMinimized()) return;
     ErsteAnzeige = true;
-    QTimer::singleShot(0, this, &Main::FrageStellen);
+    RahmenAbwarten(0);
+}
+
+// The memorise window is centred by the training window's frame, which the window manager
+// adds a moment after the window is shown; the first question waits for it a little while.
+// Platforms without a window manager never frame a window.
+void Main::RahmenAbwarten(int versuch) {
+    constexpr int kVersuche = 50, kPauseMs = 20;
+    const QString plattform = QGuiApplication::platformName();
+    const bool ohneRahmen =
+        plattform == QLatin1String("offscreen") || plattform == QLatin1String("minimal");
+    if (ohneRahmen || frameGeometry() != geometry() || versuch >= kVersuche) {
+        QTimer::singleShot(0, this, &Main::FrageStellen);
+        return;
+    }
+    QTimer::singleShot(kPauseMs, this, [this, versuch] { RahmenAbwarten(versuch + 1); });
 }
 
 void Main::FrageStellen() {
@@ -200,10 +219,7 @@ void Main::AnzeigeAktualisieren() {
 void Main::mnuSetup_Click() {
     if (runde_.Pflichtfragen > 0) return;
     if (!setup_) setup_ = std::make_unique<Setup>(this, Eingabe);
-    setup_->winId();  // its frame is known once the window exists
-    const QRect eigen = frameGeometry();
-    setup_->move(eigen.left() + (eigen.width() - setup_->frameGeometry().width()) / 2,
-                 eigen.top() + (eigen.height() - setup_->frameGeometry().height()) / 2);
+    env::UeberFensterZentrieren(setup_.get(), this);
     Einstellungen& r = runde_.Regeln;
     setup_->StrgLaenge->setChecked(r.Laenge != 0);
     setup_->StrgGrossKlein->setChecked(r.GrossKlein != 0);
@@ -221,7 +237,10 @@ void Main::mnuSetup_Click() {
 void Main::PulFragenEdit_Click() {
     if (runde_.Pflichtfragen > 0) return;
     if (!textEdit_) textEdit_ = std::make_unique<windows::TextEdit>(this);
-    textEdit_->Datei->setText(QStringLiteral("Daten.Txt"));
+    // The name as it is spelt on disk: the editor must open and save the file the training
+    // reads, not a second one beside it.
+    textEdit_->Datei->setText(
+        QFile::decodeName(std::filesystem::path(FragenDateiPfad()).filename().c_str()));
     ModalZeigen(*textEdit_);
     if (beendet_) return;
     try {
@@ -267,7 +286,21 @@ void Main::Herunterfahren() {
         return;
     }
     runde_.Pflichtfragen = 0;
+    TextRetten();
     Beenden();
+}
+
+// The editor's unsaved text must not go down with the session; the journal says where it is.
+void Main::TextRetten() {
+    if (!textEdit_) return;
+    const QString gerettet = textEdit_->Retten();
+    if (gerettet.isEmpty()) return;
+    try {
+        env::NutzungProtokollieren("Ungespeicherter Text gesichert in " +
+                                   common::VonQt(QFileInfo(gerettet).absoluteFilePath()));
+    } catch (const platform::RuntimeError&) {
+        // The copy is written; a journal that cannot take the line changes nothing about it.
+    }
 }
 
 void Main::Beenden() {

@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 #include "app/bildknopf.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
+#include "env/qt/platzierung.h"
 
 namespace app {
 namespace {
@@ -106,36 +109,65 @@ void MeldungsFenster::Aufbauen() {
 }
 
 // A text longer than the label wraps; when it still needs more room the window grows
-// (wider only for a word longer than a line), never beyond the screen.
+// (wider only for a word longer than a line), never beyond the screen. What does not fit
+// then is scrolled, so that the whole text can be read.
 void MeldungsFenster::PlatzFuerText() {
     const QFontMetrics masse(BezEingabe->font());
     const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
     const int hoechstWeite = schirm ? schirm->availableGeometry().width() - 40 : 1200;
     const int hoechstHoehe = schirm ? schirm->availableGeometry().height() - 80 : 900;
     const int rand = grundGroesse_.width() - grundLabel_.width();
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
 
     int weite = grundLabel_.width();
-    QRect bedarf = masse.boundingRect(QRect(0, 0, weite, 100000),
-                                      Qt::AlignCenter | Qt::TextWordWrap, BezEingabe->text());
+    QRect bedarf = masse.boundingRect(QRect(0, 0, weite, 100000), flags, BezEingabe->text());
     if (bedarf.width() > weite) weite = std::min(bedarf.width() + 8, hoechstWeite - rand);
-    bedarf = masse.boundingRect(QRect(0, 0, weite, 100000), Qt::AlignCenter | Qt::TextWordWrap,
-                                BezEingabe->text());
-    const int hoehe = std::max(
-        grundLabel_.height(), std::min(bedarf.height() + 6, hoechstHoehe - grundGroesse_.height()));
+    bedarf = masse.boundingRect(QRect(0, 0, weite, 100000), flags, BezEingabe->text());
+    const int platz = hoechstHoehe - grundGroesse_.height();
+    const bool rollen = bedarf.height() + 6 > platz || bedarf.width() > weite;
+    const int hoehe = std::max(grundLabel_.height(), std::min(bedarf.height() + 6, platz));
     const int mehrHoehe = hoehe - grundLabel_.height();
     const int mehrWeite = weite - grundLabel_.width();
 
     setFixedSize(grundGroesse_ + QSize(mehrWeite, mehrHoehe));
-    BezEingabe->setGeometry(grundLabel_.adjusted(0, 0, mehrWeite, mehrHoehe));
+    Rollbar(rollen, grundLabel_.adjusted(0, 0, mehrWeite, mehrHoehe), bedarf.size());
     befOk_->setGeometry(grundKnopf_.translated(mehrWeite / 2, mehrHoehe));
 }
 
+void MeldungsFenster::Rollbar(bool rollen, const QRect& lage, const QSize& textGroesse) {
+    if (!rollen) {
+        if (rolle_ && rolle_->widget() == BezEingabe) {
+            rolle_->takeWidget();
+            BezEingabe->setParent(this);
+            BezEingabe->show();
+        }
+        if (rolle_) rolle_->hide();
+        BezEingabe->setGeometry(lage);
+        return;
+    }
+    if (!rolle_) {
+        rolle_ = new QScrollArea(this);
+        rolle_->setObjectName(QStringLiteral("BezEingabeRolle"));
+        rolle_->setFrameShape(QFrame::NoFrame);
+        rolle_->setWidgetResizable(false);
+        rolle_->setFocusPolicy(Qt::StrongFocus);
+    }
+    rolle_->setGeometry(lage);
+    rolle_->setBackgroundRole(BezEingabe->backgroundRole());
+    rolle_->viewport()->setPalette(BezEingabe->palette());
+    if (rolle_->widget() != BezEingabe) rolle_->setWidget(BezEingabe);
+    rolle_->show();
+    // The bars take room from the text: size the label for what is left of the view.
+    const int leiste = rolle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int sichtWeite = lage.width() - leiste;
+    const int weite = std::max(sichtWeite, textGroesse.width() + 8);
+    const int hoehe = std::max(lage.height() - leiste, BezEingabe->heightForWidth(weite) + 6);
+    BezEingabe->resize(weite, hoehe);
+    BezEingabe->show();
+}
+
 void MeldungsFenster::Zentrieren() {
-    if (!hauptfenster_) return;
-    const QRect haupt = hauptfenster_->frameGeometry();
-    const QSize eigen = frameGeometry().size();
-    move(haupt.left() + (haupt.width() - eigen.width()) / 2,
-         haupt.top() + (haupt.height() - eigen.height()) / 2);
+    env::UeberFensterZentrieren(this, hauptfenster_);
 }
 
 void MeldungsFenster::showEvent(QShowEvent* ereignis) {

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace app {
 
@@ -26,10 +27,12 @@ class MeldungsFenster : public QDialog {
     void Aufbauen();
     void Zentrieren();
     void PlatzFuerText();
+    void Rollbar(bool rollen, const QRect& lage, const QSize& textGroesse);
 
     Art art_;
     QWidget* hauptfenster_;
     QPushButton* befOk_ = nullptr;
+    QScrollArea* rolle_ = nullptr;  // holds the label while its text is larger than the screen
     QSize grundGroesse_;
     QRect grundLabel_;
     QRect grundKnopf_;

@@ -144,4 +144,7 @@ Die Kopfdateien pagino.h und pagino_driver.h und der Name libpagino.so zum
 Binden mit -lpagino. PAGINO ist eine kleine Bibliothek mit C-Schnittstelle für
 Druckerliste, Standarddrucker, Geräteeigenschaften und Gerätemodus aus WIN.INI.")
 
+# The CUPS driver shipped with the library serves the print system's queues.
+set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_SUGGESTS "cups-daemon")
+
 include(CPack)

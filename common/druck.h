@@ -27,8 +27,9 @@ class Drucker {
 
 // Prints `text` with word wrap inside the bounds (negative = not given) and returns the part
 // that did not fit, beginning with the word that did not fit; empty when all was printed.
-// Words stay whole and keep their separator (blank, "-", CR) at their end; LF is dropped; a
-// CR starts a new line at `links`. A failing printer step is left out.
+// Words stay whole and keep their separator (blank, "-", CR) at their end, except a word wider
+// than a whole line, which is broken at the right bound; LF is dropped; a CR starts a new
+// line at `links`. A failing printer step is left out.
 std::string DruckeUmbrochen(Drucker& drucker, const std::string& text, double links, double oben,
                             double rechts, double unten);
 

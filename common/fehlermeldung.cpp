@@ -68,7 +68,8 @@ void Aufzeichnen(int nummer, const std::string& beschreibung, int pos,
 
 }  // namespace
 
-int Fehlermeldung(int nummer, const std::string& beschreibung, int pos) {
+int Fehlermeldung(int nummer, const std::string& beschreibung, int pos,
+                  const std::string& fehlertext) {
     if (nummer == 0) return 0;
 
     platform::screen().setPointer(platform::PointerDefault);
@@ -81,6 +82,8 @@ int Fehlermeldung(int nummer, const std::string& beschreibung, int pos) {
 
     std::string meldung;
     if (!beschreibung.empty()) meldung = beschreibung + "~~";
+    // Which file, which folder, which limit: without it the number alone explains nothing.
+    if (!fehlertext.empty()) meldung += fehlertext + "~~";
     meldung += systemTeil;
     if (const std::string tipp = Tipp(nummer); !tipp.empty()) meldung += "~~" + tipp;
 
@@ -98,7 +101,7 @@ int Fehlermeldung(int nummer, const std::string& beschreibung, int pos) {
 
 Bericht MitFehlermeldung(std::string beschreibung) {
     return [beschreibung = std::move(beschreibung)](const platform::RuntimeError& fehler, int pos) {
-        return Fehlermeldung(fehler.nummer(), beschreibung, pos);
+        return Fehlermeldung(fehler.nummer(), beschreibung, pos, fehler.text());
     };
 }
 

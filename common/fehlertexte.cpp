@@ -41,6 +41,7 @@ const std::map<int, std::string>& Texte() {
             {76, "Pfad nicht gefunden"},
             {91, "Objektvariable nicht gesetzt"},
             {94, "Unzulässige Verwendung von Null"},
+            {321, "Ungültiges Dateiformat"},
             {380, "Unzulässiger Eigenschaftswert"},
             {481, "Ungültiges Bild"},
             {482, "Druckerfehler"},

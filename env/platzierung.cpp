@@ -28,6 +28,17 @@ Platzierung PlatzierungPruefen(Platzierung p, int bw, int bh) {
     return p;
 }
 
+Platzierung PlatzierungPruefenFest(Platzierung p, int hoehe, int weite, int bw, int bh) {
+    p.hoehe = hoehe;
+    p.weite = weite;
+    if (p.links < 0 || static_cast<long long>(p.links) + p.weite > bw) p.links = (bw - p.weite) / 2;
+    if (p.oben < 0 || static_cast<long long>(p.oben) + p.hoehe > bh) p.oben = (bh - p.hoehe) / 2;
+    if (p.links < 0) p.links = 0;
+    if (p.oben < 0) p.oben = 0;
+    p.maximiert = false;
+    return p;
+}
+
 Platzierung PlatzierungLesen(const std::string& praefix, int hoehe, int weite) {
     Platzierung p;
     p.hoehe = Lesen(praefix + "Form_Höhe", hoehe);

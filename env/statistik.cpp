@@ -95,7 +95,10 @@ void NutzungProtokollieren(const std::string& text) {
     if (fehler == 0) return;
     if (!KeinSchreibrecht(fehler)) Melden(imProgrammordner, fehler);
 
-    const std::string ordner = platform::settingsFolder();
+    // The folder the settings file lives in, by the same rules (a trailing "\\" of APPDATA
+    // is dropped there).
+    IniOrdnerBestimmen();
+    const std::string ordner = IniOrdner();
     std::error_code ec;
     std::filesystem::create_directories(ordner, ec);
     const std::string imEinstellungsordner = platform::resolveNoCase(ordner, JournalName());

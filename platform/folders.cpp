@@ -76,7 +76,19 @@ std::string programFile() {
     return buffer;
 }
 
+namespace {
+std::string& programFolderStandIn() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void setProgramFolder(const std::string& folder) {
+    programFolderStandIn() = folder;
+}
+
 std::string programFolder() {
+    if (!programFolderStandIn().empty()) return programFolderStandIn();
     const std::string file = programFile();
     const auto slash = file.rfind('/');
     if (slash == std::string::npos) return {};

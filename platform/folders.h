@@ -19,6 +19,9 @@ std::string systemFolder();
 
 std::string programFile();    // /proc/self/exe
 std::string programFolder();  // its folder, no trailing "/"
+// Lets a test keep what the program writes beside its program file (the usage journal) in
+// a folder of the test's own; an empty folder restores the folder of the program file.
+void setProgramFolder(const std::string& folder);
 
 // The path of an existing entry named `name` in `folder`, letter case ignored (an exact
 // match wins); std::nullopt when there is none.

@@ -61,6 +61,9 @@ void setLauncher(Launcher* l) {
 }
 
 bool openAddress(const std::string& address) {
+    // xdg-open reads any argument with a leading "-" as an option and has no "--" to end
+    // its options, so such an address cannot be handed over safely.
+    if (address.empty() || address.front() == '-') return false;
     return launcher().start({"xdg-open", address});
 }
 

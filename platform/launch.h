@@ -17,7 +17,8 @@ public:
 Launcher& launcher();
 void setLauncher(Launcher* l);  // nullptr restores the real one
 
-// Opens an address with the desktop's default application (xdg-open).
+// Opens an address with the desktop's default application (xdg-open). An empty address or
+// one that starts with "-" is refused (false), as xdg-open would take it for an option.
 bool openAddress(const std::string& address);
 
 }  // namespace platform

@@ -11,11 +11,15 @@ class RuntimeError : public std::runtime_error {
 public:
     explicit RuntimeError(int nummer, const std::string& detail = {})
         : std::runtime_error(detail.empty() ? "Fehler " + std::to_string(nummer) : detail),
-          nummer_(nummer) {}
+          nummer_(nummer),
+          hatText_(!detail.empty()) {}
     int nummer() const noexcept { return nummer_; }
+    // The explanation the error was raised with (what failed, the file's name), or empty.
+    std::string text() const { return hatText_ ? what() : std::string(); }
 
 private:
     int nummer_;
+    bool hatText_;
 };
 
 // Maps an errno value of a file operation to the program's error number.

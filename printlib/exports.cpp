@@ -1,7 +1,10 @@
 // The exports of libpagino.so. Every buffer is of fixed size and every call stands alone:
-// nothing survives it but WIN.INI, the driver's stored settings and the messages sent.
+// nothing survives it but WIN.INI, the user's CUPS options, the driver's stored settings and the
+// messages sent.
 #include "printlib/pagino.h"
 
+#include <strings.h>
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +12,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/printer/broadcast.h"
+#include "platform/printer/cups.h"
 #include "platform/printer/driver.h"
 #include "platform/profile.h"
 #include "printlib/fields.h"
@@ -51,6 +57,40 @@ constexpr int16_t kWriteFailed = 997;   // DEFPRTR
 constexpr int16_t kNotInstalled = 998;  // DEFPRTR
 constexpr int16_t kBadDescription = 999;
 
+// The CUPS server of one call, connected when first asked.
+class Cups {
+  public:
+    platform::CupsSession& session() {
+        if (!session_) session_.emplace();
+        return *session_;
+    }
+    // The server was asked during this call and did not answer: its driver need not try.
+    bool unreachable() const { return session_ && !session_->ok(); }
+
+  private:
+    std::optional<platform::CupsSession> session_;
+};
+
+bool namesCupsDriver(const char* driver) {
+    return strcasecmp(driver, platform::kCupsDriver) == 0;
+}
+
+// The default printer: WIN.INI's entry while it names a printer of WIN.INI's own; when it
+// names none, or a CUPS queue, the user's CUPS default as "<queue>,PAGICUPS,CUPS:" (WIN.INI's
+// entry stays when the server does not answer).
+template <std::size_t Size>
+struct CurrentPrinter : DefaultPrinter<Size> {
+    explicit CurrentPrinter(Cups& cups) {
+        if (this->complete && !namesCupsDriver(this->driver)) return;
+        const std::string queue = cups.session().defaultQueue();
+        if (!platform::listableQueueName(queue)) return;
+        copyText(this->device, Size, queue);
+        copyText(this->driver, Size, platform::kCupsDriver);
+        copyText(this->port, Size, platform::kCupsPort);
+        this->complete = true;
+    }
+};
+
 template <std::size_t Size>
 void writeDescription(char* buffer, const DefaultPrinter<Size>& printer) {
     if (buffer == nullptr) return;
@@ -81,16 +121,40 @@ bool hasControlCharacter(std::string_view text) {
     return false;
 }
 
-int16_t printerList(char* list) {
+// The printer list text as it grows; a description that would pass kListLimit ends it.
+class ListText {
+  public:
+    explicit ListText(char* list) : list_(list) { list_[0] = '\0'; }
+
+    bool add(std::string_view name, std::string_view port) {
+        const std::size_t separator = length_ == 0 ? 0 : 1;
+        if (full_ || length_ + separator + name.size() + kOn.size() + port.size() > kListLimit) {
+            full_ = true;
+            return false;
+        }
+        if (separator != 0) list_[length_++] = ';';
+        for (std::string_view part : {name, kOn, port}) {
+            std::memcpy(list_ + length_, part.data(), part.size());
+            length_ += part.size();
+        }
+        list_[length_] = '\0';
+        return true;
+    }
+    int16_t length() const { return static_cast<int16_t>(length_); }
+
+  private:
+    char* list_;
+    std::size_t length_ = 0;
+    bool full_ = false;
+};
+
+void addWinIniPrinters(ListText& text) {
     char names[kListNames] = {};
     int count = platform::GetProfileStringUncached("devices", nullptr, "", names, kListNames);
-    if (list == nullptr) return 0;
-    list[0] = '\0';
-    if (count <= 0) return 0;
+    if (count <= 0) return;
     if (count > kListNames - 1) count = kListNames - 1;
     names[kListNames - 1] = '\0';
 
-    std::size_t length = 0;
     for (int at = 0; at < count;) {
         const char* name = names + at;
         const std::size_t nameLength = std::strlen(name);
@@ -104,27 +168,40 @@ int16_t printerList(char* list) {
         Fields fields{std::string_view(value)};
         std::string_view port;
         if (!fields.next(port)) continue;  // the driver
-        while (fields.next(port)) {
-            const std::size_t separator = length == 0 ? 0 : 1;
-            if (length + separator + nameLength + kOn.size() + port.size() > kListLimit) {
-                list[length] = '\0';
-                return static_cast<int16_t>(length);
-            }
-            if (separator != 0) list[length++] = ';';
-            std::memcpy(list + length, name, nameLength);
-            length += nameLength;
-            std::memcpy(list + length, kOn.data(), kOn.size());
-            length += kOn.size();
-            std::memcpy(list + length, port.data(), port.size());
-            length += port.size();
-        }
+        while (fields.next(port))
+            if (!text.add(std::string_view(name, nameLength), port)) return;
     }
-    list[length] = '\0';
-    return static_cast<int16_t>(length);
+}
+
+int16_t printerList(char* list) {
+    if (list == nullptr) return 0;
+    ListText text(list);
+    addWinIniPrinters(text);
+    Cups cups;
+    if (const auto queues = cups.session().queues())
+        for (const std::string& queue : *queues)
+            if (platform::listableQueueName(queue) && !text.add(queue, platform::kCupsPort)) break;
+    return text.length();
+}
+
+// DEFPRTR for a queue of the CUPS server: the user's CUPS default, and WIN.INI's entry
+// handed over to it. std::nullopt when the server does not know the queue.
+std::optional<int16_t> makeCupsDefault(Cups& cups, std::string_view queue, const char* previous) {
+    const std::string name(queue);
+    const auto queues = cups.session().queues();
+    if (!queues || std::find(queues->begin(), queues->end(), name) == queues->end())
+        return std::nullopt;
+    if (!cups.session().setDefaultQueue(name)) return kWriteFailed;
+    const std::string entry = name + "," + platform::kCupsDriver + "," + platform::kCupsPort;
+    if (!platform::WriteProfileString("windows", "device", entry.c_str())) return kWriteFailed;
+    sendChangeMessages(previous, "windows");
+    flushProfile();
+    return kOk;
 }
 
 int16_t makeDefault(const char* description, char* previous) {
-    const DefaultPrinter<kLongEntry> current;
+    Cups cups;
+    const CurrentPrinter<kLongEntry> current(cups);
     writeDescription(previous, current);
     if (description == nullptr) return kBadDescription;
 
@@ -142,6 +219,8 @@ int16_t makeDefault(const char* description, char* previous) {
         hasControlCharacter(portPart))
         return kBadDescription;
     if (devicePart.empty()) return kNotInstalled;
+    if (portPart == platform::kCupsPort)
+        if (const auto result = makeCupsDefault(cups, devicePart, current.device)) return *result;
 
     char device[kDevicePart];
     copyText(device, sizeof device, devicePart);
@@ -171,8 +250,10 @@ int16_t makeDefault(const char* description, char* previous) {
 }
 
 int16_t capabilities(int16_t* caps) {
-    const DefaultPrinter<kShortEntry> printer;
+    Cups cups;
+    const CurrentPrinter<kShortEntry> printer(cups);
     if (caps == nullptr || !printer.complete) return kNotSupported;
+    if (namesCupsDriver(printer.driver) && cups.unreachable()) return kNotSupported;
     platform::InformationContext* context =
         platform::CreateIC(printer.driver, printer.device, printer.port, nullptr);
     if (context == nullptr) return kNotSupported;
@@ -225,14 +306,13 @@ const Selector* findSelector(int16_t selector) {
 // Everything but the flush, which follows once the driver and the memory are released.
 int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value, int16_t mode,
                             bool& stored) {
-    const DefaultPrinter<kShortEntry> printer;
+    Cups cups;
+    const CurrentPrinter<kShortEntry> printer(cups);
     if (!printer.complete) return kNoDriver;
+    if (namesCupsDriver(printer.driver) && cups.unreachable()) return kNoDriver;
 
-    char system[kSystemDirectory];
-    const int systemLength = platform::GetSystemDirectory(system, sizeof system);
-    if (systemLength <= 0 || systemLength >= static_cast<int>(sizeof system)) return kNoDriver;
     const std::optional<std::string> path =
-        platform::driverFile(system, printer.driver, kDriverPath);
+        platform::findDriver(printer.driver, kSystemDirectory, kDriverPath);
     if (!path) return kNoDriver;
     Library driver{platform::LoadLibrary(path->c_str())};
     auto extDeviceMode = reinterpret_cast<PaginoExtDeviceMode>(
@@ -283,13 +363,35 @@ int16_t deviceMode(int16_t window, int16_t selector, int16_t value, int16_t mode
 }  // namespace
 }  // namespace pagino
 
-// No exception may cross the C boundary; whatever escapes is the failure result of the call.
-#define PAGINO_GUARDED(failure, call) \
-    try {                             \
-        return call;                  \
-    } catch (...) {                   \
-        return failure;               \
+namespace pagino {
+namespace {
+
+// Every call runs on a thread of its own: libcups keeps what it read of the environment
+// (HOME, the user's lpoptions, the server) for the life of a thread, and each call must
+// see them as they are now. No exception may cross the C boundary; whatever escapes is the
+// failure result of the call.
+template <typename Call>
+int16_t onOwnThread(int16_t failure, Call call) {
+    int16_t result = failure;
+    try {
+        std::thread worker([&] {
+            try {
+                result = call();
+            } catch (...) {
+                result = failure;
+            }
+        });
+        worker.join();
+    } catch (...) {
+        return failure;
     }
+    return result;
+}
+
+}  // namespace
+}  // namespace pagino
+
+#define PAGINO_GUARDED(failure, call) return pagino::onOwnThread(failure, [&] { return call; });
 
 extern "C" {
 
@@ -300,12 +402,13 @@ int16_t WEP(int16_t) {
 int16_t PRTRCAP(int16_t* caps){PAGINO_GUARDED(996, pagino::capabilities(caps))}
 
 int16_t GETPORT(char* port) {
-    try {
-        const pagino::DefaultPrinter<pagino::kShortEntry> printer;
+    const int16_t failed = pagino::onOwnThread(1, [&] {
+        pagino::Cups cups;
+        const pagino::CurrentPrinter<pagino::kShortEntry> printer(cups);
         if (port != nullptr) std::strcpy(port, printer.complete ? printer.port : "");
-    } catch (...) {
-        if (port != nullptr) port[0] = '\0';
-    }
+        return int16_t{0};
+    });
+    if (failed != 0 && port != nullptr) port[0] = '\0';
     return 0;
 }
 
@@ -313,22 +416,21 @@ int16_t DEFPRTR(const char* description,
                 char* previous){PAGINO_GUARDED(999, pagino::makeDefault(description, previous))}
 
 int16_t GETPRTR(char* description) {
-    try {
-        const pagino::DefaultPrinter<pagino::kLongEntry> printer;
+    const int16_t failed = pagino::onOwnThread(1, [&] {
+        pagino::Cups cups;
+        const pagino::CurrentPrinter<pagino::kLongEntry> printer(cups);
         pagino::writeDescription(description, printer);
-    } catch (...) {
-        if (description != nullptr) description[0] = '\0';
-    }
+        return int16_t{0};
+    });
+    if (failed != 0 && description != nullptr) description[0] = '\0';
     return 0;
 }
 
 int16_t PRTRS(char* list) {
-    try {
-        return pagino::printerList(list);
-    } catch (...) {
-        if (list != nullptr) list[0] = '\0';
-        return 0;
-    }
+    const int16_t length = pagino::onOwnThread(-1, [&] { return pagino::printerList(list); });
+    if (length >= 0) return length;
+    if (list != nullptr) list[0] = '\0';
+    return 0;
 }
 
 int16_t PAGINO(int16_t window, int16_t selector, int16_t value, int16_t mode) {

@@ -8,12 +8,13 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config git
   # program and library
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
-  libcanberra-dev sound-theme-freedesktop libdbus-1-dev dbus libicu-dev
+  libcanberra-dev sound-theme-freedesktop libdbus-1-dev dbus libcups2-dev libicu-dev
   fonts-liberation2 xdg-utils locales
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils poppler-utils libx11-dev
+  cups-daemon cups-client
   python3
   # packaging
   dpkg-dev fakeroot file desktop-file-utils lintian appstream man-db

@@ -32,6 +32,9 @@ done
 for f in usr/lib/libpagino.so.1 usr/lib/libpagino.so.1.0.0 usr/lib/pagino/PAGIREF.DRV; do
     holds "$pagino_deb" "$f"
 done
+# The CUPS driver beside the library, where the library looks for it.
+holds "$pagino_deb" usr/lib/pagino/PAGICUPS.DRV
+dpkg-deb -f "$pagino_deb" Depends | grep -q libcups2 || fail "libpagino does not depend on libcups2"
 for f in usr/include/pagino/pagino.h usr/include/pagino/pagino_driver.h usr/lib/libpagino.so; do
     holds "$dev_deb" "$f"
 done

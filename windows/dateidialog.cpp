@@ -1,7 +1,11 @@
 #include "windows/dateidialog.h"
 
-#include <QPageSetupDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace windows {
 namespace {
@@ -10,6 +14,33 @@ std::optional<std::optional<QString>> naechsterName;
 DateiWahl letzte;
 std::function<void(QPrinter&)> einrichtenErsatz;
 std::function<void(QPrinter&)> vorbereiten;
+
+// The set-up chooses the printer of the following print jobs; it prints nothing itself, so
+// it closes with "OK". Its entry for PDF files gets the program's own name.
+void AlsEinrichtung(QPrintDialog& dialog) {
+    if (auto* drucker = dialog.findChild<QComboBox*>(QStringLiteral("printers"))) {
+        const QString pdf = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+        for (int i = 0; i < drucker->count(); ++i)
+            if (drucker->itemText(i) == pdf || drucker->itemText(i) == "Print to File (PDF)")
+                drucker->setItemText(i, QStringLiteral("Drucken in Datei (PDF)"));
+    }
+    for (auto* knoepfe : dialog.findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* knopf : knoepfe->buttons())
+            if (knoepfe->buttonRole(knopf) == QDialogButtonBox::AcceptRole)
+                knopf->setText(QStringLiteral("OK"));
+}
+
+// Qt fills the dialog's printer list when it is shown.
+class Einrichtung : public QPrintDialog {
+  public:
+    using QPrintDialog::QPrintDialog;
+
+  protected:
+    void showEvent(QShowEvent* ereignis) override {
+        QPrintDialog::showEvent(ereignis);
+        AlsEinrichtung(*this);
+    }
+};
 
 }  // namespace
 
@@ -42,7 +73,7 @@ void DruckerDialog::Einrichten(QWidget* besitzer, QPrinter& drucker) {
         einrichtenErsatz(drucker);
         return;
     }
-    QPageSetupDialog dialog(&drucker, besitzer);
+    Einrichtung dialog(&drucker, besitzer);
     dialog.exec();
 }
 

@@ -34,7 +34,8 @@ class DateiDialog {
 
 class DruckerDialog {
   public:
-    // The printer setup dialog for `drucker`.
+    // The printer setup dialog for `drucker`: the printers of the print system and "Drucken
+    // in Datei (PDF)"; the choice holds for every later print job on `drucker`.
     static void Einrichten(QWidget* besitzer, QPrinter& drucker);
 
     // Test hooks: replace the setup dialog, and prepare the printer before each print job

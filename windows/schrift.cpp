@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -47,10 +48,33 @@ QString Name(const char* ascii, int nummer = -1) {
 }
 const QString kGroesse = QStringLiteral("Gr\u00f6\u00dfe");
 
+// A colour box is drawn by hand: its colour fills it, and while it has the keyboard focus a
+// dashed frame of black and white shows on any colour, so that Space never changes a colour
+// the user cannot see is chosen.
+class FarbKasten : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+    QColor farbe;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter maler(this);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        maler.fillRect(r, farbe.isValid() ? farbe : palette().color(QPalette::Button));
+        maler.setPen(QColor(128, 128, 128));
+        maler.drawRect(r);
+        if (!hasFocus()) return;
+        const QRect innen = r.adjusted(2, 2, -2, -2);
+        maler.setPen(QPen(Qt::white, 1));
+        maler.drawRect(innen);
+        maler.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        maler.drawRect(innen);
+    }
+};
+
 void FaerbeKasten(QPushButton* kasten, const QColor& farbe) {
-    kasten->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid "
-                                         "#808080; }")
-                              .arg(farbe.name()));
+    static_cast<FarbKasten*>(kasten)->farbe = farbe;
+    kasten->update();
 }
 
 int Textbreite(const QFont& schrift, const QString& text) {
@@ -227,7 +251,7 @@ void Schrift::FarbenBauen() {
         rahmen->setGeometry(PxRect(2400, ringe[r].oben, 5055, 1095));
         for (int i = 0; i < kZweiterRing; ++i) {
             const int k = r * kZweiterRing + i;
-            auto* kasten = new QPushButton(rahmen);
+            auto* kasten = new FarbKasten(rahmen);
             kasten->setObjectName(Name("Farbe", k));
             kasten->setGeometry(PxRect(120 + 240 * i, 360, 255, 255));
             kasten->setAutoDefault(false);
@@ -269,9 +293,15 @@ void Schrift::BeispielBauen() {
     Wahl->setAcceptDrops(false);
     Wahl->setContextMenuPolicy(Qt::NoContextMenu);
     Wahl->installEventFilter(this);
+    connect(Wahl, &QLineEdit::textChanged, Wahl, [this] { Wahl->setCursorPosition(0); });
 }
 
 bool Schrift::eventFilter(QObject* objekt, QEvent* event) {
+    // A sample wider than its field shows its beginning: the field would otherwise scroll to
+    // its caret at the end of the text.
+    if (objekt == Wahl && (event->type() == QEvent::FontChange || event->type() == QEvent::Show ||
+                           event->type() == QEvent::Resize))
+        Wahl->setCursorPosition(0);
     if (objekt == Wahl && event->type() == QEvent::FocusIn) {
         const auto grund = static_cast<QFocusEvent*>(event)->reason();
         focusNextPrevChild(grund != Qt::BacktabFocusReason);

@@ -346,11 +346,19 @@ QString TextEdit::AnzeigeText() const {
 }
 
 std::size_t TextEdit::CaretPosition() const {
-    return ProgrammPos(AnzeigeText(), Text->textCursor().selectionStart());
+    const QString anzeige = AnzeigeText();
+    const int stelle = Text->textCursor().selectionStart();
+    const std::size_t pos = ProgrammPos(anzeige, stelle);
+    // The line feed of a line break and the next line's first character share one text-area
+    // position; a selection that began on the line feed keeps that start.
+    if (auswahlStart_ + 1 == pos && stelle > 0 && anzeige.at(stelle - 1) == u'\n')
+        return auswahlStart_;
+    return pos;
 }
 
 void TextEdit::Auswaehlen(std::size_t start, std::size_t laenge) {
     const Spiegel s = Spiegeln(AnzeigeText());
+    auswahlStart_ = start;
     QTextCursor c = Text->textCursor();
     c.setPosition(s.AnzeigePos(start));
     c.setPosition(s.AnzeigePos(start + laenge), QTextCursor::KeepAnchor);
@@ -371,7 +379,7 @@ void TextEdit::BearbeitenZeigen() {
 }
 
 void TextEdit::Anleitung() {
-    common::HilfeInhalt(parentWidget() ? parentWidget() : this);
+    common::HilfeInhalt(this);
 }
 
 void TextEdit::StatusZeigen() {

@@ -37,6 +37,11 @@ class TextEdit : public QDialog {
     QCheckBox* StarteAmEnde;
     QLabel* SucheNach;
 
+    // The session ends: the window goes without a question, as a box could hold up the end.
+    // Unsaved changes are written to a copy beside the file ("<name>.gerettet", numbered
+    // when that exists); returns its name, or an empty text when there was nothing to keep.
+    QString Retten();
+
     int Geaendert() const { return geaendert_; }
     const std::string& Suchtext() const { return suchtext_; }
     int WeiterSuchen() const { return weiterSuchen_; }
@@ -62,6 +67,7 @@ class TextEdit : public QDialog {
     void Laden();
     void TextLaden(const std::string& name);
     bool TextSpeichern();
+    bool GrosseDateiBestaetigt(std::size_t groesse);
     void Schliessen();
 
     void Ausschneiden();
@@ -109,6 +115,7 @@ class TextEdit : public QDialog {
     int nichtGefunden_ = 0;
     int geladen_ = 0;
     bool zuGross_ = false;
+    std::size_t auswahlStart_ = 0;  // program position of the last selection made by a command
     bool platziert_ = false;
     QString statusText_;
     bool statusRot_ = false;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -98,6 +99,18 @@ void TextEdit::TextLaden(const std::string& name) {
     bildschirm.setPointer(platform::PointerDefault);
 }
 
+// A file over the load limit would be refused by this window at the next opening; the user
+// decides, and a "no" keeps the text in the window unsaved.
+bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
+    common::Ton("#SystemExclamation");
+    return Box("Der Text ist " + std::to_string(groesse) +
+                   " Bytes lang. Der Editor \366ffnet nur Dateien bis " +
+                   std::to_string(kGroessteDatei) +
+                   " Bytes und kann diese Datei danach nicht mehr laden.~~Trotzdem speichern?",
+               programm::kAnzeigeName, platform::Buttons::YesNo,
+               platform::Icon::Exclamation) == platform::IdYes;
+}
+
 bool TextEdit::TextSpeichern() {
     if (env::NurLesen != 0) return true;
     if (zuGross_) {
@@ -114,6 +127,10 @@ bool TextEdit::TextSpeichern() {
     if (!Text->document()->isEmpty()) {
         const QString anzeige = AnzeigeText();
         Gespeichert neu = DateiBytes(anzeige, ladung_.get());
+        if (neu.bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(neu.bytes.size())) {
+            bildschirm.setPointer(platform::PointerDefault);
+            return false;
+        }
         if (neu.umgestellt) {
             common::Ton("#SystemExclamation");
             Box("Der Text enthält Zeichen, die im Zeichensatz Windows-1252 der Datei " +
@@ -143,6 +160,21 @@ bool TextEdit::TextSpeichern() {
     geaendert_ = 0;
     bildschirm.setPointer(platform::PointerDefault);
     return true;
+}
+
+QString TextEdit::Retten() {
+    if (geaendert_ != 1 || env::NurLesen != 0 || zuGross_ || dateiPfad_.isEmpty() ||
+        Text->document()->isEmpty())
+        return {};
+    // A rescue copy is written in the encoding that keeps every character, without asking.
+    const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get()).bytes;
+    // The file itself stays as the user last saved it: nobody decided to overwrite it.
+    const QString stamm = dateiPfad_ + QStringLiteral(".gerettet");
+    QString ziel = stamm;
+    for (int n = 2; QFileInfo::exists(ziel); ++n) ziel = stamm + QString::number(n);
+    if (DateiSchreiben(ziel, bytes) != 0) return {};
+    geaendert_ = 0;
+    return ziel;
 }
 
 }  // namespace windows

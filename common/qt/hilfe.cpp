@@ -1,6 +1,7 @@
 #include "common/qt/hilfe.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
@@ -38,6 +39,14 @@ QTextBrowser* FensterAnlegen(QWidget* besitzer) {
 
 void HilfeInhalt(QWidget* besitzer) {
     if (!hilfeFenster) hilfeFenster = FensterAnlegen(besitzer);
+    // A modal window blocks every window but its own: the help belongs to the window it was
+    // last asked from, so that it can be used while that window is open.
+    if (hilfeFenster->parentWidget() != besitzer) {
+        const QRect lage = hilfeFenster->geometry();
+        const bool gezeigt = hilfeFenster->isVisible();
+        hilfeFenster->setParent(besitzer, Qt::Window);
+        if (gezeigt) hilfeFenster->setGeometry(lage);
+    }
     // The contents stand at the top of the document.
     hilfeFenster->setSource(HilfeDokument());
     hilfeFenster->verticalScrollBar()->setValue(0);

@@ -5,7 +5,9 @@ class QWidget;
 
 namespace common {
 
-void HilfeInhalt(QWidget* besitzer);   // HELP_CONTENTS: open at the contents
+// HELP_CONTENTS: open at the contents. The help window belongs to `besitzer` from now on, so
+// that it stays usable while that window is shown modally.
+void HilfeInhalt(QWidget* besitzer);
 void HilfeBeenden();                   // HELP_QUIT: close the help window if open
 
 }  // namespace common

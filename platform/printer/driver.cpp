@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <strings.h>
+
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "platform/folders.h"
@@ -44,6 +47,35 @@ std::optional<std::string> driverFile(const std::string& folder, const char* dri
     return path;
 }
 
+std::string shippedDriverFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&shippedDriverFolder), &info) == 0 ||
+        info.dli_fname == nullptr)
+        return {};
+    std::error_code ec;
+    const std::filesystem::path module = std::filesystem::absolute(info.dli_fname, ec);
+    if (ec) return {};
+    return (module.parent_path() / "pagino").string();
+}
+
+std::optional<std::string> shippedDriver(const char* driverName, std::size_t limit) {
+    if (driverName == nullptr || strcasecmp(driverName, kCupsDriver) != 0) return std::nullopt;
+    const std::string folder = shippedDriverFolder();
+    if (folder.empty()) return std::nullopt;
+    return driverFile(folder, driverName, limit);
+}
+
+std::optional<std::string> findDriver(const char* driverName, std::size_t systemLimit,
+                                      std::size_t pathLimit) {
+    std::string system(systemLimit, '\0');
+    const int length = GetSystemDirectory(system.data(), static_cast<int>(systemLimit));
+    if (length > 0 && length < static_cast<int>(systemLimit)) {
+        system.resize(static_cast<std::size_t>(length));
+        if (auto path = driverFile(system, driverName, pathLimit)) return path;
+    }
+    return shippedDriver(driverName, pathLimit);
+}
+
 void* LoadLibrary(const char* path) {
     // A name without a slash would make dlopen search the library path.
     if (path == nullptr || std::strchr(path, '/') == nullptr) return nullptr;
@@ -65,10 +97,8 @@ struct InformationContext {
 
 InformationContext* CreateIC(const char* driverName, const char* deviceName, const char* port,
                              const DEVMODE* init) {
-    char system[kSystemDirectoryBuffer];
-    const int length = GetSystemDirectory(system, sizeof system);
-    if (length <= 0 || length >= static_cast<int>(sizeof system)) return nullptr;
-    const std::optional<std::string> path = driverFile(system, driverName, kDriverPathBuffer);
+    const std::optional<std::string> path =
+        findDriver(driverName, kSystemDirectoryBuffer, kDriverPathBuffer);
     if (!path) return nullptr;
 
     auto* context = new (std::nothrow) InformationContext;

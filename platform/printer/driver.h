@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// The driver of the CUPS queues. It is shipped with the library, in the folder "pagino"
+// beside it, and found there when the system folder holds no driver of that name.
+inline constexpr const char* kCupsDriver = "PAGICUPS";
+
 // Copies the system folder into buffer and returns its length; when it does not fit,
 // returns the size it needs (length + 1) and leaves the buffer empty.
 int GetSystemDirectory(char* buffer, int size);
@@ -22,6 +26,18 @@ int GetSystemDirectory(char* buffer, int size);
 // name comes from WIN.INI, which is outside input: it must never reach another folder.
 std::optional<std::string> driverFile(const std::string& folder, const char* driverName,
                                       std::size_t limit);
+
+// The drivers shipped with the library: "pagino" in the folder of the module holding this
+// code (libpagino.so, in the build tree as in an installed package).
+std::string shippedDriverFolder();
+// The shipped driver file for `driverName` when it is kCupsDriver (letter case aside), within
+// `limit` bytes; std::nullopt for every other name, so that WIN.INI's drivers come from the
+// system folder alone.
+std::optional<std::string> shippedDriver(const char* driverName, std::size_t limit);
+// The driver file as PAGINO and CreateIC load it: the system folder first, then the shipped
+// driver.
+std::optional<std::string> findDriver(const char* driverName, std::size_t systemLimit,
+                                      std::size_t pathLimit);
 
 // dlopen with every symbol resolved at once and kept local; nullptr on failure.
 void* LoadLibrary(const char* path);

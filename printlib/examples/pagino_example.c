@@ -1,5 +1,7 @@
-/* Lists the printers of WIN.INI, makes the printer named on the command line the default
- * printer, shows its capability values and turns its orientation to landscape.
+/* Lists the printers (WIN.INI's and the CUPS queues), makes the printer named on the command
+ * line the default printer, shows its capability values and turns its orientation to
+ * landscape (for a CUPS queue the user's option orientation-requested=4, as `lpoptions -p`
+ * then shows).
  *
  *   pagino_example ["<device> on <port>"]
  *

@@ -21,6 +21,10 @@ using testing_support::TempHome;
 
 namespace {
 
+const char* const kFehlerText =
+    "Die Fragendatei /tmp/ordner/Daten.Txt kann nicht gelesen werden:~Die Datei wurde nicht "
+    "gefunden.";
+
 // Stands in for the training window: counts its loads, can fail, and closes the title as
 // the last step of a successful load.
 struct Trainingsfenster {
@@ -34,7 +38,7 @@ struct Trainingsfenster {
             zustaende.push_back(zustand);
             if (fehlschlaege > 0) {
                 --fehlschlaege;
-                throw platform::RuntimeError(53, "Daten.Txt");
+                throw platform::RuntimeError(53, kFehlerText);
             }
             fenster.setWindowState(zustand);
             fenster.show();
@@ -259,7 +263,12 @@ class TitelTest : public QObject {
         const auto& box = bildschirm_->boxes.front();
         const QStringList erwartet{
             QStringLiteral("Es ist ein Fehler beim Aufbau des Titelbildes aufgetreten #1"),
-            QString(), QString::fromLatin1((common::SystemText(53) + " (53).").c_str()), QString(),
+            QString(),
+            QStringLiteral("Die Fragendatei /tmp/ordner/Daten.Txt kann nicht gelesen werden:"),
+            QStringLiteral("Die Datei wurde nicht gefunden."),
+            QString(),
+            QString::fromLatin1((common::SystemText(53) + " (53).").c_str()),
+            QString(),
             QStringLiteral("Tipp: Ist der Dateiname in Ordnung?")};
         QCOMPARE(Zeilen(box.text), erwartet);
         QCOMPARE(box.title, std::string("Fehler in MEMORATO"));

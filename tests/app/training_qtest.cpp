@@ -1,21 +1,31 @@
 // The training window driven by key and mouse events on the offscreen platform. The modal
 // windows are shown non-modally by a scripted handler that records them and presses OK.
+#include <unistd.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "app/abschaltung.h"
 #include "app/hauptfenster.h"
 #include "app/modal.h"
+#include "app/titel.h"
 #include "common/dateien.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
@@ -23,10 +33,12 @@
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
+#include "platform/folders.h"
 #include "platform/locale.h"
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
 #include "temp_home.h"
+#include "windows/textedit.h"
 
 using testing_support::ScriptedScreen;
 using testing_support::TempHome;
@@ -69,9 +81,9 @@ struct Anzeige {
 class Lauf {
   public:
     explicit Lauf(const std::string& daten, const std::string& befehlszeile = {},
-                  const std::string& ini = {})
+                  const std::string& ini = {}, const std::string& name = "Daten.Txt")
         : uhr(platform::fromLocalTime({2026, 12, 19, 10, 15, 0, 6})) {
-        if (!daten.empty()) TempHome::write(home.work() / "Daten.Txt", daten);
+        if (!daten.empty()) TempHome::write(home.work() / name, daten);
         if (!ini.empty()) TempHome::write(home.familyFile(), "[Memorato]\r\n" + ini);
         platform::setClock(&uhr);
         env::IniZuruecksetzen();
@@ -227,6 +239,26 @@ class TrainingTest : public QObject {
                 std::string::npos);
     }
 
+    // The journal goes where the program file lies; a test keeps it in its own folder, so
+    // that nothing beside the test program grows from run to run.
+    void theJournalStaysInTheTestsOwnFolder() {
+        const std::filesystem::path nebenDemTest =
+            std::filesystem::path(platform::programFile()).parent_path() / "MEMORATO.Use";
+        const auto vorher = TempHome::read(nebenDemTest);
+        {
+            Lauf lauf(Datei(20, {{9, "Ein Satz mit Worten."}}));
+            STARTEN(lauf);
+            lauf.main->close();
+            QVERIFY(lauf.main->Beendet());
+            const std::string journal = TempHome::read(lauf.home.program() / "MEMORATO.Use");
+            QVERIFY2(journal.find("  Start\r\n") != std::string::npos, journal.c_str());
+            QVERIFY2(journal.find("  Das waren 0 Fragen\r\n") != std::string::npos,
+                     journal.c_str());
+        }
+        QCOMPARE(TempHome::read(nebenDemTest), vorher);
+        QVERIFY(!std::filesystem::exists(nebenDemTest));
+    }
+
     void tooFewLines_data() {
         QTest::addColumn<int>("zeilen");
         QTest::addColumn<bool>("beendet");
@@ -245,6 +277,69 @@ class TrainingTest : public QObject {
         QCOMPARE(lauf.screen.boxes[0].title, std::string("Fehler"));
         QVERIFY(lauf.screen.boxes[0].buttons == platform::Buttons::Ok);
         QVERIFY(lauf.Protokoll().rfind("Das waren die 0  Fragen vom ", 0) == 0);
+    }
+
+    // The load runs in the title window's step runner, as at a real start; its report names
+    // the file and its folder, not only the number.
+    void loadErrorsNameTheFileAndItsFolder_data() {
+        QTest::addColumn<int>("zeilen");  // 0: no question file
+        QTest::addColumn<int>("nummer");
+        QTest::addColumn<QString>("erklaerung");
+        QTest::addRow("forty_thousand_lines")
+            << 40000 << 6 << QStringLiteral(" hat mehr als 32767 Zeilen.");
+        QTest::addRow("no_question_file")
+            << 0 << 53 << QStringLiteral(" kann nicht gelesen werden:");
+    }
+    void loadErrorsNameTheFileAndItsFolder() {
+        QFETCH(int, zeilen);
+        QFETCH(int, nummer);
+        QFETCH(QString, erklaerung);
+        Lauf lauf(zeilen ? Datei(zeilen, {}) : std::string(), {}, "TitelAus=1\r\n");
+        lauf.screen.answerNext(platform::IdAbort);
+        app::Titel titel([&](Qt::WindowStates) { lauf.main->Laden(); });
+        titel.Starten();
+        QTRY_COMPARE(lauf.screen.boxes.size(), size_t(1));
+        const QString text = QString::fromLatin1(lauf.screen.boxes[0].text.c_str());
+        const QString datei =
+            QString::fromStdString((lauf.home.work() / "Daten.Txt").lexically_normal().string());
+        QVERIFY2(text.contains(QStringLiteral("Die Fragendatei ") + datei + erklaerung),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(" (%1).").arg(nummer)), qPrintable(text));
+    }
+
+    // The training window's size is fixed: a stored size or "maximised" must not decide where
+    // it goes.
+    void storedSizeDoesNotMoveTheFixedSizeWindow_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<int>("links");  // pixels from the usable area's corner, -1: centred
+        QTest::addColumn<int>("oben");
+        QTest::addRow("height_1999_keeps_the_edges")
+            << QString::fromLatin1("Form_H\xF6he=1999\r\nForm_Links=1500\r\nForm_Oben=1500\r\n")
+            << 100 << 100;
+        QTest::addRow("beyond_the_screen_not_maximised")
+            << QString::fromLatin1(
+                   "Form_H\xF6he=99999\r\nForm_Weite=99999\r\nForm_Links=-1\r\n"
+                   "Form_Oben=-1\r\n")
+            << -1 << -1;
+    }
+    void storedSizeDoesNotMoveTheFixedSizeWindow() {
+        QFETCH(QString, ini);
+        QFETCH(int, links);
+        QFETCH(int, oben);
+        Lauf lauf(Datei(20, {{5, "Zwei Worte"}}), {}, ini.toLatin1().toStdString());
+        const QSize groesse = lauf.main->size();
+        STARTEN(lauf);
+        QVERIFY(!lauf.main->isMaximized());
+        QCOMPARE(lauf.main->size(), groesse);
+        const QRect flaeche = lauf.main->screen()->availableGeometry();
+        const QRect rahmen = lauf.main->frameGeometry();
+        if (links < 0) {
+            QVERIFY(std::abs(rahmen.center().x() - flaeche.center().x()) <= 2);
+            QVERIFY(std::abs(rahmen.center().y() - flaeche.center().y()) <= 2);
+        } else {
+            QCOMPARE(lauf.main->x() - flaeche.left(), links);
+            QCOMPARE(lauf.main->y() - flaeche.top(), oben);
+        }
     }
 
     void lastLineWithoutLineEndIsAskedAndNothingElse() {
@@ -528,6 +623,50 @@ class TrainingTest : public QObject {
         merken->hide();
     }
 
+    // Texts larger than the screen allows: the window stays on the screen and the whole text
+    // can be scrolled into view, a 5000-character line as well as one very long word.
+    void overlongTextsCanBeReadToTheEnd_data() {
+        QTest::addColumn<QString>("text");
+        QString zeile;
+        for (int i = 0; zeile.size() < 5000; ++i) zeile += QStringLiteral("Wort%1 ").arg(i);
+        QTest::addRow("line_of_5000_characters") << zeile.trimmed();
+        QTest::addRow("one_very_long_word") << QString(600, QLatin1Char('W'));
+    }
+    void overlongTextsCanBeReadToTheEnd() {
+        QFETCH(QString, text);
+        Lauf lauf(Datei(20, {{3, common::VonQt(text)}}));
+        // Held open: the test looks at the window while it is shown.
+        lauf.aktionen.push_back([](QDialog&) {});
+        STARTEN(lauf);
+        auto* merken = lauf.main->findChild<QDialog*>(QStringLiteral("InfoText"));
+        auto* label = merken->findChild<QLabel*>(QStringLiteral("BezEingabe"));
+        QCOMPARE(label->text(), text);
+        merken->show();
+        QVERIFY(QTest::qWaitForWindowExposed(merken));
+        QVERIFY(merken->screen()->availableGeometry().contains(merken->frameGeometry()));
+        auto* rolle = merken->findChild<QScrollArea*>();
+        QVERIFY(rolle && rolle->isVisible());
+        QCOMPARE(rolle->widget(), label);
+        // Every line of the text lies inside the label, and the label inside the scroll range.
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        QVERIFY(QFontMetrics(label->font()).horizontalAdvance(text.section(' ', 0, 0)) <=
+                label->width());
+        QScrollBar* leiste = label->height() > rolle->viewport()->height()
+                                 ? rolle->verticalScrollBar()
+                                 : rolle->horizontalScrollBar();
+        QVERIFY(leiste->maximum() > 0);
+        QCOMPARE(leiste->maximum(), leiste == rolle->verticalScrollBar()
+                                        ? label->height() - rolle->viewport()->height()
+                                        : label->width() - rolle->viewport()->width());
+        // The keyboard reaches the end: Tab to the text, then End.
+        QTest::keyClick(merken, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rolle));
+        QTest::keyClick(rolle,
+                        leiste == rolle->verticalScrollBar() ? Qt::Key_PageDown : Qt::Key_Right);
+        QVERIFY(leiste->value() > 0);
+        merken->hide();
+    }
+
     void editorGetsTheQuestionFileAndTheLinesAreCountedAgain() {
         std::string lang = Datei(40, {{30, "Satz in Zeile dreissig"}, {5, "Zwei Worte"}});
         Lauf lauf(lang);
@@ -545,6 +684,69 @@ class TrainingTest : public QObject {
         lauf.Antworten(lauf.gezeigt.front().text);  // the pending text, then only line 5
         for (int i = 0; i < 5; ++i) lauf.Antworten(QStringLiteral("Zwei Worte"));
         QCOMPARE(lauf.gezeigt.back().text, QStringLiteral("Zwei Worte"));
+    }
+
+    void editorOpensAndSavesTheQuestionFileWhateverItsLetterCase_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("capitals") << QStringLiteral("DATEN.TXT");
+        QTest::addRow("small_letters") << QStringLiteral("daten.txt");
+    }
+    void editorOpensAndSavesTheQuestionFileWhateverItsLetterCase() {
+        QFETCH(QString, name);
+        const std::filesystem::path datei = std::filesystem::path(name.toStdString());
+        const std::string inhalt = Datei(20, {{5, "Zwei Worte"}});
+        Lauf lauf(inhalt, {}, {}, datei.string());
+        STARTEN(lauf);
+        lauf.aktionen.push_back([](QDialog& d) {
+            auto* editor = static_cast<windows::TextEdit*>(&d);
+            QTRY_VERIFY(editor->windowTitle().startsWith(QStringLiteral("Bearbeite ")));
+            auto* text = d.findChild<QPlainTextEdit*>(QStringLiteral("Text"));
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, "Neue Zeile mit Worten");
+            QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(editor->Geaendert(), 0);
+        });
+        lauf.Teil<QAction>("PulFragenEdit")->trigger();
+        QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("TextEdit"));
+        for (const auto& box : lauf.screen.boxes) QFAIL(box.text.c_str());
+        QCOMPARE(TempHome::read(lauf.home.work() / datei), inhalt + "Neue Zeile mit Worten");
+        int dateien = 0;
+        for (const auto& e : std::filesystem::directory_iterator(lauf.home.work()))
+            if (platform::cp1252::lower(e.path().filename().string()) == "daten.txt") ++dateien;
+        QCOMPARE(dateien, 1);
+    }
+
+    // SIGTERM while the editor holds unsaved changes: no question holds up the end, the file
+    // stays as it was saved, and the text is kept in a copy beside it.
+    void sessionEndKeepsTheEditorsUnsavedText() {
+        const std::string inhalt = Datei(20, {{5, "Zwei Worte"}});
+        Lauf lauf(inhalt);
+        TempHome::write(lauf.home.work() / "Daten.Txt.gerettet", "eine alte Rettung");
+        QPointer<app::Main> fenster = lauf.main.get();
+        app::AbschaltungEinrichten([fenster] {
+            if (fenster) fenster->Herunterfahren();
+        });
+        STARTEN(lauf);
+        lauf.aktionen.push_back([&lauf](QDialog& d) {
+            QTRY_VERIFY(d.windowTitle().startsWith(QStringLiteral("Bearbeite ")));
+            auto* text = d.findChild<QPlainTextEdit*>(QStringLiteral("Text"));
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, "Noch nicht gespeichert");
+            ::kill(::getpid(), SIGTERM);
+            QTRY_VERIFY(lauf.main->Beendet());
+        });
+        lauf.Teil<QAction>("PulFragenEdit")->trigger();
+        for (const auto& box : lauf.screen.boxes) QFAIL(box.text.c_str());
+        QCOMPARE(TempHome::read(lauf.home.work() / "Daten.Txt"), inhalt);
+        QCOMPARE(TempHome::read(lauf.home.work() / "Daten.Txt.gerettet"),
+                 std::string("eine alte Rettung"));
+        QCOMPARE(TempHome::read(lauf.home.work() / "Daten.Txt.gerettet2"),
+                 inhalt + "Noch nicht gespeichert");
+        const std::string journal = TempHome::read(lauf.home.program() / "MEMORATO.Use");
+        QVERIFY2(journal.find("  Ungespeicherter Text gesichert in " +
+                              (lauf.home.work() / "Daten.Txt.gerettet2").string() + "\r\n") !=
+                     std::string::npos,
+                 journal.c_str());
     }
 
     void missingQuestionFileIsARuntimeError() {

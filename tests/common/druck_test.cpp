@@ -81,12 +81,32 @@ TEST(DruckeUmbrochen, TextEndingInsideAWordPrintsThatWord) {
     EXPECT_EQ(d.zeilen[0], "ein Wor");
 }
 
-TEST(DruckeUmbrochen, WordWiderThanTheLineRunsPastTheBoundOnItsOwnLine) {
+TEST(DruckeUmbrochen, WordWiderThanTheLineIsBrokenAtTheRightBound) {
     FesterDrucker d(6, 100);  // right bound 5
     common::DruckeUmbrochen(d, "ab Riesenwort cd", -1, -1, -1, -1);
-    EXPECT_EQ(d.zeilen[0], "ab ");
-    EXPECT_EQ(d.zeilen[1], "Riesenwort ");
-    EXPECT_EQ(d.zeilen[2], "cd");
+    const std::map<double, std::string> erwartet{
+        {0, "ab "}, {1, "Ries"}, {2, "enwo"}, {3, "rt "}, {4, "cd"}};
+    EXPECT_EQ(d.zeilen, erwartet);
+}
+
+TEST(DruckeUmbrochen, TenThousandCharactersWithoutBlanksStayInsideThePage) {
+    FesterDrucker d(116, 1000);  // right bound 115
+    const std::string wort(10000, 'x');
+    EXPECT_EQ(common::DruckeUmbrochen(d, wort, 2, -1, -1, -1), "");
+    std::string gedruckt;
+    for (const auto& [y, zeile] : d.zeilen) {
+        EXPECT_LT(d.anfang[y] + double(zeile.size()), 115) << "line " << y;
+        gedruckt += zeile;
+    }
+    EXPECT_EQ(gedruckt, wort);
+}
+
+TEST(DruckeUmbrochen, BrokenWordStopsAtTheBottomAndReturnsItsRest) {
+    FesterDrucker d(6, 4.5);  // right bound 5, bottom bound 3
+    const auto rest = common::DruckeUmbrochen(d, "abcdefghijklmnop qr", -1, -1, -1, -1);
+    const std::map<double, std::string> erwartet{{0, "abcd"}, {1, "efgh"}, {2, "ijkl"}};
+    EXPECT_EQ(d.zeilen, erwartet);
+    EXPECT_EQ(rest, "mnop qr");
 }
 
 TEST(DruckeUmbrochen, RestBeginsWithTheWordThatDidNotFitWithItsSeparator) {

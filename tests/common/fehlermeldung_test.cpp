@@ -225,6 +225,30 @@ TEST_F(SchrittMitFehler, AbortLeavesTheOperation) {
     EXPECT_EQ(Record("Txt1"), "Beim Laden");
 }
 
+TEST_F(SchrittMitFehler, TheBoxShowsTheTextTheErrorCarries) {
+    bildschirm.answerNext(platform::IdAbort);
+    Ausfuehren();
+    const std::vector<std::string> erwartet{"Beim Laden",
+                                            "",
+                                            "Daten.Txt",
+                                            "",
+                                            common::SystemText(53) + " (53).",
+                                            "",
+                                            "Tipp: Ist der Dateiname in Ordnung?"};
+    EXPECT_EQ(Zeilen(Box().text), erwartet);
+    // The record keeps the caller's description and the system part as they are.
+    EXPECT_EQ(Record("Txt1"), "Beim Laden");
+    EXPECT_EQ(Record("Txt2"), common::SystemText(53) + " (53).");
+}
+
+TEST_F(Fehlermeldung, AnErrorWithoutTextOfItsOwnAddsNoLine) {
+    bildschirm.answerNext(platform::IdAbort);
+    common::SchritteAusfuehren({[] { throw platform::RuntimeError(6); }},
+                               common::MitFehlermeldung("Beim Laden"));
+    EXPECT_EQ(Zeilen(Box().text),
+              (std::vector<std::string>{"Beim Laden", "", common::SystemText(6) + " (6)."}));
+}
+
 TEST_F(SchrittMitFehler, RetryRunsTheFailedStepAgain) {
     fehlschlaege = 2;
     bildschirm.answerNext(platform::IdRetry);

@@ -95,6 +95,18 @@ TEST_F(OeffneSeite, FailingStartIsSilentAndRestoresThePointer) {
     EXPECT_EQ(bildschirm.pointer(), platform::PointerArrow);
 }
 
+TEST_F(OeffneSeite, AnAddressThatLooksLikeAnOptionIsNeverHandedToXdgOpen) {
+    for (const std::string adresse : {"--help", "-x", "--manual", ""}) {
+        SCOPED_TRACE(adresse);
+        EXPECT_FALSE(platform::openAddress(adresse));
+    }
+    EXPECT_TRUE(starter.starts.empty());
+    EXPECT_TRUE(platform::openAddress("mailto:a@b.de?subject=-x"));
+    ASSERT_EQ(starter.starts.size(), 1u);
+    EXPECT_EQ(starter.starts[0],
+              (std::vector<std::string>{"xdg-open", "mailto:a@b.de?subject=-x"}));
+}
+
 // The real launcher: the child is started from an argument list (no shell) and reaped.
 TEST(Launcher, RealStartPassesArgumentsUnchangedAndLeavesNoZombie) {
     char muster[] = "/tmp/memorato-launch-XXXXXX";

@@ -98,3 +98,27 @@ wait_exit() {
 expect_file() {
     python3 "$(dirname "${BASH_SOURCE[0]}")/expect_file.py" "$@" || fail "contents of $1"
 }
+
+# The outer rectangle of a window, its window-manager frame included: "x y width height".
+# The size comes from xdotool getwindowgeometry; the position from xwininfo, because
+# xdotool adds the frame's offset to the position of a framed window a second time.
+frame_rect() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW extents l=0 r=0 t=0 b=0
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    X=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+    Y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
+    [ -n "$extents" ] && IFS=', ' read -r l r t b <<<"$extents"
+    echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
+}
+
+# Fails unless window $1 (named $3 in the message) is centred by its frame over window $2,
+# within 2 pixels each way.
+expect_centred() {
+    local cx cy cw ch px py pw ph dx dy
+    read -r cx cy cw ch <<<"$(frame_rect "$1")"
+    read -r px py pw ph <<<"$(frame_rect "$2")"
+    dx=$(( (2 * cx + cw) - (2 * px + pw) )); dy=$(( (2 * cy + ch) - (2 * py + ph) ))
+    [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+        fail "$3 is not centred over its owner: frame $cx,$cy ${cw}x$ch, owner $px,$py ${pw}x$ph"
+}

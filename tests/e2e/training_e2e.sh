@@ -27,9 +27,11 @@ shot titel "$(xdotool search --onlyvisible --pid "$APP_PID" | tail -n 1)"
 xdotool keyup ctrl
 
 answer() {  # waits for the memorise window, closes it, types the answer, confirms
-    local id
+    local id main
     id=$(wait_window "$MERKEN") || exit 1
+    main=$(wait_window "$MAIN") || exit 1
     activate "$id"
+    expect_centred "$id" "$main" "the memorise window"
     shot merken
     key Return
     wait_gone "$MERKEN"
@@ -39,6 +41,7 @@ answer() {  # waits for the memorise window, closes it, types the answer, confir
     key Return
     id=$(wait_window "Memorato") || exit 1
     activate "$id"
+    expect_centred "$id" "$main" "the $2 window"
     shot "$2"
     key Return
     wait_gone "Memorato"

@@ -11,12 +11,14 @@ MERKEN="Diesen Text gut merken!"
 # Nobody is named anywhere, so the information window asks for the user's short name.
 unset USER USERNAME USERID STATION
 e2e_start
-focus_window "$MERKEN"; key Return; wait_gone "$MERKEN"
 main=$(wait_window "$MAIN") || exit 1
+focus_window "$MERKEN"; expect_centred "$FOUND" "$main" "the memorise window"
+key Return; wait_gone "$MERKEN"
 
 activate "$main"; key alt+f; sleep 0.3; shot menu "$(xdotool search --onlyvisible --pid "$APP_PID" | tail -n 1)"; key Escape
 activate "$main"; key alt+f e Return
-focus_window "Einstellungen"; shot einstellungen
+focus_window "Einstellungen"; expect_centred "$FOUND" "$main" "the settings window"
+shot einstellungen
 key alt+s
 focus_window "Schriften und Farben"; shot schrift
 key Escape; wait_gone "Schriften und Farben"

@@ -196,6 +196,17 @@ TEST_F(JournalTest, UnwritableProgramFolderKeepsTheJournalInTheSettingsFolder) {
               "\r\n24.12.2013 18:05:09  Start\r\n24.12.2013 18:05:09  Das waren 2 Fragen\r\n");
 }
 
+// The settings access drops one trailing "\\" of APPDATA; the journal's fallback follows it
+// instead of making a folder whose name ends in "\\".
+TEST_F(JournalTest, FallbackFolderIsTheSettingsFolderAsTheSettingsAccessFindsIt) {
+    if (!umgebung_test::NiemandMoeglich()) GTEST_SKIP() << "cannot run a child as an ordinary user";
+    umgebung_test::Schreibschutz(home.root() / "prog");
+    setenv("APPDATA", (home.appdata().string() + "\\").c_str(), 1);
+    EXPECT_EQ(Protokollieren("Start", 0, true), "ok");
+    EXPECT_FALSE(fs::exists(home.root() / "appdata\\"));
+    EXPECT_EQ(Lesen(imEinstellungsordner()), "24.12.2013 18:05:09  Start\r\n");
+}
+
 TEST_F(JournalTest, FailureIsARunTimeErrorForTheCaller) {
     struct Zeile {
         const char* name;

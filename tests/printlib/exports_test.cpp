@@ -90,6 +90,11 @@ TEST(Exports, ReferenceDriverExportsItsTwoEntries) {
               (std::set<std::string>{"ExtDeviceMode", "DeviceInfo"}));
 }
 
+TEST(Exports, CupsDriverExportsItsTwoEntries) {
+    EXPECT_EQ(definedSymbols(PAGICUPS_DRIVER),
+              (std::set<std::string>{"ExtDeviceMode", "DeviceInfo"}));
+}
+
 TEST_F(PaginoTest, ApplicationListsChangesReadsAndTurnsThePrinter) {
     pagino_test::SessionBus bus;
     ASSERT_FALSE(bus.address().empty());

@@ -1,11 +1,13 @@
 // The fonts and colours window driven by real clicks: size steps, colour boxes and scroll
 // bars, the fixed-pitch filter, cancel and the close box.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -394,6 +396,58 @@ class SchriftTest : public QObject {
         QVERIFY(
             (s.frameGeometry().center() - training.frameGeometry().center()).manhattanLength() <=
             4);
+    }
+
+    // Reached by Tab, a colour box shows that it has the focus, on a dark and a light colour.
+    void colour_box_shows_the_keyboard_focus_data() {
+        QTest::addColumn<QString>("kasten");
+        QTest::addRow("dark_red") << QStringLiteral("Farbe4");
+        QTest::addRow("light_yellow") << QStringLiteral("Farbe36");
+    }
+    void colour_box_shows_the_keyboard_focus() {
+        QFETCH(QString, kasten);
+        ScriptedScreen screen;
+        Schrift s(nullptr);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        auto* box = Control<QPushButton>(s, kasten);
+        const QImage ohne = box->grab().toImage();
+        for (int i = 0; i < 120 && QApplication::focusWidget() != box; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget*>(&s),
+                            Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box);
+        const QImage mit = box->grab().toImage();
+        QVERIFY(mit != ohne);
+        // The frame has black and white in it, so it shows on every colour; the colour stays.
+        bool schwarz = false, weiss = false;
+        for (int x = 0; x < mit.width(); ++x) {
+            const QColor c = mit.pixelColor(x, 2);  // the frame's top line
+            schwarz |= c == QColor(Qt::black);
+            weiss |= c == QColor(Qt::white);
+        }
+        QVERIFY(schwarz && weiss);
+        QCOMPARE(mit.pixelColor(mit.width() / 2, mit.height() / 2),
+                 ohne.pixelColor(ohne.width() / 2, ohne.height() / 2));
+    }
+
+    // At a large size the sample is wider than its field: it is cut at the end, never at
+    // the front.
+    void large_sample_shows_its_beginning() {
+        ScriptedScreen screen;
+        Schrift s(nullptr);
+        QFont gross(QStringLiteral("Liberation Sans"));
+        gross.setPointSizeF(48);
+        s.Wahl->setFont(gross);
+        s.Wahl->setText(QStringLiteral("Schrift-Demo"));
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(QFontMetrics(gross).horizontalAdvance(s.Wahl->text()) > s.Wahl->width());
+        QCOMPARE(s.Wahl->cursorPositionAt(QPoint(6, s.Wahl->height() / 2)), 0);
+        // And after a size step, which changes the font while the window is open.
+        QTest::mouseClick(Control<QPushButton>(s, "Bef" + kGroesse + "1"), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(s.Wahl->cursorPositionAt(QPoint(6, s.Wahl->height() / 2)), 0);
     }
 };
 

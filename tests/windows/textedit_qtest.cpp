@@ -9,11 +9,14 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QWindow>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
 
+#include "common/qt/hilfe.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
 #include "env/ini.h"
@@ -225,6 +228,46 @@ class TextEditTest : public QObject {
         QCOMPARE(TempHome::read(Pfad()), bytes);
     }
 
+    // A text the editor would refuse at the next opening is saved only when the user says so;
+    // "no" keeps the file and the text, and closing then still asks.
+    void savingOverTheLoadLimitAsksFirst_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::addRow("yes_saves") << int(platform::IdYes);
+        QTest::addRow("no_keeps_file_and_text") << int(platform::IdNo);
+    }
+    void savingOverTheLoadLimitAsksFirst() {
+        QFETCH(int, antwort);
+        const std::string alt(31990, 'x');
+        OeffnenMit(alt);
+        Text()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Text(), "0123456789abcdefghij");
+        const std::string neu = alt + "0123456789abcdefghij";
+        screen->answerNext(antwort);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        const auto& box = screen->boxes[0];
+        QCOMPARE(box.text, std::string("Der Text ist 32010 Bytes lang. Der Editor \366ffnet nur "
+                                       "Dateien bis 32000 Bytes und kann diese Datei danach "
+                                       "nicht mehr laden.\r\n\r\nTrotzdem speichern?"));
+        QCOMPARE(box.buttons, platform::Buttons::YesNo);
+        QCOMPARE(box.icon, platform::Icon::Exclamation);
+        if (antwort == platform::IdYes) {
+            QCOMPARE(TempHome::read(Pfad()), neu);
+            QCOMPARE(editor->Geaendert(), 0);
+            return;
+        }
+        QCOMPARE(TempHome::read(Pfad()), alt);
+        QCOMPARE(Inhalt(), neu);
+        QCOMPARE(editor->Geaendert(), 1);
+        // Closing asks to save; the second "no" of the size question keeps the window open.
+        screen->answerNext(platform::IdYes);
+        screen->answerNext(platform::IdNo);
+        Befehl("PulEnde")->trigger();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Inhalt(), neu);
+        QCOMPARE(TempHome::read(Pfad()), alt);
+    }
+
     void caretRulesAfterLoading_data() {
         QTest::addColumn<bool>("amEnde");
         QTest::addColumn<QString>("suche");
@@ -424,6 +467,30 @@ class TextEditTest : public QObject {
         QTRY_VERIFY(hilfe->isVisible());
     }
 
+    // The editor is modal to the whole program; the help opened from it must still take
+    // keys and clicks, as a user reads it beside the text.
+    void helpOpenedFromTheModalEditorIsUsable() {
+        // The training window's own help first: the window already exists when the editor asks.
+        common::HilfeInhalt(training.get());
+        editor->setWindowModality(Qt::ApplicationModal);
+        OeffnenMit("x");
+        Befehl("PulAnleitung")->trigger();
+        QTextBrowser* hilfe = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("Hilfe")) hilfe = qobject_cast<QTextBrowser*>(w);
+        QVERIFY(hilfe);
+        QTRY_VERIFY(hilfe->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(hilfe));
+        QScrollBar* leiste = hilfe->verticalScrollBar();
+        QTRY_VERIFY(leiste->maximum() > 0);
+        QCOMPARE(leiste->value(), 0);
+        QWindow* fenster = hilfe->windowHandle();
+        QTest::mouseClick(fenster, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::keyClick(fenster, Qt::Key_PageDown);
+        QTRY_VERIFY(leiste->value() > 0);
+        common::HilfeBeenden();
+    }
+
     void programEndClosesWithoutAsking() {
         OeffnenMit("alt");
         Taste(Qt::Key_X);
@@ -554,6 +621,23 @@ class TextEditTest : public QObject {
         QVERIFY(screen->boxes.empty());
         QCOMPARE(Text()->textCursor().selectionStart(), 0);
         QCOMPARE(Text()->textCursor().selectionEnd(), 5);
+    }
+
+    // A "?" may match the line feed of a line break, and such a match is shown from the
+    // start of the next line; continuing from it must still find the match that starts on
+    // that line's first character.
+    void continueSearchFindsTheMatchOnTheFirstCharacterOfALine() {
+        OeffnenMit("a\r\nbbb");
+        screen->typeNext(std::string("?b"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QString gefunden;
+        for (int i = 0; i < 4; ++i) {
+            const QTextCursor c = Text()->textCursor();
+            gefunden += QStringLiteral("[%1,%2]").arg(c.selectionStart()).arg(c.selectionEnd());
+            Taste(Qt::Key_F3);
+        }
+        QCOMPARE(gefunden, QStringLiteral("[2,3][2,4][3,5][2,3]"));
+        QVERIFY(screen->boxes.empty());
     }
 
     void continueSearchSkipsThePromptAndWraps() {

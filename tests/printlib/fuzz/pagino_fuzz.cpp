@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::copy_file(PAGIREF_DRIVER, windows / "SYSTEM" / "PAGIREF.DRV");
     setenv("WINDIR", windows.c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // WIN.INI alone: no print server.
+    setenv("CUPS_SERVER", (std::string(root) + "/no-cups.sock").c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
     g_winIni = (windows / "WIN.INI").string();
     return 0;

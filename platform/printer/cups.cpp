@@ -1,0 +1,165 @@
+#include "platform/printer/cups.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+// How often a waiting request looks at the deadline.
+constexpr double kWaitSliceSeconds = 0.1;
+
+std::chrono::steady_clock::time_point deadlineFromNow() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(kCupsDeadlineMs);
+}
+
+// libcups keeps data for each thread that used it, with a destructor inside libcups. Once
+// loaded it therefore stays for the life of the process: unloaded along with the library or
+// a driver, it would leave every such thread to end in code that is gone.
+void keepLibcupsLoaded() {
+    static const bool kept = [] {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&httpConnect2), &info) == 0 || info.dli_fname == nullptr)
+            return false;
+        return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    }();
+    (void)kept;
+}
+
+// The server named by CUPS_SERVER as it is now (libcups reads the variable once per thread),
+// else the one libcups finds in client.conf or its default socket.
+std::pair<std::string, int> serverNow() {
+    const char* named = std::getenv("CUPS_SERVER");
+    if (named == nullptr || *named == '\0') return {cupsServer(), ippPort()};
+    std::string server = named;
+    int port = ippPort();
+    // "host:port" or "[v6 address]:port"; a bare IPv6 address or a socket path has no port.
+    const std::size_t colon = server.rfind(':');
+    const bool single = colon != std::string::npos && server.find(':') == colon;
+    const bool bracketed = colon != std::string::npos && colon > 0 && server[colon - 1] == ']';
+    if (server.front() != '/' && (single || bracketed) && colon + 1 < server.size() &&
+        server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        port = std::atoi(server.c_str() + colon + 1);
+        server.resize(colon);
+    }
+    return {server, port};
+}
+
+}  // namespace
+
+bool listableQueueName(const std::string& name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == ',' || c == ';') return false;
+    return name.find(" on ") == std::string::npos;
+}
+
+CupsSession::CupsSession() : deadline_(deadlineFromNow()) {
+    keepLibcupsLoaded();
+    // A name of cupsServer() that starts with "/" is a local socket; anything else a host.
+    const auto [server, port] = serverNow();
+    http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                         kCupsDeadlineMs, nullptr);
+    if (http_ != nullptr) httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);
+}
+
+CupsSession::~CupsSession() {
+    if (http_ != nullptr) httpClose(http_);
+}
+
+int CupsSession::stillWaiting(http_t*, void* session) {
+    auto* self = static_cast<CupsSession*>(session);
+    return std::chrono::steady_clock::now() < self->deadline_ ? 1 : 0;
+}
+
+bool CupsSession::answered(bool gotResponse) {
+    if (!gotResponse || std::chrono::steady_clock::now() >= deadline_ ||
+        cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
+        failed_ = true;
+    return ok();
+}
+
+std::optional<std::vector<std::string>> CupsSession::queues() {
+    if (!ok()) return std::nullopt;
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ipp_t* response = cupsDoRequest(http_, request, "/");
+    if (!answered(response != nullptr)) {
+        ippDelete(response);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
+         a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
+        if (const char* name = ippGetString(a, 0, nullptr)) names.emplace_back(name);
+    ippDelete(response);
+    return names;
+}
+
+std::string CupsSession::defaultQueue() {
+    if (!ok()) return {};
+    cups_dest_t* dest = cupsGetNamedDest(http_, nullptr, nullptr);
+    answered(true);
+    std::string name = dest != nullptr && ok() ? dest->name : "";
+    if (dest != nullptr) cupsFreeDests(1, dest);
+    return name;
+}
+
+cups_dest_t* CupsSession::namedDest(const std::string& queue) {
+    // cupsGetNamedDest goes looking on the network for a name the server does not know.
+    const auto names = queues();
+    if (!names || std::find(names->begin(), names->end(), queue) == names->end()) return nullptr;
+    cups_dest_t* dest = cupsGetNamedDest(http_, queue.c_str(), nullptr);
+    if (!answered(dest != nullptr)) {
+        if (dest != nullptr) cupsFreeDests(1, dest);
+        return nullptr;
+    }
+    return dest;
+}
+
+namespace {
+
+// The user's destinations as lpoptions keeps them, changed by `change` and written back.
+template <typename Change>
+bool rewriteUserDests(CupsSession& session, const std::string& queue, Change change) {
+    if (!session.ok()) return false;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(session.http(), &dests);
+    bool stored = false;
+    if (session.answered(true)) {
+        if (cups_dest_t* dest = cupsGetDest(queue.c_str(), nullptr, count, dests)) {
+            change(*dest, count, dests);
+            stored = cupsSetDests2(session.http(), count, dests) == 0 && session.answered(true);
+        }
+    }
+    cupsFreeDests(count, dests);
+    return stored;
+}
+
+}  // namespace
+
+bool CupsSession::setDefaultQueue(const std::string& queue) {
+    return rewriteUserDests(*this, queue, [&](cups_dest_t&, int count, cups_dest_t* dests) {
+        cupsSetDefaultDest(queue.c_str(), nullptr, count, dests);
+    });
+}
+
+bool CupsSession::storeUserOptions(const std::string& queue,
+                                   const std::vector<std::pair<std::string, std::string>>& set,
+                                   const std::vector<std::string>& remove) {
+    return rewriteUserDests(*this, queue, [&](cups_dest_t& dest, int, cups_dest_t*) {
+        for (const std::string& name : remove)
+            dest.num_options = cupsRemoveOption(name.c_str(), dest.num_options, &dest.options);
+        for (const auto& [name, value] : set)
+            dest.num_options =
+                cupsAddOption(name.c_str(), value.c_str(), dest.num_options, &dest.options);
+    });
+}
+
+}  // namespace platform

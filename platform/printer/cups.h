@@ -1,0 +1,68 @@
+// The CUPS print system as the printer layer sees it: one connection per call with a bounded
+// time, the queues, the user's default queue and the user's own option defaults (the ones
+// `lpoptions` shows). A server that cannot be reached, or that stops answering, makes every
+// question fail within kCupsDeadlineMs instead of holding the caller.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/printer/driver.h"
+
+namespace platform {
+
+// The port every CUPS queue is listed with: "<queue> on CUPS:", served by the driver
+// kCupsDriver ("<queue>,PAGICUPS,CUPS:").
+inline constexpr const char* kCupsPort = "CUPS:";
+
+// Time one call may spend with the server, connection included.
+inline constexpr int kCupsDeadlineMs = 3000;
+
+class CupsSession {
+  public:
+    // Connects to the server CUPS names (CUPS_SERVER, client.conf, the local socket).
+    CupsSession();
+    ~CupsSession();
+    CupsSession(const CupsSession&) = delete;
+    CupsSession& operator=(const CupsSession&) = delete;
+
+    // False once the server could not be reached or failed to answer in time; every later
+    // question of this session then fails at once.
+    bool ok() const { return http_ != nullptr && !failed_; }
+    http_t* http() const { return http_; }
+
+    // The queues in the server's order; std::nullopt when the server did not answer.
+    std::optional<std::vector<std::string>> queues();
+    // The user's default queue (LPDEST/PRINTER, lpoptions, then the server's default); empty
+    // when there is none or the server did not answer.
+    std::string defaultQueue();
+    // Makes `queue` the user's default queue in the user's lpoptions.
+    bool setDefaultQueue(const std::string& queue);
+
+    // The queue with the user's options merged in (cupsFreeDests(1, ...) frees it).
+    cups_dest_t* namedDest(const std::string& queue);
+    // Sets and removes options of the user's own defaults for `queue` and stores them.
+    bool storeUserOptions(const std::string& queue,
+                          const std::vector<std::pair<std::string, std::string>>& set,
+                          const std::vector<std::string>& remove);
+
+    // Records the outcome of a request made directly on http(); false marks the session failed.
+    bool answered(bool gotResponse);
+
+  private:
+    static int stillWaiting(http_t*, void* session);
+
+    http_t* http_ = nullptr;
+    bool failed_ = false;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+// True for a queue name that a printer description and a WIN.INI entry can carry.
+bool listableQueueName(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// The printer driver of the CUPS queues. A device is a queue of the CUPS server (the port is
+// "CUPS:"); its device mode is read from the user's options of the queue and the queue's own
+// defaults, and "store as the default settings" writes the user's own options, the ones
+// `lpoptions -p <queue>` shows and every CUPS application prints with. Capability values
+// come from the queue's attributes: the printable area of its paper, its resolution and its
+// colour.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/printer/cups.h"
+#include "printlib/cupsdriver/queue.h"
+#include "printlib/pagino_driver.h"
+
+namespace {
+
+constexpr char kSignature[] = "PAGICUPS";  // the driver's private bytes
+constexpr int32_t kSize = sizeof(DEVMODE) + sizeof kSignature;
+
+struct Merged {
+    uint32_t flag;
+    int16_t DEVMODE::*field;
+};
+
+constexpr Merged kMerged[] = {
+    {DM_ORIENTATION, &DEVMODE::dmOrientation},
+    {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
+    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},
+    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
+    {DM_SCALE, &DEVMODE::dmScale},
+    {DM_COPIES, &DEVMODE::dmCopies},
+    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource},
+    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality},
+    {DM_COLOR, &DEVMODE::dmColor},
+    {DM_DUPLEX, &DEVMODE::dmDuplex},
+    {DM_YRESOLUTION, &DEVMODE::dmYResolution},
+    {DM_TTOPTION, &DEVMODE::dmTTOption},
+};
+
+bool usable(const char* device, const char* port) {
+    return device != nullptr && port != nullptr && *device != '\0' &&
+           std::strcmp(port, platform::kCupsPort) == 0;
+}
+
+// A queue the server knows; asked before the size is reported, so that a queue that is gone
+// or a server that does not answer fails the call at its first step.
+bool known(const char* device) {
+    platform::CupsSession session;
+    const auto queues = session.queues();
+    return queues && std::find(queues->begin(), queues->end(), device) != queues->end();
+}
+
+int16_t word(long value) {
+    return static_cast<int16_t>(std::clamp<long>(value, INT16_MIN, INT16_MAX));
+}
+
+void capabilities(const pagicups::Page& page, bool landscape, int16_t* table) {
+    const int wide = page.width - page.left - page.right;  // hundredths of a millimetre
+    const int high = page.length - page.top - page.bottom;
+    table[DRIVERVERSION / 2] = 0x0100;
+    table[TECHNOLOGY / 2] = 2;  // raster printer
+    table[HORZSIZE / 2] = word(wide / 100);
+    table[VERTSIZE / 2] = word(high / 100);
+    table[HORZRES / 2] = word(std::lround(wide * page.xDpi / 2540.0));
+    table[VERTRES / 2] = word(std::lround(high * page.yDpi / 2540.0));
+    table[BITSPIXEL / 2] = page.colour ? 24 : 1;
+    table[PLANES / 2] = 1;
+    table[NUMBRUSHES / 2] = page.colour ? -1 : 2;
+    table[NUMPENS / 2] = page.colour ? -1 : 2;
+    table[NUMCOLORS / 2] = page.colour ? -1 : 2;
+    table[PDEVICESIZE / 2] = kSize;
+    table[TEXTCAPS / 2] = 1;
+    table[CLIPCAPS / 2] = 1;
+    table[RASTERCAPS / 2] = 3;
+    table[ASPECTX / 2] = word(page.xDpi);
+    table[ASPECTY / 2] = word(page.yDpi);
+    table[ASPECTXY / 2] = word(std::lround(std::hypot(page.xDpi, page.yDpi)));
+    table[LOGPIXELSX / 2] = word(page.xDpi);
+    table[LOGPIXELSY / 2] = word(page.yDpi);
+    if (!landscape) return;
+    for (auto [h, v] : {std::pair{HORZSIZE, VERTSIZE}, std::pair{HORZRES, VERTRES},
+                        std::pair{ASPECTX, ASPECTY}, std::pair{LOGPIXELSX, LOGPIXELSY}})
+        std::swap(table[h / 2], table[v / 2]);
+}
+
+}  // namespace
+
+extern "C" int32_t ExtDeviceMode(int16_t, void*, DEVMODE* output, const char* deviceName,
+                                 const char* port, const DEVMODE* input, const char*,
+                                 int16_t mode) {
+    try {
+        if (!usable(deviceName, port)) return -1;
+        if (mode == 0) return known(deviceName) ? kSize : -1;
+        if ((mode & DM_IN_PROMPT) != 0) return -1;
+        if ((mode & DM_OUT_BUFFER) != 0 && output == nullptr) return -1;
+        if ((mode & DM_IN_BUFFER) != 0 && input == nullptr) return -1;
+
+        pagicups::Queue queue(deviceName);
+        if (!queue.open()) return -1;
+        const DEVMODE current = queue.settings();
+        DEVMODE result = current;
+        if ((mode & DM_IN_BUFFER) != 0) {
+            const uint32_t merged = input->dmFields & current.dmFields;
+            for (const Merged& m : kMerged)
+                if ((merged & m.flag) != 0) result.*m.field = input->*m.field;
+        }
+        if ((mode & DM_OUT_DEFAULT) != 0 && !queue.store(current, result)) return -1;
+        if ((mode & DM_OUT_BUFFER) != 0) {
+            result.dmDriverExtra = sizeof kSignature;
+            std::memcpy(output, &result, sizeof result);
+            std::memcpy(reinterpret_cast<char*>(output) + sizeof(DEVMODE), kSignature,
+                        sizeof kSignature);
+        }
+        return 1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+extern "C" int32_t DeviceInfo(const char* deviceName, const char* port, const DEVMODE* init,
+                              int16_t* info, int32_t count) {
+    try {
+        if (!usable(deviceName, port) || info == nullptr || count < 0) return -1;
+        pagicups::Queue queue(deviceName);
+        if (!queue.open()) return -1;
+        DEVMODE mode = queue.settings();
+        if (init != nullptr)
+            for (const Merged& m : kMerged)
+                if ((init->dmFields & mode.dmFields & m.flag) != 0) mode.*m.field = init->*m.field;
+        int16_t table[COLORRES / 2 + 1] = {};
+        capabilities(
+            queue.page(mode),
+            (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE,
+            table);
+        for (int32_t i = 0; i < count; ++i)
+            info[i] = i < static_cast<int32_t>(sizeof table / sizeof table[0]) ? table[i] : 0;
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
