@@ -2,5 +2,5 @@
 # same as a process of its own.
 add_executable(cups_bench ${CMAKE_CURRENT_LIST_DIR}/cups_bench.cpp)
 target_include_directories(cups_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-target_link_libraries(cups_bench PRIVATE pagino)
+target_link_libraries(cups_bench PRIVATE pagino platform)
 set_target_properties(cups_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
