@@ -8,9 +8,9 @@
  * fits, else in UTF-8; a value is read as UTF-8 when it is valid UTF-8 with a multibyte
  * sequence, else as Windows-1252. No function is told the size of a buffer it writes: the
  * caller provides the room that is given below, in bytes; a text cut to a buffer ends before
- * a character, never inside one. The library keeps nothing between calls, reads WIN.INI anew on every call,
- * releases everything it takes before it returns, shows nothing and logs nothing. Failures
- * are reported by result codes alone (996 to 999).
+ * a character, never inside one. The library keeps nothing between calls, reads WIN.INI anew
+ * on every call, releases everything it takes before it returns, shows nothing and logs
+ * nothing. Failures are reported by result codes alone (996 to 999).
  *
  * WIN.INI is the file of that name in the Windows folder: $WINDIR, else
  * ${XDG_CONFIG_HOME:-~/.config}/ranova/windows. Its entries:

@@ -104,7 +104,7 @@ void TextEdit::TextLaden(const std::string& name) {
 bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
     common::Ton("#SystemExclamation");
     return Box("Der Text ist " + std::to_string(groesse) +
-                   " Bytes lang. Der Editor \366ffnet nur Dateien bis " +
+                   " Bytes lang. Der Editor öffnet nur Dateien bis " +
                    std::to_string(kGroessteDatei) +
                    " Bytes und kann diese Datei danach nicht mehr laden.~~Trotzdem speichern?",
                programm::kAnzeigeName, platform::Buttons::YesNo,

@@ -13,7 +13,7 @@ TEST(SystemText, GermanTextsForTheFileErrors) {
               "Ü"
               "berlauf");
     // A wave file the sound output cannot read.
-    EXPECT_EQ(common::SystemText(321), "Ung\xFCltiges Dateiformat");
+    EXPECT_EQ(common::SystemText(321), "Ungültiges Dateiformat");
 }
 
 TEST(SystemText, EveryNumberTheProgramRaisesHasItsOwnText) {

@@ -246,7 +246,7 @@ class TextEditTest : public QObject {
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(screen->boxes.size(), std::size_t(1));
         const auto& box = screen->boxes[0];
-        QCOMPARE(box.text, std::string("Der Text ist 32010 Bytes lang. Der Editor \366ffnet nur "
+        QCOMPARE(box.text, std::string("Der Text ist 32010 Bytes lang. Der Editor öffnet nur "
                                        "Dateien bis 32000 Bytes und kann diese Datei danach "
                                        "nicht mehr laden.\r\n\r\nTrotzdem speichern?"));
         QCOMPARE(box.buttons, platform::Buttons::YesNo);
