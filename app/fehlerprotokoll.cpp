@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_file.h"
 
 namespace app {
 namespace {
@@ -29,15 +30,9 @@ void Schliessen(int fd) {
 // Reads the log through, for its encoding; with `alles` it keeps the bytes as well.
 Log Untersuchen(const std::string& pfad, std::string* alles) {
     Log log;
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = platform::openRegular(pfad, O_RDONLY);
     if (fd < 0) {
         if (errno == ENOENT) return log;
-        platform::throwFileError(pfad);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (errno == 0) errno = EISDIR;
-        Schliessen(fd);
         platform::throwFileError(pfad);
     }
     log.vorhanden = true;
@@ -132,14 +127,14 @@ std::string FehlerProtokoll::Kodieren(const std::string& text) const {
     return text;
 }
 
-// One write per entry to a file opened for appending, so that an entry is never torn apart
-// by another program appending at the same time.
+// One entry per write to a file opened for appending, so that an entry is never torn apart
+// by another program appending at the same time; an entry the disk could not take whole is
+// cut off again, and another user's planted link is not followed (platform::appendEntry).
 void FehlerProtokoll::Anhaengen(const std::string& text) const {
-    const std::string bytes = Kodieren(text);
-    const int fd = ::open(pfad_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) platform::throwFileError(pfad_);
-    AllesSchreiben(fd, bytes, pfad_);
-    if (::close(fd) != 0) platform::throwFileError(pfad_);
+    if (const int fehler = platform::appendEntry(pfad_, Kodieren(text), 0644); fehler != 0) {
+        errno = fehler;
+        platform::throwFileError(pfad_);
+    }
 }
 
 std::string FehlerProtokollPfad() {

@@ -1,8 +1,11 @@
 // The question file: counted once, read again up to the chosen line for every question.
-// The texts are never kept in memory, so a file edited during the run is read as it is now.
+// The texts are never kept in memory, so a file edited during the run is read as it is now;
+// every read streams, so memory stays small whatever the file's size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +15,8 @@ namespace app {
 
 // The counter of the original program is 16 bits wide; longer files are refused.
 inline constexpr int kHoechstZeilen = 32767;
+// A line is kept up to this many bytes; the rest of a longer line is no text anyone types.
+inline constexpr std::size_t kHoechstZeilenLaenge = 64 * 1024;
 
 class FragenDatei {
   public:
@@ -25,6 +30,11 @@ class FragenDatei {
     // Line n (from 1) as stored, without its line end; std::nullopt when the file now ends
     // before line n. Throws platform::RuntimeError when the file cannot be read.
     std::optional<std::string> RoheZeile(int n) const;
+
+    // Hands every line (number from 1, as stored, without its line end, cut at
+    // kHoechstZeilenLaenge) to `zeile` in one streaming pass, until it returns false.
+    // Throws like RoheZeile.
+    void Durchgehen(const std::function<bool(int, const std::string&)>& zeile) const;
 
     // Line n converted to a program text and trimmed of blanks: what is shown and compared.
     std::optional<std::string> Zeile(int n) const;

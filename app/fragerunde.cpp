@@ -1,14 +1,33 @@
 #include "app/fragerunde.h"
 
-#include <vector>
+#include "platform/screen.h"
 
 #include "common/zahlen.h"
 
 namespace app {
 
+namespace {
+
+// The busy pointer while the file is read through; the pointer before comes back after.
+class Sanduhr {
+  public:
+    Sanduhr() : vorher_(platform::screen().pointer()) {
+        platform::screen().setPointer(platform::PointerHourglass);
+    }
+    ~Sanduhr() { platform::screen().setPointer(vorher_); }
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+
+  private:
+    int vorher_;
+};
+
+}  // namespace
+
 Fragerunde::Fragerunde(std::string pfad) : datei_(std::move(pfad)) {}
 
 void Fragerunde::ZeilenZaehlen() {
+    const Sanduhr sanduhr;
     Zeilenzahl = datei_.ZeilenZaehlen();
 }
 
@@ -31,18 +50,29 @@ bool Fragerunde::Nehmen(int nummer) {
     return true;
 }
 
-// One pass over the file finds every line that qualifies; one of them is drawn.
+// One pass over the file draws one of the lines that qualify, each with the same chance:
+// the k-th qualifying line replaces the one kept so far with probability 1/k.
 bool Fragerunde::DurchsuchenUndZiehen() {
     ZeilenZaehlen();
-    std::vector<int> kandidaten;
-    for (int n = 2; n <= Zeilenzahl; ++n) {
-        const auto text = datei_.Zeile(n);
-        if (!text) break;
-        if (IstFrage(*text, Regeln.Laenge)) kandidaten.push_back(n);
-    }
-    if (kandidaten.empty()) return false;
-    std::uniform_int_distribution<std::size_t> wahl(0, kandidaten.size() - 1);
-    return Nehmen(kandidaten[wahl(zufall_)]);
+    const Sanduhr sanduhr;
+    int gezaehlt = 0, gewaehlt = 0;
+    std::string text;
+    datei_.Durchgehen([&](int n, const std::string& roh) {
+        if (n > Zeilenzahl) return false;
+        if (n < 2) return true;
+        std::string kandidat = OhneRandLeerzeichen(datei_.Umwandeln(roh));
+        if (!IstFrage(kandidat, Regeln.Laenge)) return true;
+        ++gezaehlt;
+        if (std::uniform_int_distribution<int>(1, gezaehlt)(zufall_) == 1) {
+            gewaehlt = n;
+            text = std::move(kandidat);
+        }
+        return true;
+    });
+    if (gezaehlt == 0) return false;
+    ZeilenNr = gewaehlt;
+    FrageText = std::move(text);
+    return true;
 }
 
 bool Fragerunde::NeueFrage() {

@@ -5,8 +5,8 @@
 # - a read served from the parse cache, which still checks the file's time stamp: the
 #   parsed configparser kept, os.stat, then get; and the same with the parse kept as plain
 #   dicts, the fastest way Python offers;
-# - a write (lock, re-read, temporary file, fsync, rename): the same steps with fcntl,
-#   configparser and os.replace.
+# - a write (lock, re-read, temporary file, fsync, rename, fsync of the folder): the same
+#   steps with fcntl, configparser, os.replace and os.fsync.
 # A factor above 1 means IniLesen/IniSchreiben took less time.
 # Usage: bench/ini_vs_configparser.sh [build folder]   (default: build)
 set -eu
@@ -58,6 +58,9 @@ def locked_replace():
             out.flush()
             os.fsync(out.fileno())
         os.replace(tmp, path)
+        dfd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+        os.fsync(dfd)
+        os.close(dfd)
 
 def median_ns(fn, repeat=10):
     timer = timeit.Timer(fn)

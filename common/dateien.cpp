@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/folders.h"
+#include "platform/safe_file.h"
 #include "platform/unicode/unicode.h"
 
 namespace common {
@@ -39,13 +40,11 @@ std::string WindowsOrdner() {
 
 bool DateiVorhanden(const std::string& name) {
     if (name.empty() || name.find_first_of("*?") != std::string::npos) return false;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A folder, a FIFO or a device opens for reading here, but it is no file.
+    const int fd = platform::openRegular(name, O_RDONLY);
     if (fd < 0) return false;
-    // A folder opens for reading here, but it is no file.
-    struct stat info {};
-    const bool datei = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
     ::close(fd);
-    return datei;
+    return true;
 }
 
 std::string PfadTeil(const std::string& pfad, int teil) {

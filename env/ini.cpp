@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_file.h"
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
@@ -127,13 +128,22 @@ void alteFamilienDateiKopieren(const std::string& ordner) {
     std::error_code ec;
     std::filesystem::create_directories(familie, ec);
     const std::string ziel = platform::resolveNoCase(familie, kFamilienName);
-    const std::string temp = ziel + "." + std::to_string(getpid()) + ".copy";
+    // The settings folder may be one others can write to: the copy's name cannot be guessed,
+    // it is created afresh and never through a link, and it is private from the start.
+    const std::string temp = ziel + "." + platform::unpredictableName() + ".copy";
 
-    const int quelle = ::open(alt->c_str(), O_RDONLY | O_CLOEXEC);
+    const int quelle = platform::openRegular(*alt, O_RDONLY);
     if (quelle < 0) platform::throwFileError(*alt);
-    const int aus = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (aus < 0) {
+    struct stat st {};
+    const mode_t modus = ::fstat(quelle, &st) == 0 ? (st.st_mode & 0666) : 0600;
+    const int aus =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (aus < 0 || ::fchmod(aus, modus) != 0) {
         const int err = errno;
+        if (aus >= 0) {
+            ::close(aus);
+            ::unlink(temp.c_str());
+        }
         ::close(quelle);
         errno = err;
         platform::throwFileError(temp);
@@ -159,6 +169,7 @@ void alteFamilienDateiKopieren(const std::string& ordner) {
         }
     }
     ::unlink(temp.c_str());
+    platform::syncFolder(familie);
 }
 
 void keinSchluesselMelden(const std::string& datei, const std::string& abschnitt,
@@ -251,6 +262,15 @@ std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
                                              datei2.c_str()))
         return {};
     return wert2;
+}
+
+bool IniUnterSperre(const std::function<void()>& arbeit) {
+    IniOrdnerBestimmen();
+    if (!IniOrdner().empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(IniOrdner(), ec);
+    }
+    return platform::WithProfileLock(familienPfad().c_str(), arbeit);
 }
 
 std::string IniWert(int lesen, const std::string& schluessel, const std::string& wert) {

@@ -2,6 +2,7 @@
 // through these operations. Texts are Windows-1252 bytes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace env {
@@ -14,6 +15,10 @@ std::string IniLesen(const std::string& datei, const std::string& abschnitt,
 std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
                          const std::string& schluessel, const std::string& wert);
 std::string IniWert(int lesen, const std::string& schluessel, const std::string& wert);
+
+// Runs `arbeit` under the family file's write lock: its reads and writes of the family file
+// are one step for every other program. False, and nothing run, when the lock was not had.
+bool IniUnterSperre(const std::function<void()>& arbeit);
 
 // Runs once per run, at the first settings access: fixes the settings folder, copies the
 // older family file, counts the start.

@@ -1,6 +1,8 @@
 #include "env/nurlesen.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_file.h"
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
@@ -42,12 +45,37 @@ std::optional<std::string> MarkeSuchen() {
     return MarkeIn("..");
 }
 
+// At most 300 characters are shown, and no character takes more than four bytes: what lies
+// beyond this never reaches the screen, however large the marker (anyone may create one in
+// a parent folder such as /tmp).
+constexpr std::size_t kLeseGrenze = 4 * kHoechstLaenge + 64;
+
+// Drops a UTF-8 sequence that the read limit cut in two.
+void OhneAngeschnittenesZeichen(std::string& roh) {
+    std::size_t anfang = roh.size();
+    for (int i = 0; i < 4 && anfang > 0; ++i) {
+        const auto c = static_cast<unsigned char>(roh[--anfang]);
+        if ((c & 0xC0) == 0x80) continue;
+        const std::size_t laenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (anfang + laenge > roh.size()) roh.resize(anfang);
+        return;
+    }
+}
+
 // The marker's lines, each followed by CR; CR LF, LF and a lone CR all end a line.
-std::string MarkeLesen(const std::string& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein) platform::throwFileError(pfad);
-    std::string roh{std::istreambuf_iterator<char>(ein), {}};
-    if (ein.bad()) platform::throwFileError(pfad);
+// *abgeschnitten tells that the marker went on beyond what was read.
+std::string MarkeLesen(const std::string& pfad, bool* abgeschnitten) {
+    const int fd = platform::openRegular(pfad, O_RDONLY);
+    if (fd < 0) platform::throwFileError(pfad);
+    std::string roh;
+    const bool gelesen = platform::readBounded(fd, kLeseGrenze, roh, abgeschnitten);
+    const int fehler = errno;
+    ::close(fd);
+    if (!gelesen) {
+        errno = fehler;
+        platform::throwFileError(pfad);
+    }
+    if (*abgeschnitten) OhneAngeschnittenesZeichen(roh);
     roh = platform::decodeText(roh, platform::detectEncoding(roh));
 
     std::string text, zeile;
@@ -68,8 +96,11 @@ std::string MarkeLesen(const std::string& pfad) {
     return text;
 }
 
-std::string MeldungAusMarke(std::string text) {
+// Carriage returns at the end are only removed from a marker read to its end: what was read
+// of a cut marker is always longer than what is shown, so it ends in "..." as in full.
+std::string MeldungAusMarke(std::string text, bool abgeschnitten) {
     text = common::ErsetzeAlle(text, "~", "\r\n");
+    if (abgeschnitten) return text;
     while (!text.empty() && text.back() == '\r') text.pop_back();
     return text;
 }
@@ -109,7 +140,9 @@ void NurLesenPruefen(const std::string& befehlszeile) {
             if (marke) NurLesen = 1;
         },
         [&] {
-            if (marke) text = MeldungAusMarke(MarkeLesen(*marke));
+            bool abgeschnitten = false;
+            if (marke) text = MarkeLesen(*marke, &abgeschnitten);
+            if (marke) text = MeldungAusMarke(std::move(text), abgeschnitten);
         },
         [&] { MarkeZeigen(text); },
     });

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_file.h"
 #include "programm.h"
 
 namespace env {
@@ -34,25 +35,10 @@ std::string JournalName() {
     return std::string(programm::kModulName) + ".Use";
 }
 
-// One write of the whole line to a file opened for appending and closed at once, so that
-// several programs appending at the same time never interleave within a line.
-// Returns 0 or the errno of the failing call.
+// One entry per line, appended the safe way (see platform::appendEntry): never through
+// another user's planted link, and never left half written. Returns 0 or the errno.
 int Anhaengen(const std::string& pfad, const std::string& zeile) {
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
-    int fehler = 0;
-    std::size_t geschrieben = 0;
-    while (geschrieben < zeile.size()) {
-        const ssize_t n = ::write(fd, zeile.data() + geschrieben, zeile.size() - geschrieben);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fehler = errno;
-            break;
-        }
-        geschrieben += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 && fehler == 0) fehler = errno;
-    return fehler;
+    return platform::appendEntry(pfad, zeile, 0644);
 }
 
 bool KeinSchreibrecht(int fehler) {
@@ -69,13 +55,16 @@ bool KeinSchreibrecht(int fehler) {
 void StartZaehlen() {
     const platform::LocalTime jetzt = platform::localNow();
 
-    const double starts = common::Zahlwert(IniLesen("", "", "Stat_Starts", "0"));
-    IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
+    // Under the lock, so that programs starting at the same time each count their start.
+    IniUnterSperre([&] {
+        const double starts = common::Zahlwert(IniLesen("", "", "Stat_Starts", "0"));
+        IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
 
-    if (!common::DatumLesen(IniLesen("", "", "Stat_StartFirst", "")))
-        IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
+        if (!common::DatumLesen(IniLesen("", "", "Stat_StartFirst", "")))
+            IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
 
-    IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+        IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+    });
 }
 
 // The journal lies beside the program file. A program installed into a folder the user may

@@ -1,5 +1,9 @@
 #include "platform/encoding.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/cp1252.h"
 #include "platform/utf8.h"
 
@@ -21,7 +25,28 @@ std::size_t claimedLength(unsigned char b) {
     return 0;
 }
 
+// Plain ASCII, the usual case, is passed over eight bytes at a time.
+std::size_t asciiPrefix(std::string_view block) {
+    std::size_t i = 0;
+    for (; i + 8 <= block.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, block.data() + i, 8);
+        if (w & 0x8080808080808080ULL) break;
+    }
+    while (i < block.size() && static_cast<unsigned char>(block[i]) < 0x80) ++i;
+    return i;
+}
+
 }  // namespace
+
+void EncodingDetector::feedZeros(std::size_t n) {
+    if (n == 0) return;
+    if (fed_ < kUtf8Bom.size()) bom_ = false;
+    fed_ += n;
+    // Zero bytes end a sequence that was still waiting for its continuation bytes.
+    if (!carry_.empty()) invalid_ = true;
+    carry_.clear();
+}
 
 void EncodingDetector::feed(std::string_view block) {
     if (fed_ < kUtf8Bom.size()) {
@@ -31,11 +56,20 @@ void EncodingDetector::feed(std::string_view block) {
         bom_ = bom_ && block.substr(0, n) == kUtf8Bom.substr(fed_, n);
     }
     fed_ += block.size();
-    for (char c : block) {
-        nonAscii_ = nonAscii_ || static_cast<unsigned char>(c) >= 0x80;
-        dosBytes_ = dosBytes_ || kDosBytes.find(c) != std::string_view::npos;
-        ansiUmlauts_ = ansiUmlauts_ || kAnsiUmlauts.find(c) != std::string_view::npos;
-    }
+    const std::size_t ascii = carry_.empty() ? asciiPrefix(block) : 0;
+    block.remove_prefix(ascii);
+    static const auto kind = [] {
+        std::array<unsigned char, 256> t{};  // 1 other non-ASCII, 2 DOS umlaut, 4 ANSI umlaut
+        for (int c = 0x80; c < 256; ++c) t[std::size_t(c)] = 1;
+        for (char c : kDosBytes) t[static_cast<unsigned char>(c)] |= 2;
+        for (char c : kAnsiUmlauts) t[static_cast<unsigned char>(c)] |= 4;
+        return t;
+    }();
+    unsigned char seen = 0;
+    for (char c : block) seen |= kind[static_cast<unsigned char>(c)];
+    nonAscii_ = nonAscii_ || seen != 0;
+    dosBytes_ = dosBytes_ || (seen & 2) != 0;
+    ansiUmlauts_ = ansiUmlauts_ || (seen & 4) != 0;
     if (invalid_) return;
     std::string joined;
     std::string_view rest = block;

@@ -19,6 +19,8 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 class EncodingDetector {
   public:
     void feed(std::string_view block);
+    // `n` zero bytes (a hole of a sparse file), without reading them.
+    void feedZeros(std::size_t n);
     Encoding result() const;
     bool sawNonAscii() const { return nonAscii_; }
 

@@ -6,25 +6,36 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/encoding.h"
 #include "platform/folders.h"
+#include "platform/safe_file.h"
 #include "platform/utf8.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kWinIni = "WIN.INI";
+constexpr std::size_t kMaxFileSize = kMaxProfileFileSize;
+// Writers hold the lock for milliseconds; one that is still waiting after this time waits
+// for a process that is stuck or hostile, and its write fails.
+constexpr auto kLockWait = std::chrono::milliseconds(kProfileLockWaitMs);
+// However busy the other writers are, no write waits longer than this.
+constexpr auto kLockWaitCap = std::chrono::seconds(60);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -125,7 +136,9 @@ void classifyLine(Parsed& p, std::size_t index) {
     if (eq == std::string_view::npos) return;
     const std::string_view key = trim(content.substr(0, eq));
     if (key.empty()) return;
-    const std::size_t valueBegin = offset + eq + 1;
+    // Blanks on both sides of "=" only separate; a rewrite replaces what follows them.
+    std::size_t valueBegin = offset + eq + 1;
+    while (valueBegin < line.end && isBlank(p.bytes[valueBegin])) ++valueBegin;
     const std::string_view value = trimRight(p.view(valueBegin, line.end - valueBegin));
     p.sections.back().entries.push_back(
         {offset + (key.data() - content.data()), key.size(), valueBegin, value.size(), index});
@@ -141,7 +154,10 @@ void parse(Parsed& p) {
         const void* hit = std::memchr(b + from, c, n - from);
         return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - b) : n;
     };
-    std::size_t pos = 0, cr = nextOf('\r', 0), lf = nextOf('\n', 0);
+    // A byte order mark is no part of the first line; it stays in the bytes and so in a rewrite.
+    std::size_t pos =
+        std::string_view(p.bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    std::size_t cr = nextOf('\r', pos), lf = nextOf('\n', pos);
     while (pos < n) {
         if (cr < pos) cr = nextOf('\r', pos);
         if (lf < pos) lf = nextOf('\n', pos);
@@ -157,32 +173,15 @@ void parse(Parsed& p) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readAll(int fd, std::string& out) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return ReadResult::Failed;
-    if (!S_ISREG(st.st_mode)) return ReadResult::Failed;
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t have = 0;
-    for (;;) {
-        if (have == out.size()) out.resize(out.size() + 4096);
-        const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return ReadResult::Failed;
-        }
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    out.resize(have);
-    return ReadResult::Ok;
-}
-
 ReadResult readFile(const std::string& path, std::string& out, struct stat* identity) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     ReadResult r = ReadResult::Failed;
-    if (!identity || fstat(fd, identity) == 0) r = readAll(fd, out);
+    bool cut = false;
+    if ((!identity || fstat(fd, identity) == 0) && readBounded(fd, kMaxFileSize, out, &cut) && !cut)
+        r = ReadResult::Ok;
     ::close(fd);
+    if (r != ReadResult::Ok) out.clear();
     return r;
 }
 
@@ -389,55 +388,143 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writers hold the lock, so one fixed temporary name per file suffices; a file left behind
-// by a writer that was killed is simply replaced by the next write.
 std::string sidePath(const Location& loc, const char* suffix) {
     return loc.folder + "/." + utf8::lowerAscii(loc.name) + suffix;
 }
 
+// The mode a new file gets from open(..., 0666): the umask, read without changing it.
+mode_t newFileMode() {
+    std::string status;
+    if (const int fd = openRegular("/proc/self/status", O_RDONLY); fd >= 0) {
+        readBounded(fd, 1 << 16, status);
+        ::close(fd);
+    }
+    if (const auto at = status.find("\nUmask:"); at != std::string::npos)
+        return 0666 & ~static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8));
+    return 0644;
+}
+
 // Writes the bytes beside the file and renames them into place, keeping the file's mode.
+// The temporary name cannot be guessed and is created exclusively, never through a link;
+// it is private from its creation and gets its final mode and owner before the first byte,
+// so that nobody reads a private file's contents through it.
 bool replaceFile(const Location& loc, const std::string& target, const struct stat* old,
                  std::string_view bytes) {
-    const std::string temp = sidePath(loc, ".tmp");
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const std::string temp = sidePath(loc, ("." + unpredictableName() + ".tmp").c_str());
+    const int fd = ::open(temp.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
-    if (ok && old) {
-        ok = fchmod(fd, old->st_mode & 07777) == 0;
-        if (ok && (old->st_uid != geteuid() || old->st_gid != getegid()))
-            (void)!fchown(fd, old->st_uid, old->st_gid);
-    }
+    bool ok = fchmod(fd, old ? old->st_mode & 07777 : newFileMode()) == 0;
+    if (ok && old && (old->st_uid != geteuid() || old->st_gid != getegid()))
+        (void)!fchown(fd, old->st_uid, old->st_gid);
+    ok = ok && writeAll(fd, bytes);
     ok = ok && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(loc.folder);
+    return true;
+}
+
+// A lock that was not had within the full wait is held by a process that is stuck or
+// hostile; the writes after it within a while wait only briefly, so that a run whose
+// settings writes all fail is not slowed down by each of them.
+constexpr auto kStuckLockMemory = std::chrono::seconds(30);
+constexpr auto kStuckLockWait = std::chrono::milliseconds(100);
+std::mutex stuckLocksMutex;
+std::unordered_map<std::string, std::chrono::steady_clock::time_point> stuckLocks;
+
+std::chrono::milliseconds lockWaitFor(const std::string& lockPath) {
+    std::lock_guard guard(stuckLocksMutex);
+    const auto it = stuckLocks.find(lockPath);
+    if (it == stuckLocks.end()) return kLockWait;
+    if (std::chrono::steady_clock::now() - it->second < kStuckLockMemory) return kStuckLockWait;
+    stuckLocks.erase(it);
+    return kLockWait;
+}
+
+void noteStuckLock(const std::string& lockPath) {
+    std::lock_guard guard(stuckLocksMutex);
+    if (stuckLocks.size() >= 32) stuckLocks.clear();
+    stuckLocks.emplace(lockPath, std::chrono::steady_clock::now());
+}
+
+// The lock file beside the INI file. It gets the INI file's own permissions (0600 for a
+// new file), so only those who may change the settings can hold it; the wait for it is
+// bounded. A thread that already holds a file's lock (WithProfileLock) does not take it again.
+thread_local const std::string* heldLock = nullptr;
+
+struct Identity {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtime = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size,
+            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 class LockFile {
   public:
-    explicit LockFile(const Location& loc) {
-        const std::string path = sidePath(loc, ".lock");
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    LockFile(const Location& loc, const std::string& target) : path_(sidePath(loc, ".lock")) {
+        if (heldLock && *heldLock == path_) {
+            nested_ = true;
+            return;
+        }
+        struct stat st;
+        const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
+        fd_ = openRegular(path_, O_RDWR | O_CREAT | O_NOFOLLOW, mode);
         if (fd_ < 0) return;
-        while (flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        // The bound counts from the last sign of progress: each write of another writer
+        // replaces the file, so a long queue of busy writers is waited for, while a holder
+        // that does nothing is given up on.
+        const auto wait = lockWaitFor(path_);
+        const auto start = std::chrono::steady_clock::now();
+        auto until = start + wait;
+        auto pause = std::chrono::milliseconds(1);
+        Identity seen = identityOf(target);
+        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const bool failed = errno != EWOULDBLOCK && errno != EINTR;
+            const auto now = std::chrono::steady_clock::now();
+            if (const Identity current = identityOf(target); !(current == seen)) {
+                seen = current;
+                until = std::min(now + wait, start + kLockWaitCap);
+            }
+            if (failed || now >= until) {
+                if (!failed) noteStuckLock(path_);
                 ::close(fd_);
                 fd_ = -1;
                 return;
             }
+            std::this_thread::sleep_for(pause);
+            if (pause < std::chrono::milliseconds(16)) pause *= 2;
         }
     }
     ~LockFile() {
+        if (heldLock == &path_) heldLock = nullptr;
         if (fd_ >= 0) ::close(fd_);
     }
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return nested_ || fd_ >= 0; }
+    // Lets the calls of this thread inside the lock's lifetime work under it.
+    void shareWithThread() {
+        if (fd_ >= 0) heldLock = &path_;
+    }
 
   private:
+    std::string path_;
     int fd_ = -1;
+    bool nested_ = false;
 };
 
 bool validName(std::string_view name) {
@@ -456,6 +543,25 @@ std::vector<std::string> decodedNames(const std::vector<std::string_view>& names
 int copyDecodedList(const std::vector<std::string_view>& names, char* buffer, int size) {
     const std::vector<std::string> decoded = decodedNames(names);
     return copyList(std::vector<std::string_view>(decoded.begin(), decoded.end()), buffer, size);
+}
+
+// Where a write goes and is locked: the folder is created for a name in the Windows folder,
+// and a link stays a link: the file it points to is the one replaced, and locked.
+bool writeLocation(const char* file, Location& loc) {
+    loc = locate(file);
+    if (loc.inWindowsFolder) {
+        std::error_code ec;
+        std::filesystem::create_directories(loc.folder, ec);
+    }
+    const std::string found = resolveNoCase(loc.folder, loc.name);
+    if (struct stat link; lstat(found.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = realpath(found.c_str(), nullptr);
+        if (!real) return false;
+        loc = locate(real);
+        loc.inWindowsFolder = false;
+        std::free(real);
+    }
+    return true;
 }
 
 int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
@@ -517,21 +623,9 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
             return false;
         if (value && hasLineBreak(value)) return false;
     }
-    Location loc = locate(file);
-    if (loc.inWindowsFolder) {
-        std::error_code ec;
-        std::filesystem::create_directories(loc.folder, ec);
-    }
-    // A link stays a link: the file it points to is the one replaced, and locked.
-    const std::string found = resolveNoCase(loc.folder, loc.name);
-    if (struct stat link; lstat(found.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* real = realpath(found.c_str(), nullptr);
-        if (!real) return false;
-        loc = locate(real);
-        loc.inWindowsFolder = false;
-        std::free(real);
-    }
-    const LockFile lock(loc);
+    Location loc;
+    if (!writeLocation(file, loc)) return false;
+    const LockFile lock(loc, resolveNoCase(loc.folder, loc.name));
     if (!lock.held()) return false;
     // Another process may have created the file under another spelling meanwhile.
     const std::string target = resolveNoCase(loc.folder, loc.name);
@@ -551,6 +645,17 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     const bool ok = replaceFile(loc, target, r == ReadResult::Ok ? &st : nullptr, updated);
     cache().forget(target);
     return ok;
+}
+
+bool WithProfileLock(const char* file, const std::function<void()>& work) {
+    if (!file || !*file) return false;
+    Location loc;
+    if (!writeLocation(file, loc)) return false;
+    LockFile lock(loc, resolveNoCase(loc.folder, loc.name));
+    if (!lock.held()) return false;
+    lock.shareWithThread();
+    work();
+    return true;
 }
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,

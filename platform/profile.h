@@ -5,10 +5,22 @@
 // A file name without a folder lies in the Windows folder (see folders.h); WIN.INI is
 // the file GetProfileString and WriteProfileString work on. Every write is atomic and
 // serialised between processes: lock file beside the INI file, re-read under the lock,
-// temporary file, fsync, rename.
+// temporary file, fsync, rename, fsync of the folder.
+//
+// Blanks around "=" and a UTF-8 byte order mark at the start of a file are skipped on
+// reading; a write keeps them. Something other than a regular file (a FIFO, a device) or a
+// file larger than kMaxProfileFileSize reads like an unreadable file, and writes to it fail.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 namespace platform {
+
+inline constexpr std::size_t kMaxProfileFileSize = 64u << 20;
+// A write that cannot get the file's lock fails like a refused write once the holder has
+// shown no progress (no other write of the file) for this time.
+inline constexpr int kProfileLockWaitMs = 2000;
 
 // Returns the number of characters copied into buffer (without the closing NUL).
 // key == nullptr lists the section's keys, section == nullptr lists the sections: each
@@ -21,8 +33,8 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 
-int GetProfileString(const char* section, const char* key, const char* defaultValue,
-                     char* buffer, int size);
+int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                     int size);
 
 // The same reads, but the file is parsed anew every time and the read cache is neither
 // consulted nor filled: for callers that must see every rewrite, even one that keeps the
@@ -31,6 +43,12 @@ int GetPrivateProfileStringUncached(const char* section, const char* key, const 
                                     char* buffer, int size, const char* file);
 int GetProfileStringUncached(const char* section, const char* key, const char* defaultValue,
                              char* buffer, int size);
+
+// Runs `work` while holding the lock that serialises the writes to `file`, so that a read
+// and the write that depends on it are one step for every other writer. The profile calls
+// that `work` makes on this file from the same thread use the lock already held. False,
+// and `work` not run, when the lock could not be had within kProfileLockWaitMs.
+bool WithProfileLock(const char* file, const std::function<void()>& work);
 
 // All three null: flush. Every write reaches the disk at once, so a flush has nothing to do.
 bool WriteProfileString(const char* section, const char* key, const char* value);

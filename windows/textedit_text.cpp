@@ -14,6 +14,7 @@
 #include "platform/cp1252.h"
 #include "platform/encoding.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_file.h"
 #include "platform/utf8.h"
 
 namespace windows::editortext {
@@ -114,7 +115,8 @@ Gespeichert DateiBytes(const QString& anzeige, const Ladung* ladung) {
 std::string DateiLesen(const QString& pfad, bool& zuGross) {
     const QByteArray name = QFile::encodeName(pfad);
     const std::string anzeigeName = common::VonQt(pfad);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or device in the file's place must not block the open.
+    const int fd = platform::openRegular(name.constData(), O_RDONLY);
     if (fd < 0) platform::throwFileError(anzeigeName);
     struct Schliesser {
         int fd;

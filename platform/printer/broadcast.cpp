@@ -3,6 +3,8 @@
 #include <dbus/dbus.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -13,7 +15,51 @@ namespace platform {
 
 namespace {
 
-constexpr int kDeliveryTimeoutMs = 5000;
+using Clock = std::chrono::steady_clock;
+
+// The whole broadcast, connection and registration included, ends within this time: a bus
+// that accepts but never answers must not hold up the caller.
+constexpr auto kBroadcastBudget = std::chrono::milliseconds(900);
+
+int remainingMs(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Sends a method call and serves the connection (authentication included) until its reply
+// has come or the deadline has passed. True for a reply that is no error.
+bool callWithin(DBusConnection* bus, DBusMessage* call, Clock::time_point deadline) {
+    DBusPendingCall* pending = nullptr;
+    if (!dbus_connection_send_with_reply(bus, call, &pending, std::max(1, remainingMs(deadline))) ||
+        pending == nullptr)
+        return false;
+    bool answered = false;
+    while (!(answered = dbus_pending_call_get_completed(pending))) {
+        const int left = remainingMs(deadline);
+        if (left == 0 || !dbus_connection_read_write_dispatch(bus, std::min(left, 50))) break;
+    }
+    if (answered) {
+        DBusMessage* reply = dbus_pending_call_steal_reply(pending);
+        answered =
+            reply != nullptr && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+        if (reply != nullptr) dbus_message_unref(reply);
+    } else {
+        dbus_pending_call_cancel(pending);
+    }
+    dbus_pending_call_unref(pending);
+    return answered;
+}
+
+bool callBus(DBusConnection* bus, const char* interface, const char* member,
+             Clock::time_point deadline) {
+    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.DBus",
+                                                     "/org/freedesktop/DBus", interface, member);
+    if (call == nullptr) return false;
+    const bool ok = callWithin(bus, call, deadline);
+    dbus_message_unref(call);
+    return ok;
+}
 
 // The session bus's address, looked up anew on every call (libdbus's own lookup keeps the
 // first address it found for the life of the process), and only a bus that is already
@@ -34,19 +80,23 @@ std::string sessionBusAddress() {
     return result;
 }
 
-// A private connection of our own, registered with the bus; nullptr when there is none.
-DBusConnection* openSessionBus() {
+// A private connection of our own, registered with the bus by its Hello call within the
+// deadline; nullptr when there is none.
+DBusConnection* openSessionBus(Clock::time_point deadline) {
     const std::string address = sessionBusAddress();
     if (address.empty()) return nullptr;
     DBusError error;
     dbus_error_init(&error);
     DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
-    if (bus != nullptr && !dbus_bus_register(bus, &error)) {
+    dbus_error_free(&error);
+    if (bus == nullptr) return nullptr;
+    // A bus that goes away must never end the application that called us.
+    dbus_connection_set_exit_on_disconnect(bus, FALSE);
+    if (!callBus(bus, "org.freedesktop.DBus", "Hello", deadline)) {
         dbus_connection_close(bus);
         dbus_connection_unref(bus);
-        bus = nullptr;
+        return nullptr;
     }
-    dbus_error_free(&error);
     return bus;
 }
 
@@ -77,17 +127,8 @@ bool appendMessage(DBusConnection* bus, const PostedMessage& posted) {
 // The bus routes a connection's messages in order, so once it has answered a call sent after
 // the signals, they have gone out to every subscriber. Closing straight after a flush could
 // make the bus drop them together with the connection.
-void awaitDelivery(DBusConnection* bus) {
-    DBusMessage* ping = dbus_message_new_method_call(
-        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping");
-    if (ping == nullptr) return;
-    DBusError error;
-    dbus_error_init(&error);
-    DBusMessage* reply =
-        dbus_connection_send_with_reply_and_block(bus, ping, kDeliveryTimeoutMs, &error);
-    if (reply != nullptr) dbus_message_unref(reply);
-    dbus_error_free(&error);
-    dbus_message_unref(ping);
+void awaitDelivery(DBusConnection* bus, Clock::time_point deadline) {
+    callBus(bus, "org.freedesktop.DBus.Peer", "Ping", deadline);
 }
 
 }  // namespace
@@ -95,12 +136,11 @@ void awaitDelivery(DBusConnection* bus) {
 bool PostMessages(uint16_t window, const PostedMessage* messages, int count) {
     if (window != HWND_BROADCAST) return false;
     if (count <= 0) return true;
-    DBusConnection* bus = openSessionBus();
+    const Clock::time_point deadline = Clock::now() + kBroadcastBudget;
+    DBusConnection* bus = openSessionBus(deadline);
     if (bus == nullptr) return true;
-    // A bus that goes away must never end the application that called us.
-    dbus_connection_set_exit_on_disconnect(bus, FALSE);
     for (int i = 0; i < count; ++i) appendMessage(bus, messages[i]);
-    awaitDelivery(bus);
+    awaitDelivery(bus, deadline);
     dbus_connection_close(bus);
     dbus_connection_unref(bus);
     return true;

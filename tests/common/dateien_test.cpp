@@ -50,8 +50,9 @@ TEST_F(DateiVorhandenTest, ExistingFileRelativeAndAbsolute) {
 TEST_F(DateiVorhandenTest, WhatIsNoReadableFile) {
     Schreibe(home.work() / "a.txt");
     fs::create_directories(home.work() / "Ordner");
-    for (const char* name :
-         {"", "*", "*.txt", "a.tx?", "?.txt", "fehlt.txt", "Ordner", "fehlt/a.txt", "a.txt/"}) {
+    ASSERT_EQ(mkfifo((home.work() / "fifo.txt").c_str(), 0666), 0);
+    for (const char* name : {"", "*", "*.txt", "a.tx?", "?.txt", "fehlt.txt", "Ordner",
+                             "fehlt/a.txt", "a.txt/", "fifo.txt", "/dev/zero"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(common::DateiVorhanden(name));
     }

@@ -248,9 +248,10 @@ TEST_F(Ini, LineBreaksAreStoredAsTwoStars) {
     EXPECT_EQ(env::IniWert(1, "Fehlt", "x\r\ny  "), "x\r\ny");
 }
 
-TEST_F(Ini, TrailingBlanksGoLeadingBlanksStay) {
+// Leading blanks are written as they are, but on reading the blanks after "=" only separate.
+TEST_F(Ini, TrailingBlanksGoLeadingBlanksAreWrittenButNotRead) {
     EXPECT_EQ(env::IniWert(0, "Schrift  ", "  Arial  "), "  Arial");
-    EXPECT_EQ(env::IniWert(1, "Schrift", ""), "  Arial");
+    EXPECT_EQ(env::IniWert(1, "Schrift", ""), "Arial");
     EXPECT_EQ(family(), "[Memorato]\r\nSchrift=  Arial\r\n");
 }
 

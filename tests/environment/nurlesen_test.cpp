@@ -56,6 +56,11 @@ TEST_F(NurLesenTest, MarkerFile) {
     std::string polnisch;
     for (int i = 0; i < 301; ++i) polnisch += "ł";
     const std::string polnisch300 = polnisch.substr(0, 600);
+    // Larger than what is read of a marker: what is shown stays the same.
+    const std::string riesig = std::string(290, 'x') + std::string(8 << 20, 'y');
+    const std::string vieleUmbrueche = std::string(10, 'x') + std::string(5000, '\n') + "z";
+    std::string umlaute;
+    while (umlaute.size() < 5000) umlaute += "\xC3\xBC";
     const Zeile zeilen[] = {
         {"tilde_is_a_line_break", "Nur Lesen~bitte\r\n", nullptr, "Nur Lesen\r\nbitte"},
         {"lines_joined_with_cr", "Zeile 1\r\nZeile 2\nZeile 3", nullptr,
@@ -69,6 +74,11 @@ TEST_F(NurLesenTest, MarkerFile) {
         {"301_cut", einMehr.c_str(), nullptr, genau + "..."},
         {"line_breaks_count_towards_300", mitUmbruch.c_str(), nullptr,
          std::string(298, 'x') + "\r\n..."},
+        {"huge_marker_cut_to_300", riesig.c_str(), nullptr,
+         std::string(290, 'x') + std::string(10, 'y') + "..."},
+        {"long_run_of_line_breaks_cut_to_300", vieleUmbrueche.c_str(), nullptr,
+         std::string(10, 'x') + std::string(290, '\r') + "..."},
+        {"utf8_marker_cut_to_300", umlaute.c_str(), nullptr, umlaute.substr(0, 600) + "..."},
         {"marker_in_parent", nullptr, "Schulnetz", "Schulnetz"},
         {"current_folder_wins", "hier", "oben", "hier"},
         {"name_in_any_letter_case", "klein", nullptr, "klein", "readonly.txt"},

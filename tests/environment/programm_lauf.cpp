@@ -1,7 +1,10 @@
 // Real runs of the program in a settings folder of their own: each run counts one start and
 // leaves its lines in the usage journal.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <regex>
@@ -138,6 +141,50 @@ TEST_F(ProgrammLauf, UnwritableInstallationJournalsInTheSettingsFolder) {
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
     LaeufeImJournal(TempHome::read(JournalImEinstellungsordner()), 1);
     EXPECT_FALSE(fs::exists(JournalBeimProgramm()));
+}
+
+// Another user plants the journal beside the program as a link to a file of the user who
+// runs it: the link is not followed, and the journal goes to the settings folder instead.
+TEST_F(ProgrammLauf, PlantedJournalLinkIsNotFollowed) {
+    if (!umgebung_test::IstRoot() || !umgebung_test::NiemandMoeglich())
+        GTEST_SKIP() << "needs root to plant the link as the second user nobody (runs in CI)";
+    const fs::path opfer = home.root() / "opfer.txt";
+    TempHome::write(opfer, "eigene Zeile\n");
+    umgebung_test::FuerAlleBeschreibbar(home.root() / "prog");
+    const pid_t angreifer = fork();
+    if (angreifer == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(umgebung_test::kNiemand) != 0 ||
+            setuid(umgebung_test::kNiemand) != 0)
+            _exit(2);
+        _exit(symlink(opfer.c_str(), JournalBeimProgramm().c_str()) == 0 ? 0 : 3);
+    }
+    ASSERT_EQ(umgebung_test::Warten(angreifer), 0);
+    ASSERT_NO_FATAL_FAILURE(EinLauf(JournalImEinstellungsordner()));
+    EXPECT_EQ(TempHome::read(opfer), "eigene Zeile\n");
+    EXPECT_TRUE(fs::is_symlink(JournalBeimProgramm()));
+    LaeufeImJournal(TempHome::read(JournalImEinstellungsordner()), 1);
+}
+
+// Programs started at the same moment each count their start.
+TEST_F(ProgrammLauf, SimultaneousStartsAreAllCounted) {
+    constexpr int kLaeufe = 16;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < kLaeufe; ++i) {
+        const fs::path protokoll = home.root() / "aus" / ("protokoll" + std::to_string(i));
+        pids.push_back(umgebung_test::Starten(programm, {}, {}, home.work(), false, protokoll));
+        ASSERT_GT(pids.back(), 0);
+    }
+    const auto bis = std::chrono::steady_clock::now() + 2 * kGeduld;
+    while (Anzahl(TempHome::read(JournalBeimProgramm()), "  Start\r\n") < kLaeufe &&
+           std::chrono::steady_clock::now() < bis)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const pid_t pid : pids) kill(pid, SIGTERM);
+    for (const pid_t pid : pids) EXPECT_EQ(umgebung_test::Warten(pid), 0);
+    EXPECT_EQ(Anzahl(TempHome::read(JournalBeimProgramm()), "  Start\r\n"), std::size_t(kLaeufe));
+    const std::string gezaehlt = Gespeichert(home.familyFile(), "Stat_Starts");
+    std::printf("%d simultaneous starts counted %s\n", kLaeufe, gezaehlt.c_str());
+    EXPECT_EQ(gezaehlt, std::to_string(kLaeufe));
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+// Settings files in folders that other users can write to, and things planted there in
+// place of a file: no call blocks, no private byte leaks, and the wait for a lock held by
+// someone else ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "hostile.h"
+#include "platform/profile.h"
+#include "temp_home.h"
+
+using platform::GetPrivateProfileString;
+using platform::WritePrivateProfileString;
+using testing_support::NobodyInBackground;
+using testing_support::runInChild;
+using testing_support::TempHome;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string read(const fs::path& file, const char* section, const char* key) {
+    char buf[128] = {};
+    const int n = GetPrivateProfileString(section, key, "dflt", buf, sizeof buf, file.c_str());
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+fs::path sharedFolder(const TempHome& home) {
+    const fs::path folder = home.root() / "shared";
+    fs::create_directories(folder);
+    fs::permissions(home.root(), fs::perms(0755));
+    fs::permissions(folder, fs::perms(0777));
+    return folder;
+}
+
+// A FIFO in place of a settings file or WIN.INI reads as a missing file and refuses writes,
+// at once: nobody ever opens the other end.
+TEST(ProfileHostile, FifoNeitherBlocksReadsNorWrites) {
+    TempHome home;
+    const fs::path fifo = home.root() / "fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(mkfifo((home.windows() / "WIN.INI").c_str(), 0666), 0);
+    const auto r = runInChild(
+        [&] {
+            char buf[64];
+            const bool defaults =
+                read(fifo, "A", "k") == "dflt" &&
+                platform::GetProfileString("windows", "device", "none", buf, sizeof buf) == 4;
+            const bool refused = !WritePrivateProfileString("A", "k", "1", fifo.c_str()) &&
+                                 !platform::WriteProfileString("windows", "device", "x");
+            return defaults && refused ? 0 : 1;
+        },
+        20s);
+    EXPECT_EQ(r.status, 0) << "killed after " << r.millis << " ms";
+    EXPECT_LT(r.millis, 5000);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// Another user who can open the lock file and holds its lock makes the write fail after a
+// bounded wait instead of stopping every writer for ever.
+TEST(ProfileHostile, LockHeldByAnotherUserEndsInARefusedWrite) {
+    SKIP_WITHOUT_SECOND_USER();
+    TempHome home;
+    const fs::path folder = sharedFolder(home);
+    const fs::path file = folder / "x.ini";
+    TempHome::write(file, "[A]\r\nk=1\r\n");
+    const fs::path lock = folder / ".x.ini.lock";
+    NobodyInBackground holder([&](const std::function<void()>& ready) {
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(3);
+        ready();
+        pause();
+    });
+    ASSERT_TRUE(holder.ready());
+    // The writes after the first refused one fail quickly: a run does not crawl.
+    const auto r = runInChild(
+        [&] {
+            if (WritePrivateProfileString("A", "k", "2", file.c_str())) return 1;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 5; ++i)
+                if (WritePrivateProfileString("A", "k", "3", file.c_str())) return 2;
+            return std::chrono::steady_clock::now() - start < 2s ? 0 : 3;
+        },
+        60s);
+    EXPECT_EQ(r.status, 0) << "a write did not fail (1, 2), later writes waited long (3), or "
+                              "the writer hung until killed after "
+                           << r.millis << " ms";
+    EXPECT_LT(r.millis, platform::kProfileLockWaitMs + 4000);
+    EXPECT_EQ(TempHome::read(file), "[A]\r\nk=1\r\n");
+    holder.stop();
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "2", file.c_str()));
+    EXPECT_EQ(read(file, "A", "k"), "2");
+}
+
+// The lock file is no wider open than the settings file: 0600 for a private file and for
+// a new one, whatever the umask allows.
+TEST(ProfileHostile, LockFileTakesTheSettingsFilesMode) {
+    TempHome home;
+    const fs::path folder = home.root();
+    const mode_t before = umask(022);
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "1", (folder / "new.ini").c_str()));
+    EXPECT_EQ(modeOf(folder / ".new.ini.lock"), 0600u);
+    TempHome::write(folder / "private.ini", "[A]\r\nk=1\r\n");
+    fs::permissions(folder / "private.ini", fs::perms(0600));
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "2", (folder / "private.ini").c_str()));
+    EXPECT_EQ(modeOf(folder / ".private.ini.lock"), 0600u);
+    EXPECT_EQ(modeOf(folder / "private.ini"), 0600u);
+    TempHome::write(folder / "shared.ini", "[A]\r\nk=1\r\n");
+    fs::permissions(folder / "shared.ini", fs::perms(0644));
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "2", (folder / "shared.ini").c_str()));
+    EXPECT_EQ(modeOf(folder / ".shared.ini.lock"), 0644u);
+    EXPECT_EQ(modeOf(folder / "new.ini"), 0644u);
+    umask(before);
+}
+
+// While a private settings file is rewritten again and again, another user who opens every
+// file that appears in the folder never reads a byte of it.
+TEST(ProfileHostile, TemporaryFileNeverShowsAPrivateFile) {
+    SKIP_WITHOUT_SECOND_USER();
+    TempHome home;
+    const fs::path folder = sharedFolder(home);
+    const fs::path file = folder / "private.ini";
+    const std::string secret = "Geheimnis-0123456789";
+    TempHome::write(file, "[A]\r\nsecret=" + secret + "\r\nn=0\r\n");
+    fs::permissions(file, fs::perms(0600));
+    const fs::path found = home.root() / "found";
+    TempHome::write(found, "");
+    fs::permissions(found, fs::perms(0666));
+
+    NobodyInBackground reader([&](const std::function<void()>& ready) {
+        ready();
+        long leaks = 0;
+        char buf[4096];
+        for (;;) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(folder, ec)) {
+                const int fd = ::open(e.path().c_str(), O_RDONLY | O_NONBLOCK);
+                if (fd < 0) continue;
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                ::close(fd);
+                if (n > 0 && std::string(buf, static_cast<std::size_t>(n)).find(secret) !=
+                                 std::string::npos) {
+                    ++leaks;
+                    const int out = ::open(found.c_str(), O_WRONLY | O_APPEND);
+                    (void)!::write(out, "x", 1);
+                    ::close(out);
+                }
+            }
+        }
+    });
+    ASSERT_TRUE(reader.ready());
+    for (int i = 1; i <= 2000; ++i)
+        ASSERT_TRUE(WritePrivateProfileString("A", "n", std::to_string(i).c_str(), file.c_str()));
+    reader.stop();
+    EXPECT_EQ(TempHome::read(found).size(), 0u) << "another user read the private file";
+    EXPECT_EQ(read(file, "A", "n"), "2000");
+    EXPECT_EQ(modeOf(file), 0600u);
+}
+
+}  // namespace

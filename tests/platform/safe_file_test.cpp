@@ -1,0 +1,76 @@
+// The opening and reading rules every reader of a file relies on.
+#include "platform/safe_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempHome;
+
+TEST(SafeFile, OnlyARegularFileOpens) {
+    TempHome home;
+    TempHome::write(home.work() / "a.txt", "abc");
+    ASSERT_EQ(mkfifo((home.work() / "fifo").c_str(), 0666), 0);
+    fs::create_symlink(home.work() / "a.txt", home.work() / "link");
+    struct Row {
+        std::string path;
+        int error;  // 0: opens
+    };
+    for (const Row& row : {Row{"a.txt", 0}, Row{"link", 0}, Row{"fifo", EINVAL},
+                           Row{"/dev/zero", EINVAL}, Row{".", EISDIR}, Row{"fehlt", ENOENT}}) {
+        SCOPED_TRACE(row.path);
+        errno = 0;
+        const int fd = platform::openRegular(row.path, O_RDONLY);
+        if (row.error == 0) {
+            ASSERT_GE(fd, 0);
+            // Back in blocking mode for the reads that follow.
+            EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+            close(fd);
+        } else {
+            EXPECT_EQ(fd, -1);
+            EXPECT_EQ(errno, row.error);
+        }
+    }
+}
+
+TEST(SafeFile, ReadStopsAtTheLimitAndTellsWhetherMoreFollowed) {
+    TempHome home;
+    const fs::path file = home.work() / "a.txt";
+    struct Row {
+        std::size_t size, limit, expected;
+        bool cut;
+    };
+    for (const Row& row : {Row{0, 10, 0, false}, Row{10, 10, 10, false}, Row{11, 10, 10, true},
+                           Row{200000, 100000, 100000, true}, Row{5, 0, 0, true}}) {
+        SCOPED_TRACE(row.size);
+        std::string bytes(row.size, 'x');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        TempHome::write(file, bytes);
+        const int fd = platform::openRegular(file, O_RDONLY);
+        ASSERT_GE(fd, 0);
+        std::string out = "old";
+        bool cut = !row.cut;
+        EXPECT_TRUE(platform::readBounded(fd, row.limit, out, &cut));
+        close(fd);
+        EXPECT_EQ(out, bytes.substr(0, row.expected));
+        EXPECT_EQ(cut, row.cut);
+    }
+}
+
+TEST(SafeFile, TemporaryNamesDiffer) {
+    const std::string a = platform::unpredictableName(), b = platform::unpredictableName();
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
