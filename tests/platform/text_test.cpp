@@ -54,6 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectRow{"cut_at_end", "ok \xC3", Encoding::Windows1252}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Detection, ZeroBytesNotReadCountLikeZeroBytesRead) {
+    platform::EncodingDetector loch;
+    loch.feed("ok \xC3");
+    loch.feedZeros(4096);  // the hole of a sparse file cuts the sequence
+    loch.feed("\xA4");
+    EXPECT_EQ(loch.result(), Encoding::Windows1252);
+    platform::EncodingDetector vorn;
+    vorn.feedZeros(3);
+    vorn.feed("\xC3\xA4");
+    EXPECT_EQ(vorn.result(), Encoding::Utf8);  // valid, but no byte order mark at the start
+}
+
 TEST(Decoding, DosFileGetsItsUmlauts) {
     EXPECT_EQ(platform::decodeText("Gr\x81\xE1 \x84\x94\x8E\x99\x9A", Encoding::Dos), "Grüß äöÄÖÜ");
 }
