@@ -31,7 +31,7 @@ std::string UhrText(std::time_t jetzt) {
 std::string AbbruchText(int pflichtfragen) {
     if (pflichtfragen == 1) return "1\r Frage";
     if (pflichtfragen > 0) return std::to_string(pflichtfragen) + " Fragen";
-    return "Tsch\xFC\xDF";
+    return "Tschüß";
 }
 
 long MinutenSeit(std::time_t start, std::time_t jetzt) {

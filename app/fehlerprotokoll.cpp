@@ -1,18 +1,105 @@
 #include "app/fehlerprotokoll.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "common/zahlen.h"
+#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
 
 namespace app {
+namespace {
 
-FehlerProtokoll::FehlerProtokoll(std::string pfad) : pfad_(std::move(pfad)) {}
+struct Log {
+    bool vorhanden = false;
+    platform::EncodingDetector kodierung;
+};
+
+void Schliessen(int fd) {
+    const int fehler = errno;
+    ::close(fd);
+    errno = fehler;
+}
+
+// Reads the log through, for its encoding; with `alles` it keeps the bytes as well.
+Log Untersuchen(const std::string& pfad, std::string* alles) {
+    Log log;
+    const int fd = platform::openRegular(pfad, O_RDONLY);
+    if (fd < 0) {
+        if (errno == ENOENT) return log;
+        platform::throwFileError(pfad);
+    }
+    log.vorhanden = true;
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Schliessen(fd);
+            platform::throwFileError(pfad);
+        }
+        if (n == 0) break;
+        log.kodierung.feed(std::string_view(puffer, std::size_t(n)));
+        if (alles) alles->append(puffer, std::size_t(n));
+    }
+    ::close(fd);
+    return log;
+}
+
+void AllesSchreiben(int fd, std::string_view text, const std::string& pfad) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Schliessen(fd);
+            platform::throwFileError(pfad);
+        }
+        text.remove_prefix(std::size_t(n));
+    }
+}
+
+// A Windows-1252 log that must take a character Windows-1252 cannot hold becomes UTF-8 as a
+// whole, so that neither its old letters nor the new ones are lost or mixed.
+void NachUtf8Umstellen(const std::string& pfad) {
+    std::string alt;
+    Untersuchen(pfad, &alt);
+    struct stat st {};
+    if (::stat(pfad.c_str(), &st) != 0) platform::throwFileError(pfad);
+    const auto schraegstrich = pfad.rfind('/');
+    std::string muster =
+        (schraegstrich == std::string::npos ? std::string() : pfad.substr(0, schraegstrich + 1)) +
+        ".fehler.txt.XXXXXX";
+    const int fd = ::mkstemp(muster.data());
+    if (fd < 0) platform::throwFileError(pfad);
+    if (::fchmod(fd, st.st_mode & 07777) != 0) {
+        Schliessen(fd);
+        ::unlink(muster.c_str());
+        platform::throwFileError(pfad);
+    }
+    try {
+        AllesSchreiben(fd, platform::cp1252::decode(alt), pfad);
+    } catch (...) {
+        ::unlink(muster.c_str());
+        throw;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(muster.c_str(), pfad.c_str()) != 0) {
+        const int fehler = errno;
+        ::unlink(muster.c_str());
+        errno = fehler;
+        platform::throwFileError(pfad);
+    }
+}
+
+}  // namespace
+
+FehlerProtokoll::FehlerProtokoll(std::string pfad, platform::Encoding fragen)
+    : pfad_(std::move(pfad)), fragen_(fragen) {}
 
 std::string FehlerProtokoll::FehlerZeilen(const std::string& antwort, const std::string& frage) {
     return "Falsch :" + antwort + "\r\n" + "Richtig:" + frage + "\r\n";
@@ -31,11 +118,20 @@ void FehlerProtokoll::Abschluss(int fragen, const platform::LocalTime& jetzt) co
     Anhaengen(AbschlussZeilen(fragen, jetzt));
 }
 
+std::string FehlerProtokoll::Kodieren(const std::string& text) const {
+    const Log log = Untersuchen(pfad_, nullptr);
+    const bool logUtf8 = log.vorhanden && platform::isUtf8(log.kodierung.result());
+    const auto alsAnsi = platform::cp1252::encode(text);
+    if (!logUtf8 && !platform::isUtf8(fragen_) && alsAnsi) return *alsAnsi;
+    if (log.vorhanden && !logUtf8 && log.kodierung.sawNonAscii()) NachUtf8Umstellen(pfad_);
+    return text;
+}
+
 // One entry per write to a file opened for appending, so that an entry is never torn apart
 // by another program appending at the same time; an entry the disk could not take whole is
 // cut off again, and another user's planted link is not followed (platform::appendEntry).
 void FehlerProtokoll::Anhaengen(const std::string& text) const {
-    if (const int fehler = platform::appendEntry(pfad_, text, 0644); fehler != 0) {
+    if (const int fehler = platform::appendEntry(pfad_, Kodieren(text), 0644); fehler != 0) {
         errno = fehler;
         platform::throwFileError(pfad_);
     }

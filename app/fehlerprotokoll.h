@@ -5,12 +5,17 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/encoding.h"
 
 namespace app {
 
 class FehlerProtokoll {
   public:
-    explicit FehlerProtokoll(std::string pfad);
+    // The log is written in Windows-1252 while the question file is Windows-1252 and every
+    // entry fits; otherwise in UTF-8, and a Windows-1252 log with letters beyond ASCII is
+    // then rewritten in UTF-8 once, so that the file holds one encoding and loses nothing.
+    explicit FehlerProtokoll(std::string pfad,
+                             platform::Encoding fragen = platform::Encoding::Windows1252);
 
     // "Falsch :" + answer, "Richtig:" + question. Throws platform::RuntimeError on failure.
     void Fehler(const std::string& antwort, const std::string& frage) const;
@@ -22,7 +27,9 @@ class FehlerProtokoll {
 
   private:
     void Anhaengen(const std::string& text) const;
+    std::string Kodieren(const std::string& text) const;
     std::string pfad_;
+    platform::Encoding fragen_;
 };
 
 // The file "Fehler.Txt" in the current folder, its name's letter case ignored.

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <vector>
 
-#include <QString>
-
+#include "app/vergleich.h"
 #include "common/texte.h"
-#include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
+#include "platform/unicode/unicode.h"
 
 namespace app {
 namespace {
@@ -96,75 +96,6 @@ std::size_t Lesen(int fd, char* puffer, const std::string& pfad, std::size_t& lo
     }
 }
 
-// Whether the bytes are valid UTF-8 with at least one multi-byte character, decided block by
-// block: a sequence cut at a block's end is carried over to the next one. Blocks of plain
-// ASCII, the usual case, are passed over eight bytes at a time.
-class Utf8Pruefung {
-  public:
-    void Weiter(const char* p, std::size_t n) {
-        if (!gueltig_) return;
-        if (!rest_.empty()) {
-            // The block's leading continuation bytes finish the carried sequence.
-            std::size_t folge = 0;
-            while (folge < n && folge < 3 && (static_cast<unsigned char>(p[folge]) & 0xC0) == 0x80)
-                ++folge;
-            rest_.append(p, folge);
-            if (folge == n && rest_.size() < 4 && Schnitt(rest_.data(), rest_.size()) == 0) return;
-            Pruefen(rest_.data(), rest_.size());
-            rest_.clear();
-            p += folge;
-            n -= folge;
-        }
-        const std::size_t fertig = Schnitt(p, n);
-        Pruefen(p, fertig);
-        rest_.assign(p + fertig, n - fertig);
-    }
-    // Zero bytes follow: a carried sequence is cut off by them.
-    void Nullen() {
-        if (!rest_.empty()) gueltig_ = false;
-        rest_.clear();
-    }
-    bool Ergebnis() {
-        Pruefen(rest_.data(), rest_.size());
-        rest_.clear();
-        return gueltig_ && mehrbyte_;
-    }
-
-  private:
-    // Where the bytes end before a sequence whose continuation bytes are still to come.
-    static std::size_t Schnitt(const char* p, std::size_t n) {
-        std::size_t ende = n, folge = 0;
-        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(p[i]); };
-        while (ende > 0 && folge < 3 && (byte(ende - 1) & 0xC0) == 0x80) --ende, ++folge;
-        if (ende > 0 && byte(ende - 1) >= 0xC0) {
-            const unsigned char anfang = byte(ende - 1);
-            const std::size_t laenge = anfang >= 0xF0 ? 4 : anfang >= 0xE0 ? 3 : 2;
-            if (folge + 1 < laenge) return ende - 1;
-        }
-        return n;
-    }
-    static bool NurAscii(const char* p, std::size_t n) {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            if (w & 0x8080808080808080ULL) return false;
-        }
-        for (; i < n; ++i)
-            if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-        return true;
-    }
-    void Pruefen(const char* p, std::size_t n) {
-        if (!gueltig_ || n == 0 || NurAscii(p, n)) return;
-        // A known multi-byte character behind the part makes only its validity count.
-        gueltig_ = platform::cp1252::isUtf8Text(std::string(p, n) + "\xC3\xA4");
-        mehrbyte_ = mehrbyte_ || gueltig_;
-    }
-    bool gueltig_ = true;
-    bool mehrbyte_ = false;
-    std::string rest_;
-};
-
 }  // namespace
 
 FragenDatei::FragenDatei(std::string pfad) : pfad_(std::move(pfad)) {}
@@ -175,17 +106,17 @@ int FragenDatei::ZeilenZaehlen() {
     std::vector<char> puffer(kBlock);
     long zeilen = 0;
     bool offeneZeile = false;
-    Utf8Pruefung utf8;
+    platform::EncodingDetector kodierung;
     for (;;) {
         std::size_t loch = 0;
         const std::size_t n = Lesen(f.get(), puffer.data(), pfad_, loch);
         if (n == 0 && loch == 0) break;
         if (loch > 0) {
-            utf8.Nullen();
+            kodierung.feedZeros(loch);
             offeneZeile = true;
             continue;
         }
-        utf8.Weiter(puffer.data(), n);
+        kodierung.feed(std::string_view(puffer.data(), n));
         for (const char* p = puffer.data(); p < puffer.data() + n;) {
             const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(puffer.data() + n - p));
             if (!lf) {
@@ -204,7 +135,7 @@ int FragenDatei::ZeilenZaehlen() {
             6, "Die Fragendatei " + common::AussenText(Anzeigename(pfad_)) + " hat mehr als " +
                    std::to_string(kHoechstZeilen) +
                    " Zeilen.~Bitte teilen Sie sie in kleinere Dateien auf.");
-    utf8_ = utf8.Ergebnis();
+    kodierung_ = kodierung.result();
     return static_cast<int>(zeilen);
 }
 
@@ -266,11 +197,8 @@ std::optional<std::string> FragenDatei::RoheZeile(int n) const {
 }
 
 std::string FragenDatei::Umwandeln(const std::string& roh) const {
-    if (!utf8_) return common::WandleUmlaute(roh);
-    const QString zusammengesetzt =
-        QString::fromUtf8(roh.data(), static_cast<qsizetype>(roh.size()))
-            .normalized(QString::NormalizationForm_C);
-    return platform::cp1252::fromUtf8(zusammengesetzt.toStdString());
+    const std::string text = platform::decodeText(roh, kodierung_);
+    return IstUtf8() ? platform::unicode::nfc(text) : text;
 }
 
 std::optional<std::string> FragenDatei::Zeile(int n) const {
@@ -287,7 +215,7 @@ std::string OhneRandLeerzeichen(const std::string& text) {
 }
 
 bool IstFrage(const std::string& text, int laenge) {
-    if (text.empty() || text.front() == '.') return false;
+    if (text.empty() || text.front() == '.' || NurSteuerzeichen(text)) return false;
     if (laenge == 0 && text.find(' ') == std::string::npos) return false;
     return true;
 }

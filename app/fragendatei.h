@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/encoding.h"
+
 namespace app {
 
 // The counter of the original program is 16 bits wide; longer files are refused.
@@ -37,22 +39,23 @@ class FragenDatei {
     // Line n converted to a program text and trimmed of blanks: what is shown and compared.
     std::optional<std::string> Zeile(int n) const;
 
-    // The conversion of a stored line: DOS umlauts in a Windows-1252 file; UTF-8 (composed
-    // first) in a UTF-8 file.
+    // A stored line as program text, by the encoding ZeilenZaehlen found for the file
+    // (UTF-8, composed; Windows-1252; or Windows-1252 with DOS umlauts).
     std::string Umwandeln(const std::string& roh) const;
 
-    bool IstUtf8() const { return utf8_; }
+    platform::Encoding Kodierung() const { return kodierung_; }
+    bool IstUtf8() const { return platform::isUtf8(kodierung_); }
     const std::string& Pfad() const { return pfad_; }
 
   private:
     std::string pfad_;
-    bool utf8_ = false;
+    platform::Encoding kodierung_ = platform::Encoding::Windows1252;
 };
 
 std::string OhneRandLeerzeichen(const std::string& text);
 
-// A line that is asked: not a comment (first character after blanks is "."), not empty, and
-// with a blank when whole sentences are required (laenge 0).
+// A line that is asked: not a comment (first character after blanks is "."), not empty, not
+// only control characters, and with a blank when whole sentences are required (laenge 0).
 bool IstFrage(const std::string& text, int laenge);
 
 // The file "Daten.Txt" in the current folder, its name's letter case ignored.

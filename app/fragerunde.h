@@ -34,6 +34,7 @@ class Fragerunde {
     bool Pruefen(const std::string& antwort);
 
     bool KannEnden() const { return Pflichtfragen <= 0; }
+    platform::Encoding Kodierung() const { return datei_.Kodierung(); }
 
     Einstellungen Regeln;
     int Zeilenzahl = 0;

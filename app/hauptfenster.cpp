@@ -97,8 +97,8 @@ void Main::SteuerelementeAnlegen() {
 
     nochmal_ = Bildknopf(flaeche, "Nochmal", "noch einmal", ":/pictures/nochmal.svg",
                          {120, 3720, 1575, 615});
-    abbruch_ = Bildknopf(flaeche, "Abbruch", "Tsch\xFC\xDF", ":/pictures/abbruch.svg",
-                         {6360, 3720, 1575, 615});
+    abbruch_ =
+        Bildknopf(flaeche, "Abbruch", "Tschüß", ":/pictures/abbruch.svg", {6360, 3720, 1575, 615});
     Eingabe->setAccessibleName(QStringLiteral("Antwort"));
     nochmal_->setAccessibleName(QStringLiteral("Frage noch einmal sehen"));
     abbruch_->setAccessibleName(abbruch_->text());

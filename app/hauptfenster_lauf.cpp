@@ -31,9 +31,9 @@
 #include "env/qt/platzierung.h"
 #include "env/statistik.h"
 #include "platform/clock.h"
-#include "platform/cp1252.h"
 #include "platform/runtime_error.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
 #include "programm.h"
 #include "windows/info.h"
 #include "windows/textedit.h"
@@ -81,7 +81,7 @@ void Main::Laden() {
     runde_.ZeilenZaehlen();
     geladen_ = true;
     if (!runde_.GenugZeilen()) {
-        LaufAbbrechen("Leider nicht gen\xFCgend Daten vorhanden!");
+        LaufAbbrechen("Leider nicht genügend Daten vorhanden!");
         return;
     }
     irq_->start();
@@ -162,7 +162,7 @@ void Main::FrageStellen() {
             LaufAbbrechen(
                 "In der Fragendatei steht keine Zeile, die abgefragt werden kann.~Die erste "
                 "Zeile, leere Zeilen und Zeilen, die mit einem Punkt beginnen, werden nie "
-                "abgefragt; ohne \"Ganze S\xE4tze abfragen\" nur Zeilen mit Leerzeichen.");
+                "abgefragt; ohne \"Ganze Sätze abfragen\" nur Zeilen mit Leerzeichen.");
             return;
         }
     }
@@ -191,9 +191,8 @@ void Main::AntwortPruefen() {
         Eingabe->clear();
     } else {
         MeldungsFenster& falsch = Fenster(infoFalsch_, kInfoFalsch);
-        falsch.UnterschiedZeigen(UnterschiedBilden(Eingabe->text().toStdString(),
-                                                   common::ZuQt(runde_.FrageText).toStdString(),
-                                                   runde_.Regeln));
+        falsch.UnterschiedZeigen(
+            UnterschiedBilden(runde_.Antwort, runde_.FrageText, runde_.Regeln));
         ModalZeigen(falsch);
     }
     if (beendet_) return;
@@ -203,7 +202,8 @@ void Main::AntwortPruefen() {
 void Main::FehlerEintragen() {
     if (env::NurLesen != 0) return;
     try {
-        FehlerProtokoll(FehlerProtokollPfad()).Fehler(runde_.Antwort, runde_.FrageText);
+        FehlerProtokoll(FehlerProtokollPfad(), runde_.Kodierung())
+            .Fehler(runde_.Antwort, runde_.FrageText);
     } catch (const platform::RuntimeError& fehler) {
         Melden(std::string("Das Fehlerprotokoll kann nicht geschrieben werden.~") + fehler.what(),
                programm::kAnzeigeName);
@@ -326,7 +326,8 @@ void Main::Beenden() {
     try {
         env::NutzungProtokollieren("Das waren " + std::to_string(fragen) + " Fragen");
         if (env::NurLesen == 0)
-            FehlerProtokoll(FehlerProtokollPfad()).Abschluss(fragen, platform::localNow());
+            FehlerProtokoll(FehlerProtokollPfad(), runde_.Kodierung())
+                .Abschluss(fragen, platform::localNow());
     } catch (const platform::RuntimeError& fehler) {
         Melden(fehler.what(), programm::kAnzeigeName);
     }
@@ -353,7 +354,7 @@ void Main::WerteSchreiben() {
     env::IniWert(0, "Satzzeichen", Zahl(r.Satzzeichen));
     env::IniWert(0, "Laenge", Zahl(r.Laenge));
     env::IniWert(0, "Schrift", common::SchriftText(Eingabe));
-    env::IniSchreiben("", "", "Dir", platform::cp1252::lower(common::Programmordner()));
+    env::IniSchreiben("", "", "Dir", platform::unicode::lower(common::Programmordner()));
 }
 
 // The run cannot go on: the user is told why, and the run ends as at "&Ende".

@@ -46,8 +46,8 @@ void Setup::Aufbauen() {
     schrift.setPointSizeF(8.25);
     setFont(schrift);
 
-    Kaestchen(StrgLaenge, "StrgLaenge", "Ganze S\xE4tze abfragen", {360, 480, 2775, 255});
-    Kaestchen(StrgGrossKlein, "StrgGrossKlein", "Gro\xDF/Kleinschrift beachten",
+    Kaestchen(StrgLaenge, "StrgLaenge", "Ganze Sätze abfragen", {360, 480, 2775, 255});
+    Kaestchen(StrgGrossKlein, "StrgGrossKlein", "Groß/Kleinschrift beachten",
               {360, 840, 2895, 255});
     Kaestchen(StrgSatzzeichen, "StrgSatzzeichen", "Satzzeichen beachten", {360, 1200, 2895, 255});
     Kaestchen(StrgLeerzeichen, "StrgLeerzeichen", "Leerzeichen beachten", {360, 1560, 2895, 255});

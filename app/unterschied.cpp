@@ -1,18 +1,21 @@
 #include "app/unterschied.h"
 
-#include <QChar>
-#include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 
 namespace app {
 namespace {
 
 std::u32string CodePunkte(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
-        .normalized(QString::NormalizationForm_C)
-        .toStdU32String();
+    const std::string zusammengesetzt = platform::unicode::nfc(utf8);
+    std::u32string punkte;
+    for (std::size_t i = 0; i < zusammengesetzt.size();)
+        punkte += platform::utf8::next(zusammengesetzt, i);
+    return punkte;
 }
 
 // The characters that take part, in their compared form, with their places in the text.
@@ -178,7 +181,9 @@ struct Bauer {
 };
 
 std::string Utf8(const std::u32string& text) {
-    return QString::fromStdU32String(text).toStdString();
+    std::string utf8;
+    for (const char32_t c : text) platform::utf8::append(utf8, c);
+    return utf8;
 }
 
 // A blank read aloud is silence, so a departure made of blanks is named.
@@ -191,14 +196,14 @@ std::string Genannt(const std::u32string& text) {
 }  // namespace
 
 bool Zaehlt(char32_t zeichen, const Einstellungen& regeln) {
-    if (zeichen < 32 || (zeichen >= 0x7F && zeichen < 0xA0)) return false;  // cannot be typed
+    if (platform::unicode::isControl(zeichen)) return false;  // cannot be typed
     if (zeichen == 32) return regeln.Leerzeichen != 0;
     if (zeichen >= 33 && zeichen <= 64) return regeln.Satzzeichen != 0;
     return true;
 }
 
 char32_t Vergleichsform(char32_t zeichen, const Einstellungen& regeln) {
-    return regeln.GrossKlein == 0 ? QChar::toLower(zeichen) : zeichen;
+    return regeln.GrossKlein == 0 ? platform::unicode::fold(zeichen) : zeichen;
 }
 
 bool Unterschied::Keiner() const {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "common/textsuche.h"
-#include "platform/cp1252.h"
 #include "vergleich.h"
 
 namespace {
@@ -31,7 +30,8 @@ std::string ErsetzText() {
 }
 
 // 1500 lines of 18 characters and CR LF, in a scrambled order; a third of them padded with
-// "ä" (Windows-1252), so that the order of umlauts and letter case both matter.
+// "ä" (as Windows-1252 bytes; AlsUtf8 gives the program's text), so that the order of
+// umlauts and letter case both matter.
 std::string SortierText() {
     std::string t;
     unsigned x = 12345;
@@ -159,7 +159,7 @@ BENCHMARK(SuchenPlatzhalter_QRegularExpression)->Unit(benchmark::kMicrosecond);
 // Every side cuts the block into lines, sorts and joins them again.
 
 void Sortieren(benchmark::State& state) {
-    const std::string text = SortierText();
+    const std::string text = AlsUtf8(SortierText());
     for (auto _ : state) benchmark::DoNotOptimize(common::ZeilenSortieren(text));
 }
 BENCHMARK(Sortieren)->Unit(benchmark::kMicrosecond);
@@ -195,7 +195,7 @@ QString QtZeilenSortieren(const QString& text, const QCollator& sortierung, bool
 // Whether another way's result (UTF-8) has the lines in the order ours gives them; the label
 // says so, or how many lines stand elsewhere.
 void GleicheFolge(benchmark::State& state, const std::string& anderes) {
-    const std::string unseres = AlsUtf8(common::ZeilenSortieren(SortierText()));
+    const std::string unseres = common::ZeilenSortieren(AlsUtf8(SortierText()));
     if (unseres == anderes) {
         state.SetLabel("same order");
         return;

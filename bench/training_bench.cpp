@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -256,7 +257,7 @@ void ProgrammStart(benchmark::State& state, const Start& start) {
 // and a copy of the program, so that its usage journal is written there and not into the
 // build tree. With `titelAus`, the settings switch the title window off.
 struct Benutzer {
-    explicit Benutzer(bool titelAus) {
+    explicit Benutzer(bool titelAus, const std::string& programm = MEMORATO_PROGRAMM) {
         char muster[] = "/tmp/memorato-start-XXXXXX";
         wurzel = ::mkdtemp(muster);
         for (const char* ordner : {"work", "appdata", "windows", "config", "bin"})
@@ -265,7 +266,7 @@ struct Benutzer {
         for (int i = 2; i <= 60; ++i) fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
         TempHome::write(wurzel / "work" / "Daten.Txt", fragen);
         if (titelAus) TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
-        fs::copy_file(MEMORATO_PROGRAMM, wurzel / "bin" / "memorato");
+        fs::copy_file(programm, wurzel / "bin" / "memorato");
     }
     ~Benutzer() {
         std::error_code ec;
@@ -287,7 +288,13 @@ void BM_Start_Memorato_ohneTitel(benchmark::State& state) {
     const Benutzer benutzer(true);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_ohneTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Start_Memorato_ohneTitel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+    });
 
 // The same with the title window as it comes: what a user waits for at every start.
 void BM_Start_Memorato_mitTitel(benchmark::State& state) {
@@ -295,6 +302,27 @@ void BM_Start_Memorato_mitTitel(benchmark::State& state) {
     ProgrammStart(state, benutzer.start());
 }
 BENCHMARK(BM_Start_Memorato_mitTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Another build of the program (MEMORATO_VORHER names its executable, e.g. one built from
+// an earlier commit), started the same way in the same run: what a change costs at start.
+void BM_Start_Memorato_vorher(benchmark::State& state) {
+    const char* vorher = std::getenv("MEMORATO_VORHER");
+    if (vorher == nullptr || *vorher == '\0') {
+        state.SkipWithError("MEMORATO_VORHER names no other build of memorato");
+        return;
+    }
+    const Benutzer benutzer(true, vorher);
+    ProgrammStart(state, benutzer.start());
+}
+// On a loaded machine the fastest repetition shows the cost of the work best.
+double Kleinste(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+BENCHMARK(BM_Start_Memorato_vorher)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
 
 void BM_Start_QtProgramm(benchmark::State& state) {
     const Benutzer benutzer(true);
@@ -330,7 +358,8 @@ int QtProgramm(int argc, char** argv) {
 const bool paare = vergleich::Vergleichen("BM_FrageZeileLesen", "BM_ScanGleicheZeile") &&
                    vergleich::Vergleichen("BM_FrageZiehenUndLesen", "BM_ScanGleicheZeile") &&
                    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
-                   vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm");
+                   vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
+                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
 
 }  // namespace
 

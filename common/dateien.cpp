@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/safe_file.h"
+#include "platform/unicode/unicode.h"
 
 namespace common {
 namespace {
@@ -25,9 +25,7 @@ std::string Getrimmt(const std::string& text) {
 // Small letters with a capital first one, as every part of a path is shown.
 std::string ErsterGross(const std::string& teil) {
     if (teil.empty()) return teil;
-    std::string ergebnis = platform::cp1252::lower(teil);
-    ergebnis[0] = platform::cp1252::toUpper(ergebnis[0]);
-    return ergebnis;
+    return platform::unicode::capitalized(teil);
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ bool DateiVorhanden(const std::string& name) {
 }
 
 std::string PfadTeil(const std::string& pfad, int teil) {
-    std::string s = platform::cp1252::upper(Getrimmt(pfad));
+    std::string s = platform::unicode::upper(Getrimmt(pfad));
     // A command line keeps only the program path; switches are dropped.
     s = s.substr(0, s.find(' '));
     s = s.substr(0, s.find('/'));

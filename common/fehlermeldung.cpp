@@ -35,7 +35,7 @@ std::string Tipp(int nummer) {
         case 28:
             return "Tipp: Das Programm sollte neu gestartet werden.";
         case 380:
-            return "Tipp: Evtl. andere Schriftart w\xE4hlen.";
+            return "Tipp: Evtl. andere Schriftart wählen.";
         default:
             return {};
     }

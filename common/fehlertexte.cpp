@@ -2,15 +2,12 @@
 
 #include <map>
 
-#include "platform/cp1252.h"
-
 namespace common {
 namespace {
 
-// Written in UTF-8 here and turned into the program's text form once.
 const std::map<int, std::string>& Texte() {
     static const std::map<int, std::string> texte = [] {
-        const std::map<int, const char*> utf8 = {
+        const std::map<int, std::string> tabelle = {
             {3, "Return ohne GoSub"},
             {5, "Unzulässiger Funktionsaufruf"},
             {6, "Überlauf"},
@@ -49,10 +46,7 @@ const std::map<int, std::string>& Texte() {
             {481, "Ungültiges Bild"},
             {482, "Druckerfehler"},
         };
-        std::map<int, std::string> ergebnis;
-        for (const auto& [nummer, text] : utf8)
-            ergebnis.emplace(nummer, platform::cp1252::fromUtf8(text));
-        return ergebnis;
+        return tabelle;
     }();
     return texte;
 }

@@ -1,16 +1,16 @@
 #include "common/links.h"
 
 #include "common/schritte.h"
-#include "platform/cp1252.h"
 #include "platform/launch.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
 #include "programm.h"
 
 namespace common {
 
 std::string SeitenAdresse(const std::string& kennung) {
     // The pages of the family's other programs are not part of this program's table.
-    const char* seite = platform::cp1252::lower(kennung) == "home" ? "/index.htm" : "\\index.htm";
+    const char* seite = platform::unicode::lower(kennung) == "home" ? "/index.htm" : "\\index.htm";
     return std::string(programm::kWebBasis) + seite;
 }
 

@@ -2,14 +2,28 @@
 
 #include <string_view>
 
-#include "platform/cp1252.h"
+#include "platform/encoding.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 
 namespace common {
 namespace {
 
-bool istWortTrenner(char c) {
-    static constexpr std::string_view kTrenner = " .,;!?\xB0-_()[]{}=~<>\xAB\xBB\\/*+&:@\"";
-    return static_cast<unsigned char>(c) < 32 || kTrenner.find(c) != std::string_view::npos;
+bool istWortTrenner(char32_t c) {
+    static constexpr std::u32string_view kTrenner = U" .,;!?°-_()[]{}=~<>«»\\/*+&:@\"";
+    return c < 32 || kTrenner.find(c) != std::u32string_view::npos;
+}
+
+// A case-blind search on characters: both sides folded one character to one character, so
+// the position of a match in the folded text is its position in the text.
+std::size_t Finden(const std::u32string& text, const std::u32string& suche, std::size_t ab) {
+    return text.find(suche, ab);
+}
+
+std::u32string Gefaltet(std::string_view text) {
+    std::u32string z = platform::utf8::toCodePoints(text);
+    for (char32_t& c : z) c = platform::unicode::fold(c);
+    return z;
 }
 
 }  // namespace
@@ -17,69 +31,42 @@ bool istWortTrenner(char c) {
 std::string ErsetzeAlle(const std::string& text, const std::string& suche,
                         const std::string& ersatz) {
     if (text.empty() || suche.empty()) return text;
-    // Searching the lower-case copy finds what a case-blind search of the text finds; the
-    // result is assembled once from the untouched text, so no match rebuilds the rest.
-    const std::string klein = platform::cp1252::lower(text);
-    const std::string gesucht = platform::cp1252::lower(suche);
+    const std::u32string zeichen = platform::utf8::toCodePoints(text);
+    const std::u32string klein = Gefaltet(text);
+    const std::u32string gesucht = Gefaltet(suche);
     std::string ergebnis;
     ergebnis.reserve(text.size());
     std::size_t von = 0;
     std::size_t anzahl = 0;
-    for (std::size_t p = klein.find(gesucht); p != std::string::npos;
-         p = klein.find(gesucht, von)) {
-        if (++anzahl > text.size()) break;
-        ergebnis.append(text, von, p - von);
+    for (std::size_t p = Finden(klein, gesucht, 0); p != std::u32string::npos;
+         p = Finden(klein, gesucht, von)) {
+        if (++anzahl > zeichen.size()) break;
+        ergebnis +=
+            platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(von, p - von));
         ergebnis += ersatz;
-        von = p + suche.size();
+        von = p + gesucht.size();
     }
-    ergebnis.append(text, von, std::string::npos);
+    ergebnis += platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(von));
     return ergebnis;
 }
 
 std::string WortAnfaengeGross(const std::string& text) {
-    if (text.size() <= 1) return platform::cp1252::upper(text);
-    std::string ergebnis = text;
-    ergebnis[0] = platform::cp1252::toUpper(text[0]);
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        const char vorher = text[i - 1];
+    const std::u32string z = platform::utf8::toCodePoints(text);
+    if (z.size() <= 1) return platform::unicode::upper(text);
+    std::u32string ergebnis = z;
+    ergebnis[0] = platform::unicode::toUpper(z[0]);
+    for (std::size_t i = 1; i < z.size(); ++i) {
+        const char32_t vorher = z[i - 1];
         // A three-letter file extension stays small.
-        const bool endung = vorher == '.' && i == text.size() - 3;
-        ergebnis[i] = istWortTrenner(vorher) && !endung ? platform::cp1252::toUpper(text[i])
-                                                        : platform::cp1252::toLower(text[i]);
+        const bool endung = vorher == '.' && i == z.size() - 3;
+        ergebnis[i] = istWortTrenner(vorher) && !endung ? platform::unicode::toUpper(z[i])
+                                                        : platform::unicode::toLower(z[i]);
     }
-    return ergebnis;
+    return platform::utf8::fromCodePoints(ergebnis);
 }
 
 std::string WandleUmlaute(const std::string& text) {
-    std::string ergebnis = text;
-    for (char& c : ergebnis) {
-        switch (static_cast<unsigned char>(c)) {
-            case 132:
-                c = '\xE4';
-                break;  // ä
-            case 148:
-                c = '\xF6';
-                break;  // ö
-            case 129:
-                c = '\xFC';
-                break;  // ü
-            case 225:
-                c = '\xDF';
-                break;  // ß
-            case 142:
-                c = '\xC4';
-                break;  // Ä
-            case 153:
-                c = '\xD6';
-                break;  // Ö
-            case 154:
-                c = '\xDC';
-                break;  // Ü
-            default:
-                break;
-        }
-    }
-    return ergebnis;
+    return platform::dosUmlautsToLetters(text);
 }
 
 std::string MeldungsText(const std::string& text) {

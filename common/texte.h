@@ -1,4 +1,5 @@
-// Text functions shared by every window. Texts are Windows-1252 bytes.
+// Text functions shared by every window. Texts are UTF-8; positions and lengths count
+// characters.
 #pragma once
 
 #include <string>
@@ -6,12 +7,13 @@
 namespace common {
 
 // Every occurrence of `suche` (never empty) replaced by `ersatz`, letter case ignored in the
-// search; the search goes on behind the inserted text. Linear in the text size.
+// search (Unicode simple case folding); the search goes on behind the inserted text.
 std::string ErsetzeAlle(const std::string& text, const std::string& suche, const std::string& ersatz);
 
 std::string WortAnfaengeGross(const std::string& text);
 
-// DOS letters 132 148 129 225 142 153 154 to ä ö ü ß Ä Ö Ü; the length stays.
+// DOS letters 132 148 129 225 142 153 154, as a text read as Windows-1252 holds them
+// („ ” \u0081 á Ž ™ š), to ä ö ü ß Ä Ö Ü; the number of characters stays.
 std::string WandleUmlaute(const std::string& text);
 
 // The message-text convention: every "~" becomes CR LF just before a text is shown.

@@ -1,38 +1,91 @@
 #include "common/textsuche.h"
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 
-#include "platform/cp1252.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 
 namespace common {
 namespace {
 
-char AsciiKlein(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+template <class Zeichen>
+Zeichen AsciiKlein(Zeichen c) {
+    return (c >= 'A' && c <= 'Z') ? Zeichen(c - 'A' + 'a') : c;
 }
 
-bool PasstAn(std::string_view text, std::size_t pos, std::string_view suche) {
+template <class Zeichen>
+bool PasstAn(std::basic_string_view<Zeichen> text, std::size_t pos,
+             std::basic_string_view<Zeichen> suche) {
     for (std::size_t i = 0; i < suche.size(); ++i) {
-        const char s = suche[i];
+        const Zeichen s = suche[i];
         if (s != '?' && AsciiKlein(s) != AsciiKlein(text[pos + i])) return false;
     }
     return true;
 }
 
+// 0-based position of the first match at or after `ab`, npos for none.
+template <class Zeichen>
+std::size_t Suchen(std::basic_string_view<Zeichen> text, std::basic_string_view<Zeichen> suche,
+                   std::size_t ab) {
+    if (suche.empty() || suche.size() > text.size()) return std::string_view::npos;
+    const std::size_t letzte = text.size() - suche.size();
+    for (std::size_t pos = ab; pos <= letzte; ++pos)
+        if (PasstAn(text, pos, suche)) return pos;
+    return std::string_view::npos;
+}
+
+// Plain ASCII, the usual text: bytes are characters, and the search runs on them directly.
+bool NurAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+std::u32string Gefaltet(std::string_view text) {
+    std::u32string z = platform::utf8::toCodePoints(text);
+    for (char32_t& c : z) c = platform::unicode::fold(c);
+    return z;
+}
+
+std::string AsciiGefaltet(std::string_view text) {
+    std::string z(text);
+    for (char& c : z) c = AsciiKlein(c);
+    return z;
+}
+
+// Both texts folded already. The text behind an inserted replacement is the original text
+// behind the match, so the search runs on the original once, never on a rebuilt text.
+template <class Text>
+std::vector<std::size_t> AlleStellen(const Text& text, const Text& suche) {
+    std::vector<std::size_t> stellen;
+    using Sicht = std::basic_string_view<typename Text::value_type>;
+    const bool platzhalter = suche.find('?') != Text::npos;
+    const auto Naechste = [&](std::size_t ab) {
+        return platzhalter ? Suchen(Sicht(text), Sicht(suche), ab) : Sicht(text).find(suche, ab);
+    };
+    for (std::size_t p = Naechste(0); p != Sicht::npos; p = Naechste(p + suche.size()))
+        stellen.push_back(p);
+    return stellen;
+}
+
 }  // namespace
 
 std::size_t QInStr2(std::size_t start, std::string_view text, std::string_view suche) {
-    if (suche.empty() || suche.size() > text.size()) return 0;
     const std::size_t ab = start < 1 ? 0 : start - 1;
-    const std::size_t letzte = text.size() - suche.size();
-    for (std::size_t pos = ab; pos <= letzte; ++pos)
-        if (PasstAn(text, pos, suche)) return pos + 1;
-    return 0;
+    std::size_t p = std::string_view::npos;
+    if (NurAscii(text) && NurAscii(suche)) {
+        p = Suchen(text, suche, ab);
+    } else {
+        const std::u32string t = platform::utf8::toCodePoints(text);
+        const std::u32string s = platform::utf8::toCodePoints(suche);
+        p = Suchen(std::u32string_view(t), std::u32string_view(s), ab);
+    }
+    return p == std::string_view::npos ? 0 : p + 1;
 }
 
 std::size_t InCount(std::string_view text, std::string_view suche) {
+    // UTF-8 is self-synchronising: a byte match of a whole text is a match of characters.
     if (suche.empty()) return 0;
     std::size_t anzahl = 0;
     for (std::size_t pos = text.find(suche); pos != std::string_view::npos;
@@ -42,29 +95,32 @@ std::size_t InCount(std::string_view text, std::string_view suche) {
 }
 
 std::vector<std::size_t> Fundstellen(const std::string& text, const std::string& suche) {
-    std::vector<std::size_t> stellen;
-    if (suche.empty()) return stellen;
-    const std::string klein = platform::cp1252::lower(text);
-    const std::string sucheKlein = platform::cp1252::lower(suche);
-    // The text behind an inserted replacement is the original text behind the match, so the
-    // search runs on the original once, never on a rebuilt text.
-    for (std::size_t p = QInStr2(1, klein, sucheKlein); p != 0;
-         p = QInStr2(p + suche.size(), klein, sucheKlein))
-        stellen.push_back(p - 1);
-    return stellen;
+    if (suche.empty()) return {};
+    if (NurAscii(text) && NurAscii(suche))
+        return AlleStellen(AsciiGefaltet(text), AsciiGefaltet(suche));
+    return AlleStellen(Gefaltet(text), Gefaltet(suche));
 }
 
 std::string AllesErsetzen(const std::string& text, const std::string& suche,
                           const std::string& ersatz, std::size_t& anzahl) {
     const auto stellen = Fundstellen(text, suche);
     anzahl = stellen.size();
+    const std::size_t laenge = platform::utf8::length(suche);
     std::string ergebnis;
     ergebnis.reserve(text.size() + stellen.size() * ersatz.size());
-    std::size_t weiter = 0;
+    // Character positions to byte offsets, walking the text once; in ASCII they are equal.
+    const bool ascii = NurAscii(text);
+    std::size_t zeichen = 0, byte = 0, weiter = 0;
+    const auto Vorruecken = [&](std::size_t bis) {
+        if (ascii) return std::min(bis, text.size());
+        for (; zeichen < bis && byte < text.size(); ++zeichen) platform::utf8::next(text, byte);
+        return byte;
+    };
     for (std::size_t s : stellen) {
-        ergebnis.append(text, weiter, s - weiter);
+        const std::size_t von = Vorruecken(s);
+        ergebnis.append(text, weiter, von - weiter);
         ergebnis += ersatz;
-        weiter = s + suche.size();
+        weiter = Vorruecken(s + laenge);
     }
     ergebnis.append(text, weiter, std::string::npos);
     return ergebnis;
@@ -83,67 +139,13 @@ std::vector<std::string> ZeilenTeilen(const std::string& block) {
     return zeilen;
 }
 
-namespace {
-
-// The sort key of a line: lower case, and the accented letters of Windows-1252 under their
-// base letters (ä with a, ß as ss), as a German reader looks them up.
-std::string Sortierschluessel(const std::string& zeile) {
-    static const auto basis = [] {
-        std::array<const char*, 256> b{};
-        const auto setze = [&b](const char* zeichen, const char* wert) {
-            for (const char* z = zeichen; *z; ++z) b[static_cast<unsigned char>(*z)] = wert;
-        };
-        setze("\xE0\xE1\xE2\xE3\xE4\xE5", "a");
-        setze("\xE7", "c");
-        setze("\xE8\xE9\xEA\xEB", "e");
-        setze("\xEC\xED\xEE\xEF", "i");
-        setze("\xF1", "n");
-        setze("\xF2\xF3\xF4\xF5\xF6\xF8", "o");
-        setze("\xF9\xFA\xFB\xFC", "u");
-        setze("\xFD\xFF", "y");
-        setze("\x9A", "s");
-        setze("\x9E", "z");
-        setze("\xDF", "ss");
-        setze("\xE6", "ae");
-        setze("\x9C", "oe");
-        return b;
-    }();
-    std::string schluessel;
-    schluessel.reserve(zeile.size());
-    for (const char c : platform::cp1252::lower(zeile)) {
-        const char* b = basis[static_cast<unsigned char>(c)];
-        if (b)
-            schluessel += b;
-        else
-            schluessel += c;
-    }
-    return schluessel;
-}
-
-bool Vor(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-}
-
-}  // namespace
-
 std::vector<std::size_t> SortierFolge(const std::vector<std::string>& zeilen) {
-    struct Schluessel {
-        std::string basis, klein;
-    };
-    std::vector<Schluessel> schluessel;
-    schluessel.reserve(zeilen.size());
-    for (const auto& z : zeilen)
-        schluessel.push_back({Sortierschluessel(z), platform::cp1252::lower(z)});
     std::vector<std::size_t> folge(zeilen.size());
     std::iota(folge.begin(), folge.end(), 0);
-    // Base letters first; lines equal there stand in the order of their small letters
-    // (plain before accented), and equal lines keep their order.
+    // German collation: letter case ignored, accented letters right after their base letters;
+    // lines equal there keep their order.
     std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
-        if (schluessel[a].basis != schluessel[b].basis)
-            return Vor(schluessel[a].basis, schluessel[b].basis);
-        return Vor(schluessel[a].klein, schluessel[b].klein);
+        return platform::unicode::compareGerman(zeilen[a], zeilen[b]) < 0;
     });
     return folge;
 }

@@ -88,8 +88,8 @@ void Runden(double betrag, int stellen, std::string& ganz, std::string& bruch) {
     ganz.erase(0, erste == std::string::npos ? ganz.size() : erste);
 }
 
-std::string Gruppieren(const std::string& ganz, char trenner) {
-    if (!trenner || ganz.size() <= 3) return ganz;
+std::string Gruppieren(const std::string& ganz, const std::string& trenner) {
+    if (trenner.empty() || ganz.size() <= 3) return ganz;
     std::string ergebnis;
     for (std::size_t i = 0; i < ganz.size(); ++i) {
         if (i > 0 && (ganz.size() - i) % 3 == 0) ergebnis += trenner;

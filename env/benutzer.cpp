@@ -5,9 +5,10 @@
 #include "common/schritte.h"
 #include "common/ton.h"
 #include "env/ini.h"
-#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 
 namespace env {
 namespace {
@@ -16,7 +17,7 @@ constexpr std::size_t kHoechstLaenge = 7;
 constexpr const char* kAbschnitt = "Allgemein";
 constexpr const char* kTitel = "Benutzername";
 constexpr const char* kFrage =
-    "W\xE4hlen Sie bitte einen Benutzernamen aus. Dieser darf bis zu 7 Zeichen lang sein.";
+    "Wählen Sie bitte einen Benutzernamen aus. Dieser darf bis zu 7 Zeichen lang sein.";
 
 // An input box that can never be answered (no display, a screen that always cancels) must
 // not hold the program in an endless loop: after this many unanswered questions the name
@@ -25,10 +26,7 @@ constexpr int kHoechstFragen = 20;
 constexpr const char* kGast = "Gast";
 
 std::string Umgebung(const char* name) {
-    std::string wert = platform::environment(name).value_or("");
-    // The environment of this platform is UTF-8; the program's texts are Windows-1252.
-    if (platform::cp1252::isUtf8Text(wert)) wert = platform::cp1252::fromUtf8(wert);
-    return wert;
+    return platform::utf8::fromSystem(platform::environment(name).value_or(""));
 }
 
 // Blanks at both ends go: a leading blank would otherwise become the capital letter.
@@ -36,17 +34,17 @@ std::string Normalisiert(const std::string& name) {
     const auto anfang = name.find_first_not_of(' ');
     if (anfang == std::string::npos) return {};
     const auto ende = name.find_last_not_of(' ');
-    std::string kurz =
-        platform::cp1252::lower(name.substr(anfang, ende - anfang + 1)).substr(0, kHoechstLaenge);
-    kurz[0] = platform::cp1252::toUpper(kurz[0]);
-    return kurz;
+    // The limit counts characters: a name of seven letters may hold "ł" or "ü".
+    const std::string ganz = name.substr(anfang, ende - anfang + 1);
+    return platform::unicode::capitalized(platform::utf8::prefix(ganz, kHoechstLaenge));
 }
 
 std::optional<std::string> Erfragen() {
     for (int frage = 0; frage < kHoechstFragen; ++frage) {
         common::Ton("#SystemQuestion");
         const std::optional<std::string> antwort = platform::screen().inputBox(kFrage, kTitel, "");
-        if (antwort && !antwort->empty()) return antwort->substr(0, kHoechstLaenge);
+        if (antwort && !antwort->empty())
+            return std::string(platform::utf8::prefix(*antwort, kHoechstLaenge));
     }
     return std::nullopt;
 }

@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 #include "programm.h"
 
 namespace env {
@@ -87,17 +88,17 @@ std::string dateiBestimmen(const std::string& datei, const char* endung) {
     // folders of a path keep their spelling: here letter case is part of a folder's name.
     const std::size_t ordnerEnde = name.rfind('/');
     const std::size_t nameAnfang = ordnerEnde == std::string::npos ? 0 : ordnerEnde + 1;
-    name = name.substr(0, nameAnfang) + platform::cp1252::upper(name.substr(nameAnfang));
-    const std::size_t pruefStelle = name.size() >= 4 ? name.size() - 4 : 0;
-    if (name[pruefStelle] != '.') name += endung;
+    name = name.substr(0, nameAnfang) + platform::unicode::upper(name.substr(nameAnfang));
+    // The fourth character from the end, counted in characters.
+    const std::u32string zeichen = platform::utf8::toCodePoints(name);
+    const std::size_t pruefStelle = zeichen.size() >= 4 ? zeichen.size() - 4 : 0;
+    if (zeichen[pruefStelle] != U'.') name += endung;
     return name;
 }
 
 std::string abschnittBestimmen(const std::string& abschnitt) {
     const std::string name = abschnitt.empty() ? std::string(programm::kModulName) : abschnitt;
-    std::string out = platform::cp1252::lower(name);
-    if (!out.empty()) out[0] = platform::cp1252::toUpper(out[0]);
-    return out;
+    return platform::unicode::capitalized(name);
 }
 
 bool inhaltKopieren(int von, int nach) {
@@ -175,7 +176,7 @@ void keinSchluesselMelden(const std::string& datei, const std::string& abschnitt
                           const std::string& schluessel, const std::string& wert) {
     platform::MessageBox box;
     box.text =
-        "Kein Schl\xFC"
+        "Kein Schl\u00FC"
         "ssel definiert beim Schreiben der Inidatei\r|" +
         datei + "|" + abschnitt + "|" + schluessel + "|" + wert;
     box.title = programm::kAnzeigeName;
@@ -225,12 +226,15 @@ std::string IniLesen(const std::string& datei, const std::string& abschnitt,
     std::string vorgabe2 = ohneEndLeerzeichen(vorgabe);
     if (!vorgabe2.empty()) vorgabe2 = zeilenumbruecheKodieren(vorgabe2);
 
-    // One more byte than kLesePuffer for the closing NUL, so that kLesePuffer characters fit.
-    std::string puffer(kLesePuffer + 1, '\0');
+    // The buffer holds kLesePuffer characters of up to four bytes, and the closing NUL; the
+    // value is then cut to kLesePuffer characters.
+    constexpr int kBytes = 4 * kLesePuffer + 1;
+    std::string puffer(kBytes, '\0');
     const int n =
         platform::GetPrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), vorgabe2.c_str(),
-                                          puffer.data(), kLesePuffer + 1, datei2.c_str());
+                                          puffer.data(), kBytes, datei2.c_str());
     puffer.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    puffer.resize(platform::utf8::offsetOf(puffer, kLesePuffer));
     if (!puffer.empty()) puffer = zeilenumbruecheHerstellen(puffer);
     return puffer;
 }

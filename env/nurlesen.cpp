@@ -12,11 +12,13 @@
 #include "common/schritte.h"
 #include "common/texte.h"
 #include "common/ton.h"
-#include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 #include "programm.h"
 
 namespace env {
@@ -74,8 +76,7 @@ std::string MarkeLesen(const std::string& pfad, bool* abgeschnitten) {
         platform::throwFileError(pfad);
     }
     if (*abgeschnitten) OhneAngeschnittenesZeichen(roh);
-    // An administrator's editor on this platform writes UTF-8; the program's texts are 1252.
-    if (platform::cp1252::isUtf8Text(roh)) roh = platform::cp1252::fromUtf8(roh);
+    roh = platform::decodeText(roh, platform::detectEncoding(roh));
 
     std::string text, zeile;
     bool offen = false;
@@ -107,7 +108,9 @@ std::string MeldungAusMarke(std::string text, bool abgeschnitten) {
 void MarkeZeigen(std::string text) {
     if (text.empty()) return;
     common::Ton("#SystemExclamation");
-    if (text.size() > kHoechstLaenge) text = text.substr(0, kHoechstLaenge) + "...";
+    // The limit counts characters; a cut never splits one.
+    if (platform::utf8::length(text) > kHoechstLaenge)
+        text = std::string(platform::utf8::prefix(text, kHoechstLaenge)) + "...";
     platform::MessageBox box;
     box.text = std::move(text);
     box.title = std::string(programm::kAnzeigeName) + ", nur Leserechte";
@@ -126,7 +129,7 @@ void NurLesenPruefen(const std::string& befehlszeile) {
     std::string text;
     common::SchritteUeberspringen({
         [&] {
-            if (platform::cp1252::lower(befehlszeile).find("readonly") != std::string::npos)
+            if (platform::unicode::lower(befehlszeile).find("readonly") != std::string::npos)
                 NurLesen = 1;
         },
         [&] {

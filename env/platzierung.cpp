@@ -41,7 +41,7 @@ Platzierung PlatzierungPruefenFest(Platzierung p, int hoehe, int weite, int bw, 
 
 Platzierung PlatzierungLesen(const std::string& praefix, int hoehe, int weite) {
     Platzierung p;
-    p.hoehe = Lesen(praefix + "Form_H\xF6he", hoehe);
+    p.hoehe = Lesen(praefix + "Form_Höhe", hoehe);
     p.weite = Lesen(praefix + "Form_Weite", weite);
     p.links = Lesen(praefix + "Form_Links", -1);
     p.oben = Lesen(praefix + "Form_Oben", -1);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp1252.h"
+#include "platform/utf8.h"
 
 extern char** environ;
 
@@ -47,7 +47,7 @@ std::optional<std::string> environment(const std::string& name) {
     for (char** e = environ; e && *e; ++e) {
         const char* eq = std::strchr(*e, '=');
         if (!eq) continue;
-        if (cp1252::equalsNoCase(std::string_view(*e, eq - *e), name)) return std::string(eq + 1);
+        if (utf8::equalsNoCase(std::string_view(*e, eq - *e), name)) return std::string(eq + 1);
     }
     return std::nullopt;
 }
@@ -104,7 +104,7 @@ std::optional<std::string> findNoCase(const std::string& folder, const std::stri
     if (!dir) return std::nullopt;
     std::optional<std::string> found;
     while (const dirent* entry = readdir(dir)) {
-        if (cp1252::equalsNoCase(entry->d_name, name)) {
+        if (utf8::equalsNoCase(entry->d_name, name)) {
             found = join(folder, entry->d_name);
             break;
         }

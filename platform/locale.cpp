@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cp1252.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -16,8 +17,9 @@ namespace {
 // strftime form may name. Kept for the life of the program.
 locale_t timeLocale = static_cast<locale_t>(0);
 
+// A locale of another code set (Latin-1 and its kin) is read as Windows-1252.
 std::string toProgramText(std::string_view text, bool utf8) {
-    return utf8 ? cp1252::fromUtf8(text) : std::string(text);
+    return utf8 ? utf8::fromSystem(text) : cp1252::decode(text);
 }
 
 bool isUtf8Locale(locale_t loc) {
@@ -25,14 +27,10 @@ bool isUtf8Locale(locale_t loc) {
     return codeset == "UTF-8" || codeset == "utf8";
 }
 
-// A separator is one character in the program's texts. Locales that group digits with a
-// narrow or thin space (U+202F, U+2009) get the no-break space, the nearest 1252 has.
-char separatorChar(std::string_view raw, bool utf8) {
-    if (raw.empty()) return 0;
-    if (raw == "\xE2\x80\xAF" || raw == "\xE2\x80\x89") return '\xA0';
+// A separator is one character, kept as the locale writes it (a narrow no-break space too).
+std::string separatorText(std::string_view raw, bool utf8) {
     const std::string text = toProgramText(raw, utf8);
-    if (text.size() != 1 || (text[0] == '?' && raw != "?")) return 0;
-    return text[0];
+    return utf8::length(text) == 1 ? text : std::string();
 }
 
 // The name a category takes from the environment, in the C library's order of precedence.
@@ -52,9 +50,10 @@ locale_t openLocale(int mask, const std::string& name) {
 
 void readNumeric(RegionalSettings& s, locale_t loc) {
     const bool utf8 = isUtf8Locale(loc);
-    const char decimal = separatorChar(nl_langinfo_l(RADIXCHAR, loc), utf8);
-    s.decimalSeparator = decimal ? decimal : '.';
-    s.thousandsSeparator = separatorChar(nl_langinfo_l(THOUSEP, loc), utf8);
+    // Number texts are parsed with a one-byte decimal separator; every locale has one.
+    const std::string decimal = separatorText(nl_langinfo_l(RADIXCHAR, loc), utf8);
+    s.decimalSeparator = decimal.size() == 1 ? decimal[0] : '.';
+    s.thousandsSeparator = separatorText(nl_langinfo_l(THOUSEP, loc), utf8);
 }
 
 void readTime(RegionalSettings& s, locale_t loc) {

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/folders.h"
 #include "platform/safe_file.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -70,6 +72,19 @@ struct Section {
     std::vector<Entry> entries;
 };
 
+// Names as the file holds them, each Windows-1252 or UTF-8 (see encodeValue): compared as
+// the texts they stand for, letter case ignored.
+bool hasHighByte(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (!hasHighByte(a) && !hasHighByte(b)) return cp1252::equalsNoCase(a, b);
+    return utf8::equalsNoCase(decodeValue(a), decodeValue(b));
+}
+
 struct Parsed {
     std::string bytes;
     std::vector<Line> lines;
@@ -84,13 +99,13 @@ struct Parsed {
 
     const Section* findSection(std::string_view wanted) const {
         for (const Section& s : sections)
-            if (cp1252::equalsNoCase(name(s), wanted)) return &s;
+            if (sameName(name(s), wanted)) return &s;
         return nullptr;
     }
     const Entry* findEntry(const Section& s, std::string_view wanted) const {
         if (wanted.empty()) return nullptr;
         for (const Entry& e : s.entries)
-            if (cp1252::equalsNoCase(name(e), wanted)) return &e;
+            if (sameName(name(e), wanted)) return &e;
         return nullptr;
     }
 };
@@ -256,7 +271,8 @@ Location locate(const char* file) {
 
 int copyOut(std::string_view text, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    // A cut value ends before a character, never inside one.
+    const std::size_t n = utf8::truncateBytes(text, static_cast<std::size_t>(size - 1)).size();
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -294,7 +310,7 @@ std::vector<std::string_view> distinctNames(const std::vector<T>& items, NameOf 
     for (const T& item : items) {
         const std::string_view n = nameOf(item);
         bool seen = false;
-        for (std::string_view earlier : names) seen = seen || cp1252::equalsNoCase(earlier, n);
+        for (std::string_view earlier : names) seen = seen || sameName(earlier, n);
         if (!seen) names.push_back(n);
     }
     return names;
@@ -313,7 +329,7 @@ bool applyChange(const Parsed& p, std::string_view section, const char* key, con
         // Every section of that name goes, so that the section reads as missing afterwards.
         std::size_t pos = 0;
         for (const Section& s : p.sections) {
-            if (!cp1252::equalsNoCase(p.name(s), section)) continue;
+            if (!sameName(p.name(s), section)) continue;
             const std::size_t from = p.lines[s.header].begin;
             const std::size_t to =
                 s.endLine < p.lines.size() ? p.lines[s.endLine].begin : p.bytes.size();
@@ -328,7 +344,7 @@ bool applyChange(const Parsed& p, std::string_view section, const char* key, con
         if (!first || !p.findEntry(*first, k)) return false;
         std::size_t pos = 0;
         for (const Entry& e : first->entries) {
-            if (!cp1252::equalsNoCase(p.name(e), k)) continue;
+            if (!sameName(p.name(e), k)) continue;
             const Line& l = p.lines[e.line];
             out.append(p.bytes, pos, l.begin - pos);
             pos = l.next;
@@ -373,7 +389,7 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 std::string sidePath(const Location& loc, const char* suffix) {
-    return loc.folder + "/." + cp1252::lower(loc.name) + suffix;
+    return loc.folder + "/." + utf8::lowerAscii(loc.name) + suffix;
 }
 
 // The mode a new file gets from open(..., 0666): the umask, read without changing it.
@@ -515,6 +531,20 @@ bool validName(std::string_view name) {
     return !name.empty() && !hasLineBreak(name);
 }
 
+// Names and values are program texts (UTF-8) at the interface and Windows-1252 in the file
+// while they fit there (see encodeValue).
+std::vector<std::string> decodedNames(const std::vector<std::string_view>& names) {
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (std::string_view n : names) out.push_back(decodeValue(n));
+    return out;
+}
+
+int copyDecodedList(const std::vector<std::string_view>& names, char* buffer, int size) {
+    const std::vector<std::string> decoded = decodedNames(names);
+    return copyList(std::vector<std::string_view>(decoded.begin(), decoded.end()), buffer, size);
+}
+
 // Where a write goes and is locked: the folder is created for a name in the Windows folder,
 // and a link stays a link: the file it points to is the one replaced, and locked.
 bool writeLocation(const char* file, Location& loc) {
@@ -550,20 +580,20 @@ int readProfile(const char* section, const char* key, const char* defaultValue, 
         if (found != exact) p = cache().load(found, &missing, useCache);
     }
     if (!section)
-        return copyList(distinctNames(p->sections, [&](const Section& s) { return p->name(s); }),
-                        buffer, size);
-    const Section* s = p->findSection(trim(section));
+        return copyDecodedList(
+            distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer, size);
+    const Section* s = p->findSection(encodeValue(trim(section)));
     if (!key) {
         if (!s) return copyList({}, buffer, size);
-        return copyList(distinctNames(s->entries, [&](const Entry& e) { return p->name(e); }),
-                        buffer, size);
+        return copyDecodedList(
+            distinctNames(s->entries, [&](const Entry& e) { return p->name(e); }), buffer, size);
     }
-    const Entry* e = s ? p->findEntry(*s, trim(key)) : nullptr;
+    const Entry* e = s ? p->findEntry(*s, encodeValue(trim(key))) : nullptr;
     if (!e) return copyOut(fallback, buffer, size);
     std::string_view v = p->value(*e);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
-    return copyOut(v, buffer, size);
+    return copyOut(decodeValue(v), buffer, size);
 }
 
 }  // namespace
@@ -583,7 +613,8 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (!file || !*file) return false;
     // Section, key and value all null asks for a flush; every write is on disk already.
     if (!section) return !key && !value;
-    const std::string_view sec = trim(section);
+    const std::string encodedSection = encodeValue(trim(section));
+    const std::string_view sec = encodedSection;
     if (!validName(sec) || sec.find(']') != std::string_view::npos) return false;
     if (key) {
         const std::string_view k = trim(key);
@@ -606,7 +637,11 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (r == ReadResult::Ok && (st.st_mode & S_IWUSR) == 0) return false;
     parse(current);
     std::string updated;
-    if (!applyChange(current, sec, key, value, updated)) return true;
+    const std::string encodedKey = key ? encodeValue(trim(key)) : std::string();
+    const std::string encodedValue = value ? encodeValue(value) : std::string();
+    if (!applyChange(current, sec, key ? encodedKey.c_str() : nullptr,
+                     value ? encodedValue.c_str() : nullptr, updated))
+        return true;
     const bool ok = replaceFile(loc, target, r == ReadResult::Ok ? &st : nullptr, updated);
     cache().forget(target);
     return ok;

@@ -1,5 +1,6 @@
 // The INI engine in place of the Windows profile functions, with their names and argument
-// orders. Texts are Windows-1252 bytes; null pointers where Windows allows them.
+// orders. Texts are UTF-8 program texts; in the file a name or value is Windows-1252 while it
+// fits there and UTF-8 otherwise (platform::encodeValue). Null pointers where Windows allows them.
 //
 // A file name without a folder lies in the Windows folder (see folders.h); WIN.INI is
 // the file GetProfileString and WriteProfileString work on. Every write is atomic and

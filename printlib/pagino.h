@@ -2,11 +2,15 @@
  * printer and its port, a change of the default printer, the default printer's capability
  * values, and the reading or change of one device-mode setting through the printer's driver.
  *
- * Every integer is 16 bits wide and signed; every text a NUL-terminated Windows-1252 text.
- * No function is told the size of a buffer it writes: the caller provides the room that is
- * given below. The library keeps nothing between calls, reads WIN.INI anew on every call,
- * releases everything it takes before it returns, shows nothing and logs nothing. Failures
- * are reported by result codes alone (996 to 999).
+ * Every integer is 16 bits wide and signed; every text a NUL-terminated UTF-8 text, the
+ * encoding of every other text on Linux, in both directions. WIN.INI stays readable for
+ * Windows-1252 readers: a name or value is stored there in Windows-1252 when every character
+ * fits, else in UTF-8; a value is read as UTF-8 when it is valid UTF-8 with a multibyte
+ * sequence, else as Windows-1252. No function is told the size of a buffer it writes: the
+ * caller provides the room that is given below, in bytes; a text cut to a buffer ends before
+ * a character, never inside one. The library keeps nothing between calls, reads WIN.INI anew
+ * on every call, releases everything it takes before it returns, shows nothing and logs
+ * nothing. Failures are reported by result codes alone (996 to 999).
  *
  * WIN.INI is the file of that name in the Windows folder: $WINDIR, else
  * ${XDG_CONFIG_HOME:-~/.config}/ranova/windows. Its entries:
@@ -20,7 +24,7 @@
  * the start are skipped, blanks are kept ("HPPCL, LPT1:" has the port " LPT1:"). Of the
  * default-printer entry the first three fields count; it is read into 255 bytes by GETPRTR
  * and DEFPRTR and into 64 bytes by GETPORT, PRTRCAP and PAGINO, a longer entry cut to that
- * (size - 1 characters). An entry with fewer than three fields, or none at all, means that
+ * (at most size - 1 bytes of UTF-8). An entry with fewer than three fields, or none at all, means that
  * there is no default printer.
  *
  * A printer description is "<device> on <port>".
@@ -31,7 +35,8 @@
  *     interface org.ranova.Broadcast
  *     member    Message
  *     arguments uint16 message, uint16 wParam, string lParam (the text in UTF-8),
- *               array of bytes lParam (the same text in its Windows-1252 bytes, no NUL)
+ *               array of bytes lParam (the same text in its Windows-1252 bytes, or in
+ *               UTF-8 where Windows-1252 cannot hold it; no NUL)
  * with the messages WM_DEVMODECHANGE (0x001B) and then WM_WININICHANGE (0x001A), wParam 0.
  * Subscribe with the match rule "type='signal',interface='org.ranova.Broadcast'". The
  * session bus is the one DBUS_SESSION_BUS_ADDRESS names, else the socket $XDG_RUNTIME_DIR/bus,

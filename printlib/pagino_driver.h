@@ -13,9 +13,9 @@ extern "C" {
 #endif
 
 /* The device-mode record in its Windows 3.1 layout (68 bytes, no padding), followed in
- * memory by dmDriverExtra bytes that belong to the driver. Texts are Windows-1252. */
+ * memory by dmDriverExtra bytes that belong to the driver. Texts are UTF-8. */
 typedef struct DEVMODE {
-    char dmDeviceName[32]; /* NUL-terminated, cut to 31 characters */
+    char dmDeviceName[32]; /* NUL-terminated, cut to 31 bytes before a character */
     uint16_t dmSpecVersion;
     uint16_t dmDriverVersion;
     uint16_t dmSize; /* size of this public part: 68 */

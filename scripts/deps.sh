@@ -8,7 +8,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config git
   # program and library
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
-  libcanberra-dev sound-theme-freedesktop libdbus-1-dev dbus libcups2-dev
+  libcanberra-dev sound-theme-freedesktop libdbus-1-dev dbus libcups2-dev libicu-dev
   fonts-liberation2 xdg-utils locales
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -23,9 +23,10 @@
 #include "common/zahlen.h"
 #include "env/benutzer.h"
 #include "env/ini.h"
-#include "platform/cp1252.h"
 #include "platform/launch.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 #include "programm.h"
 #include "windows/schrift.h"
 
@@ -37,7 +38,7 @@ using common::PxRect;
 using common::ZuQt;
 
 const std::string kSchoner = "SCRNSAVE ";
-const std::string kInfoUeber = std::string("Info \xFC") + "ber ";
+const std::string kInfoUeber = std::string("Info ü") + "ber ";
 constexpr double kGroessterTitel = 45.0;
 constexpr int kTitelRand = 1800;  // twips the large title leaves free across the window
 constexpr int kTitelBand = 1200;  // twips of the band the title is centred in
@@ -58,9 +59,9 @@ long Tagnummer(const platform::LocalTime& t) {
     return era * 146097L + doe;
 }
 
-// Paths come from the file system as UTF-8; the program's texts are Windows-1252.
+// Paths come from the file system; shown as they are.
 std::string AlsProgrammtext(const std::string& pfad) {
-    return platform::cp1252::isUtf8Text(pfad) ? platform::cp1252::fromUtf8(pfad) : pfad;
+    return platform::utf8::fromSystem(pfad);
 }
 
 double Farbanzahl(const QWidget* fenster) {
@@ -92,7 +93,7 @@ std::pair<QColor, QColor> TitelFarben(double farbanzahl) {
 }
 
 std::string OrdnerText(const std::string& ordner) {
-    return platform::cp1252::lower(common::AussenText(ordner));
+    return platform::unicode::lower(common::AussenText(ordner));
 }
 
 std::string VersionText(const std::string& version, int buildNummer) {

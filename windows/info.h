@@ -21,7 +21,7 @@ inline constexpr const char* kKontaktName =
     "Beispiel-Software Erika Mustermann, Musterweg 1, 12345 Musterstadt";
 inline constexpr const char* kKontaktEmail = "info@memorato.example";
 inline constexpr const char* kKontaktHinweis =
-    "Memorato ist Freeware und darf unver\xE4ndert weitergegeben werden.~"
+    "Memorato ist Freeware und darf unverändert weitergegeben werden.~"
     "Anregungen und Fehlerberichte sind jederzeit willkommen.";
 
 // "Info über " and the title; a screen saver's "SCRNSAVE " reads "Bildschirmschoner ".

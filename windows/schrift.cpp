@@ -165,7 +165,7 @@ void Schrift::SchriftartBauen() {
 }
 
 void Schrift::GroesseBauen() {
-    auto* rahmen = new QGroupBox(ZuQt(std::string("Schriftgr\xF6\xDF") + "e"), this);
+    auto* rahmen = new QGroupBox(ZuQt(std::string("Schriftgröß") + "e"), this);
     rahmen->setObjectName(QStringLiteral("Schrift") + kGroesse.toLower());
     rahmen->setGeometry(PxRect(120, 1440, 2175, 735));
 
@@ -241,7 +241,7 @@ void Schrift::FarbenBauen() {
                                             "Hintergrundfarbe",
                                             1320,
                                             {"Bezeichnung6", "Bezeichnung5", "Bezeichnung4"}}};
-    const std::array<const char*, 3> komponenten = {"rot ", "gr\xFCn ", "blau "};
+    const std::array<const char*, 3> komponenten = {"rot ", "grün ", "blau "};
     const std::array<int, 3> laufLinks = {480, 2160, 3840};
     const std::array<int, 3> bezLinks = {120, 1800, 3480};
 

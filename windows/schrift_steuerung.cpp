@@ -200,7 +200,7 @@ void Schrift::FestbreitenFilter() {
                 Bezeichnung->setEditText(vorher);
                 bildschirm.setPointer(platform::PointerDefault);
                 common::Ton("#SystemExclamation");
-                bildschirm.messageBox({"Keine \xBBNicht Proportionalschriften\xAB gefunden.",
+                bildschirm.messageBox({"Keine »Nicht Proportionalschriften« gefunden.",
                                        "Schriftenauswahl", platform::Buttons::Ok,
                                        platform::Icon::Exclamation});
             },

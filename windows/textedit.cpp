@@ -29,6 +29,7 @@
 #include "env/ini.h"
 #include "env/qt/hintergrund.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 #include "programm.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
@@ -115,13 +116,12 @@ void TextEdit::createToolbar() {
         void (TextEdit::*befehl)();
     };
     const Knopf knoepfe[] = {
-        {0, 120, "Verl\xE4sst den Editor", "go-previous", "edit_zurueck.svg",
-         &TextEdit::Schliessen},
+        {0, 120, "Verlässt den Editor", "go-previous", "edit_zurueck.svg", &TextEdit::Schliessen},
         {2, 600, "Schneidet die Markierung aus", "edit-cut", "edit_ausschneiden.svg",
          &TextEdit::Ausschneiden},
         {3, 960, "Kopiert die Markierung in die Zwischenablage", "edit-copy", "edit_kopieren.svg",
          &TextEdit::Kopieren},
-        {4, 1320, "F\xFCgt den Inhalt der Zwischenablage ein", "edit-paste", "edit_einfuegen.svg",
+        {4, 1320, "Fügt den Inhalt der Zwischenablage ein", "edit-paste", "edit_einfuegen.svg",
          &TextEdit::Einfuegen},
         {5, 1800, "Ordnet die Markierung", "view-sort-ascending", "edit_sortieren.svg",
          &TextEdit::Sortieren},
@@ -168,7 +168,7 @@ void TextEdit::createMenu() {
                 &TextEdit::DruckerEinrichten);
     datei->addSeparator();
     neuerBefehl(datei, "PulEnde",
-                "&Zur\xFC"
+                "&Zurü"
                 "ck...",
                 &TextEdit::Schliessen);
 
@@ -185,7 +185,7 @@ void TextEdit::createMenu() {
                                   &TextEdit::Ausschneiden, QKeySequence("Ctrl+X"));
     PulKopieren = neuerBefehl(bearbeiten, "PulKopieren", "&Kopieren", &TextEdit::Kopieren,
                               QKeySequence("Ctrl+C"));
-    QMenu* einfuegen = bearbeiten->addMenu(common::ZuQt("&Einf\xFCgen"));
+    QMenu* einfuegen = bearbeiten->addMenu(common::ZuQt("&Einfügen"));
     einfuegen->setObjectName(QStringLiteral("mnuEinfg"));
     PulEinfuegen = neuerBefehl(einfuegen, "PulEinfuegen", "&Zwischenablage", &TextEdit::Einfuegen,
                                QKeySequence("Ctrl+V"));
@@ -256,7 +256,7 @@ void TextEdit::Schliessen() {
     if (geaendert_ == 1) {
         common::Ton("#SystemQuestion");
         const int antwort =
-            Box("Text wurde ver\xE4ndert. \xC4nderungen jetzt speichern ?", programm::kAnzeigeName,
+            Box("Text wurde verändert. Änderungen jetzt speichern ?", programm::kAnzeigeName,
                 platform::Buttons::YesNo, platform::Icon::Question);
         // A failed save keeps the window open, so that the text is not lost.
         if (antwort == platform::IdYes && !TextSpeichern()) return;
@@ -386,9 +386,9 @@ void TextEdit::StatusZeigen() {
     const QString anzeige = AnzeigeText();
     const Spiegel s = Spiegeln(anzeige);
     const std::size_t e = ProgrammPos(anzeige, Text->textCursor().selectionEnd());
-    const std::size_t n = s.text.size();
+    const std::size_t n = s.Laenge();
     const std::size_t zeile =
-        common::InCount(std::string_view(s.text).substr(0, std::min(e, n)), "\r") + 1;
+        common::InCount(platform::utf8::prefix(s.text, std::min(e, n)), "\r") + 1;
     std::string status = std::to_string(zeile) + ". Zeile - " +
                          common::Format(double(e + 1), "#,###") + " / " +
                          common::Format(double(n + 1), "#,###") + " Zeichen";

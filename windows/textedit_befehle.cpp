@@ -10,6 +10,8 @@
 #include "common/qt/ui_text.h"
 #include "common/texte.h"
 #include "common/textsuche.h"
+#include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/screen.h"
 #include "windows/dateidialog.h"
 #include "windows/textedit_intern.h"
@@ -66,7 +68,7 @@ void TextEdit::Einfuegen() {
 
 void TextEdit::DateinameEinfuegen() {
     DateiWahl wahl;
-    wahl.titel = common::ZuQt("W\xE4hle Sie eine Datei");
+    wahl.titel = common::ZuQt("Wähle Sie eine Datei");
     wahl.filter = {QStringLiteral("Alles (*)"), QStringLiteral("Programme (*.exe *.com *.bat)"),
                    QStringLiteral("Ton (*.wav *.mid *.voc)"),
                    QStringLiteral("Bilder (*.bmp *.ico *.wmf *.pcx *.gif *.tif)")};
@@ -79,6 +81,12 @@ void TextEdit::DateinameEinfuegen() {
 
 void TextEdit::DosZuAnsi() {
     if (!Schreibbar()) return;
+    // DOS letters are bytes a Windows-1252 reading turned into „ ” á and the like. Only a
+    // text that looks like DOS text (such bytes, no Windows-1252 umlauts) is converted: the
+    // same characters in a UTF-8 file or beside ä ö ü are typography and stay.
+    if (ladung_ && ladung_->utf8) return;
+    const auto bytes = platform::cp1252::encode(AnzeigeText().toStdString());
+    if (!bytes || platform::detectEncoding(*bytes) != platform::Encoding::Dos) return;
     const int caret = Text->textCursor().position();
     Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
     QTextCursor c = Text->textCursor();
@@ -117,7 +125,7 @@ void TextEdit::Sortieren() {
     zeilen.removeLast();
     std::vector<std::string> schluessel;
     schluessel.reserve(std::size_t(zeilen.size()));
-    for (const QString& z : zeilen) schluessel.push_back(Spiegeln(z).text);
+    for (const QString& z : zeilen) schluessel.push_back(z.toStdString());
     QStringList sortiert;
     sortiert.reserve(zeilen.size());
     for (std::size_t i : common::SortierFolge(schluessel)) sortiert.push_back(zeilen[qsizetype(i)]);

@@ -15,9 +15,10 @@
 #include "common/texte.h"
 #include "common/ton.h"
 #include "env/nurlesen.h"
-#include "platform/cp1252.h"
 #include "platform/runtime_error.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 #include "programm.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
@@ -32,7 +33,7 @@ using namespace editorintern;
 
 void TextEdit::Laden() {
     dateiPfad_ = Datei->text().trimmed();
-    Datei->setText(common::ZuQt(platform::cp1252::upper(common::VonQt(dateiPfad_))));
+    Datei->setText(common::ZuQt(platform::unicode::upper(common::VonQt(dateiPfad_))));
     setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text());
     TextLaden(common::VonQt(Datei->text()));
 }
@@ -56,7 +57,7 @@ void TextEdit::TextLaden(const std::string& name) {
                 zuGross_ = zuGross;
                 Text->setReadOnly(zuGross);
                 if (zuGross) {
-                    Text->setPlainText(common::ZuQt("Textdatei zu gro\xDF..."));
+                    Text->setPlainText(common::ZuQt("Textdatei zu groß..."));
                     return;
                 }
                 *neu = Entschluesseln(std::move(neu->bytes));
@@ -72,9 +73,13 @@ void TextEdit::TextLaden(const std::string& name) {
                 const std::string such = common::VonQt(SucheNach->text());
                 if (such == kSucheNachLeer || such.empty()) return;
                 const Spiegel s = Spiegeln(AnzeigeText());
-                const auto p = Klein(s.text).find(Klein(such));
-                if (p == std::string::npos) return;
-                const std::size_t laenge = s.text.size();
+                const std::string klein = Klein(s.text);
+                const auto stelle = klein.find(Klein(such));
+                if (stelle == std::string::npos) return;
+                // Lower case keeps the number of characters, so the position carries over.
+                const std::size_t p =
+                    platform::utf8::length(std::string_view(klein).substr(0, stelle));
+                const std::size_t laenge = s.Laenge();
                 for (std::size_t weiter : {std::size_t{100}, std::size_t{500}}) {
                     if (p + 1 + weiter < laenge) {
                         QTextCursor c = Text->textCursor();
@@ -83,7 +88,7 @@ void TextEdit::TextLaden(const std::string& name) {
                         Text->ensureCursorVisible();
                     }
                 }
-                Auswaehlen(p, such.size());
+                Auswaehlen(p, platform::utf8::length(such));
             },
             [&] {
                 geaendert_ = 0;
@@ -99,7 +104,7 @@ void TextEdit::TextLaden(const std::string& name) {
 bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
     common::Ton("#SystemExclamation");
     return Box("Der Text ist " + std::to_string(groesse) +
-                   " Bytes lang. Der Editor \366ffnet nur Dateien bis " +
+                   " Bytes lang. Der Editor öffnet nur Dateien bis " +
                    std::to_string(kGroessteDatei) +
                    " Bytes und kann diese Datei danach nicht mehr laden.~~Trotzdem speichern?",
                programm::kAnzeigeName, platform::Buttons::YesNo,
@@ -112,8 +117,8 @@ bool TextEdit::TextSpeichern() {
         // What the window shows is not the file: writing it would destroy the file.
         common::Ton("#SystemExclamation");
         Box("Die Datei " + common::AussenText(common::VonQt(Datei->text())) +
-                " ist gr\366\337er als 32000 Bytes und wurde nicht geladen.~"
-                "Sie wird nicht \374berschrieben.",
+                " ist größer als 32000 Bytes und wurde nicht geladen.~"
+                "Sie wird nicht überschrieben.",
             programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
         return false;
     }
@@ -121,25 +126,34 @@ bool TextEdit::TextSpeichern() {
     bildschirm.setPointer(platform::PointerHourglass);
     if (!Text->document()->isEmpty()) {
         const QString anzeige = AnzeigeText();
-        std::string bytes = DateiBytes(anzeige, ladung_.get());
-        if (bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(bytes.size())) {
+        Gespeichert neu = DateiBytes(anzeige, ladung_.get());
+        if (neu.bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(neu.bytes.size())) {
             bildschirm.setPointer(platform::PointerDefault);
             return false;
         }
-        const int fehler = DateiSchreiben(dateiPfad_, bytes);
+        if (neu.umgestellt) {
+            common::Ton("#SystemExclamation");
+            Box("Der Text enthält Zeichen, die im Zeichensatz Windows-1252 der Datei " +
+                    common::AussenText(common::VonQt(Datei->text())) +
+                    " nicht vorkommen.~Die Datei wird deshalb im Format UTF-8 gespeichert, damit "
+                    "kein Zeichen verloren geht.",
+                programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Information);
+        }
+        const int fehler = DateiSchreiben(dateiPfad_, neu.bytes);
         if (fehler != 0) {
             bildschirm.setPointer(platform::PointerDefault);
             common::Ton("#SystemHand");
             Box("Die Datei " + common::AussenText(common::VonQt(dateiPfad_)) +
                     " konnte nicht gespeichert werden:~" +
                     common::SystemText(platform::errorNumberFromErrno(fehler)) +
-                    "~~Die Datei ist unver\xE4ndert, der Text bleibt im Editor.",
+                    "~~Die Datei ist unverändert, der Text bleibt im Editor.",
                 programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Critical);
             return false;
         }
         auto gespeichert =
             std::make_unique<editortext::Ladung>(ladung_ ? *ladung_ : editortext::Ladung{});
-        gespeichert->bytes = std::move(bytes);
+        gespeichert->bytes = std::move(neu.bytes);
+        gespeichert->utf8 = neu.utf8;
         gespeichert->anzeige = anzeige;
         ladung_ = std::move(gespeichert);
     }
@@ -152,7 +166,8 @@ QString TextEdit::Retten() {
     if (geaendert_ != 1 || env::NurLesen != 0 || zuGross_ || dateiPfad_.isEmpty() ||
         Text->document()->isEmpty())
         return {};
-    const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get());
+    // A rescue copy is written in the encoding that keeps every character, without asking.
+    const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get()).bytes;
     // The file itself stays as the user last saved it: nobody decided to overwrite it.
     const QString stamm = dateiPfad_ + QStringLiteral(".gerettet");
     QString ziel = stamm;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/texte.h"
-#include "platform/cp1252.h"
 #include "platform/screen.h"
+#include "platform/unicode/unicode.h"
 
 namespace windows::editorintern {
 
@@ -28,7 +28,7 @@ inline int Box(const std::string& text, const std::string& titel, platform::Butt
 }
 
 inline std::string Klein(const std::string& s) {
-    return platform::cp1252::lower(s);
+    return platform::unicode::lower(s);
 }
 
 }  // namespace windows::editorintern

@@ -9,6 +9,7 @@
 #include "common/textsuche.h"
 #include "common/ton.h"
 #include "platform/screen.h"
+#include "platform/utf8.h"
 #include "programm.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
@@ -20,7 +21,7 @@ using namespace editortext;
 using namespace editorintern;
 
 constexpr const char* kSuchHinweis =
-    "\r\n\r\nAls Platzhalter ist \xBB?\xAB erlaubt.\r\n\r\nGro\xDF-/Kleinschrift wird ignoriert.";
+    "\r\n\r\nAls Platzhalter ist »?« erlaubt.\r\n\r\nGroß-/Kleinschrift wird ignoriert.";
 
 }  // namespace
 
@@ -43,19 +44,22 @@ void TextEdit::Suchen() {
     weiterSuchen_ = 0;
     const Spiegel s = Spiegeln(AnzeigeText());
     std::size_t caret = CaretPosition();
-    if (caret + 2 <= s.text.size()) ++caret;
-    if (const auto p = common::QInStr2(1, std::string_view(s.text).substr(caret), suchtext_)) {
-        Auswaehlen(caret + p - 1, suchtext_.size());
+    if (caret + 2 <= s.Laenge()) ++caret;
+    const std::size_t laenge = platform::utf8::length(suchtext_);
+    const std::string_view ab =
+        std::string_view(s.text).substr(platform::utf8::offsetOf(s.text, caret));
+    if (const auto p = common::QInStr2(1, ab, suchtext_)) {
+        Auswaehlen(caret + p - 1, laenge);
         return;
     }
     Text->moveCursor(QTextCursor::Start);
     if (const auto p = common::QInStr2(1, Klein(s.text), suchtext_)) {
-        Auswaehlen(p - 1, suchtext_.size());
+        Auswaehlen(p - 1, laenge);
         return;
     }
     common::Ton("#SystemExclamation");
-    Box("\xBB" + common::AussenText(suchtext_) + "\xAB nicht gefunden.", "Hinweis",
-        platform::Buttons::Ok, platform::Icon::Exclamation);
+    Box("»" + common::AussenText(suchtext_) + "« nicht gefunden.", "Hinweis", platform::Buttons::Ok,
+        platform::Icon::Exclamation);
 }
 
 void TextEdit::Ersetzen() {
@@ -67,8 +71,8 @@ void TextEdit::Ersetzen() {
     if (!suche || suche->empty()) return;
     suchtext_ = *suche;
     const auto ersatz =
-        bildschirm.inputBox(Meldung("Bitte einen Text eingeben, der Anstelle von \xBB" +
-                                    common::AussenText(suchtext_) + "\xAB eingesetzt werden soll."),
+        bildschirm.inputBox(Meldung("Bitte einen Text eingeben, der Anstelle von »" +
+                                    common::AussenText(suchtext_) + "« eingesetzt werden soll."),
                             "Ersetzen", suchtext_);
     if (!ersatz || ersatz->empty() || !Schreibbar()) return;
 
@@ -84,7 +88,7 @@ void TextEdit::Ersetzen() {
         const int von = s.AnzeigePos(stelle);
         neu += QStringView(alt).mid(weiter, std::max(0, von - weiter));
         neu += einsatz;
-        weiter = std::max(weiter, s.AnzeigePos(stelle + suchtext_.size()));
+        weiter = std::max(weiter, s.AnzeigePos(stelle + platform::utf8::length(suchtext_)));
     }
     neu += QStringView(alt).mid(weiter);
     Text->setPlainText(neu);

@@ -8,31 +8,17 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
 #include "common/qt/ui_text.h"
 #include "platform/cp1252.h"
+#include "platform/encoding.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
+#include "platform/utf8.h"
 
 namespace windows::editortext {
 namespace {
-
-// Text-area character to Windows-1252 byte, by the one conversion of the program.
-const std::vector<short>& ByteTabelle() {
-    static const std::vector<short> tabelle = [] {
-        std::vector<short> t(65536, -1);
-        for (int b = 1; b < 256; ++b) {
-            const std::string byte(1, static_cast<char>(b));
-            const QString zeichen = common::ZuQt(byte);
-            if (zeichen.size() == 1 && common::VonQt(zeichen) == byte)
-                t[zeichen.at(0).unicode()] = static_cast<short>(b);
-        }
-        return t;
-    }();
-    return tabelle;
-}
 
 std::string ErstesZeilenende(const std::string& bytes) {
     const auto p = bytes.find_first_of("\r\n");
@@ -44,21 +30,22 @@ std::string ErstesZeilenende(const std::string& bytes) {
 }  // namespace
 
 Spiegel Spiegeln(const QString& anzeige) {
-    const auto& tabelle = ByteTabelle();
     Spiegel s;
-    s.text.reserve(std::size_t(anzeige.size()) + std::size_t(anzeige.size()) / 16);
-    s.zuAnzeige.reserve(s.text.capacity() + 1);
+    s.text.reserve(std::size_t(anzeige.size()) + std::size_t(anzeige.size()) / 8);
+    s.zuAnzeige.reserve(std::size_t(anzeige.size()) + 1);
     for (int i = 0; i < anzeige.size(); ++i) {
-        const char16_t c = anzeige.at(i).unicode();
+        const QChar c = anzeige.at(i);
         if (c == u'\n') {
             s.text += "\r\n";
             s.zuAnzeige.push_back(i);
             s.zuAnzeige.push_back(i + 1);
             continue;
         }
-        const short b = tabelle[c];
-        s.text += b < 0 ? '?' : static_cast<char>(b);
         s.zuAnzeige.push_back(i);
+        char32_t zeichen = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < anzeige.size() && anzeige.at(i + 1).isLowSurrogate())
+            zeichen = QChar::surrogateToUcs4(c, anzeige.at(++i));
+        platform::utf8::append(s.text, zeichen);
     }
     s.zuAnzeige.push_back(static_cast<int>(anzeige.size()));
     return s;
@@ -66,23 +53,19 @@ Spiegel Spiegeln(const QString& anzeige) {
 
 std::size_t ProgrammPos(const QString& anzeige, int pos) {
     const int bis = std::min(pos, static_cast<int>(anzeige.size()));
-    return static_cast<std::size_t>(pos) +
-           static_cast<std::size_t>(QStringView(anzeige).left(bis).count(u'\n'));
+    std::size_t zeichen = 0;
+    for (int i = 0; i < bis; ++i) {
+        const QChar c = anzeige.at(i);
+        // A character outside the BMP is two UTF-16 units and one character; a line break
+        // is one unit and the two characters CR LF.
+        if (c.isLowSurrogate() && i > 0 && anzeige.at(i - 1).isHighSurrogate()) continue;
+        zeichen += c == u'\n' ? 2 : 1;
+    }
+    return zeichen;
 }
 
 QString Zeichenweise(const QString& text, std::string (*regel)(const std::string&)) {
-    const auto& tabelle = ByteTabelle();
-    std::array<QChar, 256> neu{};
-    for (int b = 1; b < 256; ++b) {
-        const QString z = common::ZuQt(regel(std::string(1, static_cast<char>(b))));
-        neu[std::size_t(b)] = z.size() == 1 ? z.at(0) : QChar(b);
-    }
-    QString ergebnis = text;
-    for (QChar& c : ergebnis) {
-        const short b = tabelle[c.unicode()];
-        if (b > 0 && c != u'\n') c = neu[std::size_t(b)];
-    }
-    return ergebnis;
+    return QString::fromStdString(regel(text.toStdString()));
 }
 
 QString ZeilenendenVereinheitlichen(QString text) {
@@ -93,27 +76,40 @@ QString ZeilenendenVereinheitlichen(QString text) {
 
 Ladung Entschluesseln(std::string bytes) {
     Ladung l;
-    l.utf8 = platform::cp1252::isUtf8Text(bytes);
+    // The editor shows a file as it is: DOS letters change only by the conversion command.
+    const platform::Encoding e = platform::detectEncoding(bytes);
+    l.utf8 = platform::isUtf8(e);
+    l.bom = e == platform::Encoding::Utf8Bom;
     l.zeilenende = ErstesZeilenende(bytes);
-    l.anzeige =
-        l.utf8
-            ? ZeilenendenVereinheitlichen(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))
-            : common::ZuQt(bytes);
+    l.anzeige = ZeilenendenVereinheitlichen(QString::fromStdString(
+        platform::decodeText(bytes, l.utf8 ? e : platform::Encoding::Windows1252)));
     l.bytes = std::move(bytes);
     return l;
 }
 
-std::string DateiBytes(const QString& anzeige, const Ladung* ladung) {
-    if (ladung && anzeige == ladung->anzeige) return ladung->bytes;
+Gespeichert DateiBytes(const QString& anzeige, const Ladung* ladung) {
+    Gespeichert g;
+    g.utf8 = ladung && ladung->utf8;
+    if (ladung && anzeige == ladung->anzeige) {
+        g.bytes = ladung->bytes;
+        return g;
+    }
     const std::string ende = ladung ? ladung->zeilenende : "\r\n";
-    const bool utf8 = ladung && ladung->utf8;
-    std::string bytes;
+    std::string text;
     const QStringList zeilen = anzeige.split(u'\n');
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (i > 0) bytes += ende;
-        bytes += utf8 ? zeilen[i].toUtf8().toStdString() : common::VonQt(zeilen[i]);
+        if (i > 0) text += ende;
+        text += zeilen[i].toStdString();
     }
-    return bytes;
+    if (!g.utf8) {
+        if (auto ansi = platform::cp1252::encode(text)) {
+            g.bytes = std::move(*ansi);
+            return g;
+        }
+        g.utf8 = g.umgestellt = true;
+    }
+    g.bytes = (ladung && ladung->bom ? std::string(platform::kUtf8Bom) : std::string()) + text;
+    return g;
 }
 
 std::string DateiLesen(const QString& pfad, bool& zuGross) {

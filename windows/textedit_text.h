@@ -1,4 +1,4 @@
-// The editor's text between its file, the program's bytes and the text area: the text area
+// The editor's text between its file, the program's text and the text area: the text area
 // holds one "\n" per line break, the program counts CR LF as two characters, and the file
 // keeps the encoding and line ends it had.
 #pragma once
@@ -12,21 +12,22 @@ namespace windows::editortext {
 
 inline constexpr std::size_t kGroessteDatei = 32000;
 
-// The text area's characters as the program's bytes: each line break is CR LF, a character
-// that Windows-1252 cannot hold is "?".
+// The text area's text as the program's text (UTF-8), each line break CR LF. Positions of
+// the program count characters: CR and LF one each, a character outside the BMP one.
 struct Spiegel {
     std::string text;
-    std::vector<int> zuAnzeige;  // text-area position of each byte, and of the end
+    std::vector<int> zuAnzeige;  // text-area position of each character, and of the end
 
     int AnzeigePos(std::size_t pos) const { return zuAnzeige[std::min(pos, zuAnzeige.size() - 1)]; }
+    std::size_t Laenge() const { return zuAnzeige.size() - 1; }
 };
 Spiegel Spiegeln(const QString& anzeige);
 
 // The program's position of a text-area position.
 std::size_t ProgrammPos(const QString& anzeige, int pos);
 
-// A byte rule that keeps the length (lower case, DOS letters) applied to each character the
-// program's code page holds; other characters stay as they are.
+// A text rule that keeps the number of characters (lower case, DOS letters), applied to the
+// text area's text.
 QString Zeichenweise(const QString& text, std::string (*regel)(const std::string&));
 
 // CR LF and lone CR as "\n".
@@ -36,14 +37,22 @@ QString ZeilenendenVereinheitlichen(QString text);
 struct Ladung {
     std::string bytes;
     bool utf8 = false;
+    bool bom = false;
     std::string zeilenende = "\r\n";  // the file's first line end
     QString anzeige;
 };
 Ladung Entschluesseln(std::string bytes);
 
 // The bytes to write for the text area's text: the loaded bytes while the text is as
-// loaded, else the text in the file's encoding with the file's line end.
-std::string DateiBytes(const QString& anzeige, const Ladung* ladung);
+// loaded, else the text in the file's encoding with the file's line end. A Windows-1252 file
+// whose text now holds a character Windows-1252 cannot hold is written as UTF-8
+// (`umgestellt`), so that nothing is lost.
+struct Gespeichert {
+    std::string bytes;
+    bool utf8 = false;
+    bool umgestellt = false;
+};
+Gespeichert DateiBytes(const QString& anzeige, const Ladung* ladung);
 
 // Throws the program's run-time error when the file cannot be read. A file larger than
 // kGroessteDatei is not read: `zuGross` is set and the result is empty.

@@ -28,7 +28,7 @@ QTextBrowser* FensterAnlegen(QWidget* besitzer) {
     // program ends or help is quit.
     fenster->setWindowFlags(Qt::Window);
     fenster->setObjectName(QStringLiteral("Hilfe"));
-    fenster->setWindowTitle(ZuQt(std::string(programm::kAnzeigeName) + " \x96 Hilfe"));
+    fenster->setWindowTitle(ZuQt(std::string(programm::kAnzeigeName) + " – Hilfe"));
     fenster->setOpenLinks(true);
     fenster->setOpenExternalLinks(false);
     fenster->resize(620, 540);

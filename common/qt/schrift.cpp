@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/qt/ui_text.h"
-#include "platform/cp1252.h"
+#include "platform/unicode/unicode.h"
 
 namespace common {
 namespace {
@@ -187,7 +187,7 @@ std::string SchriftText(const QWidget* feld) {
 
 int SetzeSchrift(QWidget* feld, const std::string& beschreibung, const std::string& was) {
     if (!feld) return 0;
-    const std::string auswahl = platform::cp1252::lower(was);
+    const std::string auswahl = platform::unicode::lower(was);
     const auto enthaelt = [&](const char* wort) { return auswahl.find(wort) != std::string::npos; };
     const bool schrift =
         auswahl.empty() || enthaelt("schr") || enthaelt("alle") || enthaelt("print");

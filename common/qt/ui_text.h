@@ -1,4 +1,4 @@
-// The one place where program texts (Windows-1252 bytes) meet Qt's Unicode strings.
+// The one place where program texts (UTF-8) meet Qt's strings.
 #pragma once
 
 #include <QString>
@@ -7,7 +7,7 @@
 
 namespace common {
 
-QString ZuQt(std::string_view text);       // CR LF and lone CR become "\n" for display
-std::string VonQt(const QString& text);    // a character 1252 cannot hold becomes "?"
+QString ZuQt(std::string_view text);     // CR LF and lone CR become "\n" for display
+std::string VonQt(const QString& text);  // every character kept as it is
 
 }  // namespace common

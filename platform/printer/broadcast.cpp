@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cp1252.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -103,9 +104,11 @@ bool appendMessage(DBusConnection* bus, const PostedMessage& posted) {
     DBusMessage* signal =
         dbus_message_new_signal(kBroadcastPath, kBroadcastInterface, kBroadcastMember);
     if (signal == nullptr) return false;
-    const std::string raw = posted.lParamText != nullptr ? posted.lParamText : "";
-    // D-Bus strings must be UTF-8; the bytes travel beside them unchanged.
-    const std::string utf8 = cp1252::toUtf8(raw);
+    // The lParam is a program text (UTF-8). The byte array beside it carries the Windows-1252
+    // form a Windows receiver expects, or UTF-8 where Windows-1252 cannot hold the text.
+    const std::string utf8 =
+        utf8::fromSystem(posted.lParamText != nullptr ? posted.lParamText : "");
+    const std::string raw = cp1252::encode(utf8).value_or(utf8);
     const char* text = utf8.c_str();
     const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
     const int byteCount = static_cast<int>(raw.size());

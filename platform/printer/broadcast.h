@@ -11,8 +11,8 @@ constexpr uint16_t WM_WININICHANGE = 0x001A;
 constexpr uint16_t WM_DEVMODECHANGE = 0x001B;
 
 // The signal: object path, interface and member; arguments: uint16 message, uint16 wParam,
-// string lParam (the text as UTF-8) and array of bytes lParam (the text's own
-// Windows-1252 bytes, no closing NUL).
+// string lParam (the text as UTF-8) and array of bytes lParam (the text's Windows-1252
+// bytes, or UTF-8 where Windows-1252 cannot hold it; no closing NUL).
 constexpr const char* kBroadcastPath = "/org/ranova/Broadcast";
 constexpr const char* kBroadcastInterface = "org.ranova.Broadcast";
 constexpr const char* kBroadcastMember = "Message";

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace pagicups {
 
 namespace {
@@ -188,7 +190,10 @@ bool Queue::hasKeyword(const char* name, const std::string& keyword) const {
 DEVMODE Queue::settings() const {
     DEVMODE mode{};
     if (!open()) return mode;
-    std::snprintf(mode.dmDeviceName, sizeof mode.dmDeviceName, "%s", name_.c_str());
+    // Cut to the field before a character, never inside one.
+    std::snprintf(mode.dmDeviceName, sizeof mode.dmDeviceName, "%s",
+                  std::string(platform::utf8::truncateBytes(name_, sizeof mode.dmDeviceName - 1))
+                      .c_str());
     mode.dmSpecVersion = PAGINO_DEVMODE_SPEC_VERSION;
     mode.dmDriverVersion = 0x0100;
     mode.dmSize = sizeof(DEVMODE);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "platform/utf8.h"
 #include "printlib/pagino_driver.h"
 
 namespace {
@@ -113,7 +114,10 @@ uint32_t supportedFields(const DeviceSection& section) {
 void currentSettings(const DeviceSection& section, const char* device, DEVMODE& mode) {
     const uint32_t fields = supportedFields(section);
     std::memset(&mode, 0, sizeof mode);
-    std::snprintf(mode.dmDeviceName, sizeof mode.dmDeviceName, "%s", device);
+    // Cut to the field before a character, never inside one.
+    std::snprintf(mode.dmDeviceName, sizeof mode.dmDeviceName, "%s",
+                  std::string(platform::utf8::truncateBytes(device, sizeof mode.dmDeviceName - 1))
+                      .c_str());
     mode.dmSpecVersion = PAGINO_DEVMODE_SPEC_VERSION;
     mode.dmDriverVersion = kDriverVersion;
     mode.dmSize = sizeof(DEVMODE);

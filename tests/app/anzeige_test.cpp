@@ -41,8 +41,8 @@ TEST(Note, FromCountsRoundsThePercentage) {
 }
 
 TEST(AbbruchText, FollowsTheCompulsoryCount) {
-    EXPECT_EQ(app::AbbruchText(0), "Tsch\xFC\xDF");
-    EXPECT_EQ(app::AbbruchText(-2), "Tsch\xFC\xDF");
+    EXPECT_EQ(app::AbbruchText(0), "Tschüß");
+    EXPECT_EQ(app::AbbruchText(-2), "Tschüß");
     EXPECT_EQ(app::AbbruchText(1), "1\r Frage");
     EXPECT_EQ(app::AbbruchText(3), "3 Fragen");
 }

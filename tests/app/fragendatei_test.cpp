@@ -67,16 +67,33 @@ TEST_F(FragenDateiTest, Windows1252FileGoesThroughTheDosTable) {
         "Kopf\r\nT\x81r und Stra\xE1"
         "e\r\n");
     EXPECT_FALSE(d.IstUtf8());
-    EXPECT_EQ(d.Zeile(2),
-              "T\xFCr und Stra\xDF"
-              "e");
+    EXPECT_EQ(d.Zeile(2), "Tür und Straße");
 }
 
 TEST_F(FragenDateiTest, Utf8FileIsConvertedComposedAndNeverThroughTheDosTable) {
     // "a" + combining diaeresis, and an em dash whose last byte is the DOS "ö".
     const auto d = Datei("Kopf\r\nHa\xCC\x88nde \xE2\x80\x94 gut\r\n");
     EXPECT_TRUE(d.IstUtf8());
-    EXPECT_EQ(d.Zeile(2), "H\xE4nde \x97 gut");
+    EXPECT_EQ(d.Zeile(2), "Hände — gut");
+}
+
+TEST_F(FragenDateiTest, Windows1252TypographyIsNotTakenForDos) {
+    const auto d = Datei("Kopf\r\n\x84Hallo\x93 \x85 m\xE1s \xE4\r\n");
+    EXPECT_EQ(d.Kodierung(), platform::Encoding::Windows1252);
+    EXPECT_EQ(d.Zeile(2), "„Hallo“ … más ä");
+}
+
+TEST_F(FragenDateiTest, Utf8LettersOutsideWindows1252StayIntact) {
+    const auto d = Datei("Kopf\r\nDvořák spielt in Łódź → 3 € 😀\r\n");
+    EXPECT_EQ(d.Kodierung(), platform::Encoding::Utf8);
+    EXPECT_EQ(d.Zeile(2), "Dvořák spielt in Łódź → 3 € 😀");
+}
+
+TEST_F(FragenDateiTest, ByteOrderMarkMakesAnAsciiFileUtf8) {
+    const auto d = Datei("\xEF\xBB\xBFKopf\r\nplain text\r\n");
+    EXPECT_EQ(d.Kodierung(), platform::Encoding::Utf8Bom);
+    EXPECT_EQ(d.Zeile(1), "Kopf");
+    EXPECT_EQ(d.Zeile(2), "plain text");
 }
 
 TEST_F(FragenDateiTest, AtMost32767Lines) {
@@ -116,10 +133,11 @@ TEST(IstFrage, CommentsEmptyLinesAndSingleWords) {
         int laenge;
         bool frage;
     };
-    const Fall faelle[] = {{"Zwei Worte", 1, true},  {"Zwei Worte", 0, true},
-                           {"Einzeln", 1, true},     {"Einzeln", 0, false},
-                           {".Kommentar", 1, false}, {". Kommentar mit Text", 0, false},
-                           {"", 1, false},           {"Ende.", 1, true}};
+    const Fall faelle[] = {
+        {"Zwei Worte", 1, true}, {"Zwei Worte", 0, true},  {"Einzeln", 1, true},
+        {"Einzeln", 0, false},   {".Kommentar", 1, false}, {". Kommentar mit Text", 0, false},
+        {"", 1, false},          {"Ende.", 1, true},       {"\t", 1, false},
+        {"\x1A", 1, false},      {"\t\x1A\x7F", 1, false}, {"Tab\tin der Zeile", 1, true}};
     for (const auto& f : faelle) EXPECT_EQ(app::IstFrage(f.text, f.laenge), f.frage) << f.text;
     // A blank before the full stop is trimmed first.
     EXPECT_FALSE(app::IstFrage(app::OhneRandLeerzeichen(" .Wort"), 1));

@@ -113,12 +113,12 @@ TEST_F(FragerundeTest, WrongAnswerKeepsTheTextAndRaisesTheCompulsoryCount) {
     auto& r = Runde(z);
     r.Pflichtfragen = 3;
     ASSERT_TRUE(r.NeueFrage());
-    EXPECT_FALSE(r.Pruefen("die t\xFCr"));
+    EXPECT_FALSE(r.Pruefen("die tür"));
     EXPECT_EQ(r.Pflichtfragen, 4);
     EXPECT_EQ(r.ZeilenNr, 6);
-    EXPECT_EQ(r.Antwort, "die t\xFCr");
+    EXPECT_EQ(r.Antwort, "die tür");
     EXPECT_FALSE(r.KannEnden());
-    EXPECT_TRUE(r.Pruefen("Die T\xFCr Nr 12"));
+    EXPECT_TRUE(r.Pruefen("Die Tür Nr 12"));
     EXPECT_EQ(r.Pflichtfragen, 3);
     EXPECT_EQ(r.ZeilenNr, 0);
     EXPECT_EQ(r.AnzahlRichtig, 1);

@@ -116,7 +116,7 @@ class GestaltungTest : public QObject {
         const QColor schwarz(0, 0, 0);
         const Teil teile[] = {
             {"Nochmal", "noch einmal", 120, 3720, 1575, 615, 0, {}, false},
-            {"Abbruch", "Tsch\xFC\xDF", 6360, 3720, 1575, 615, 0, {}, false},
+            {"Abbruch", "Tschüß", 6360, 3720, 1575, 615, 0, {}, false},
             {"Eingabe", "Eingabe", 240, 1800, 7695, 420, 12, schwarz, false},
             {"BezZeit", "00:00", 6720, 240, 1215, 255, 8.25, QColor(128, 128, 128), false},
             {"BezHinweis", "Hinweis", 240, 1080, 7695, 375, 9.75, schwarz, true},
@@ -190,16 +190,8 @@ class GestaltungTest : public QObject {
         QCOMPARE(setup.size(), QSize(3240 / 15, 2745 / 15));
         QCOMPARE(setup.palette().color(QPalette::Window), QColor(192, 192, 192));
         const Teil teile[] = {
-            {"StrgLaenge", "Ganze S\xE4tze abfragen", 360, 480, 2775, 255, 8.25, {}, false},
-            {"StrgGrossKlein",
-             "Gro\xDF/Kleinschrift beachten",
-             360,
-             840,
-             2895,
-             255,
-             8.25,
-             {},
-             false},
+            {"StrgLaenge", "Ganze Sätze abfragen", 360, 480, 2775, 255, 8.25, {}, false},
+            {"StrgGrossKlein", "Groß/Kleinschrift beachten", 360, 840, 2895, 255, 8.25, {}, false},
             {"StrgSatzzeichen", "Satzzeichen beachten", 360, 1200, 2895, 255, 8.25, {}, false},
             {"StrgLeerzeichen", "Leerzeichen beachten", 360, 1560, 2895, 255, 8.25, {}, false},
             {"BefOk", "&Ok", 1680, 2160, 1215, 375, 8.25, {}, false},

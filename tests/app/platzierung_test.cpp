@@ -72,7 +72,7 @@ TEST(PlatzierungLesen, PrefixSeparatesTheKeys) {
     env::IniZuruecksetzen();
     env::IniSchreiben("", "", "InfoForm_Links", "300");
     env::IniSchreiben("", "", "Form_Links", "abc");
-    env::IniSchreiben("", "", "Form_H\xF6he", "2500");
+    env::IniSchreiben("", "", "Form_Höhe", "2500");
     const Platzierung info = env::PlatzierungLesen("Info", 4440, 8160);
     EXPECT_EQ(info.links, 300);
     EXPECT_EQ(info.oben, -1);

@@ -61,12 +61,14 @@ std::string Datei(int anzahl, const std::vector<std::pair<int, std::string>>& te
 }
 
 // Key clicks for every character, umlauts included (keyClicks knows ASCII only).
+// One event per character, so that a character outside the BMP arrives whole.
 void Tippen(QWidget* feld, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(feld, c.toLatin1());
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 128)
+            QTest::keyClick(feld, char(c));
         else
-            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                                Qt::NoModifier);
     }
 }
 
@@ -161,13 +163,28 @@ class TrainingTest : public QObject {
   private slots:
     void initTestCase() { app::SchriftenEinrichten(); }
 
+    // A UTF-8 question file: the memorise window shows every character, a precomposed "é"
+    // answers a decomposed one, and the log gets the wrong answer in UTF-8.
+    void utf8QuestionIsShownComparedAndLoggedIntact() {
+        const std::string frage = "Dvořák spielt in Łódź → 3 € 😀 Cafe\u0301";
+        Lauf lauf(Datei(20, {{9, frage}}));
+        STARTEN(lauf);
+        QCOMPARE(lauf.gezeigt[0].text, QString::fromUtf8("Dvořák spielt in Łódź → 3 € 😀 Café"));
+        lauf.Antworten(QString::fromUtf8("Łódź 😀"));
+        QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
+        lauf.Antworten(QString::fromUtf8("Dvořák spielt in Łódź → 3 € 😀 Café"));
+        QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
+        QCOMPARE(lauf.Protokoll().substr(0, lauf.Protokoll().find("Das waren")),
+                 std::string("Falsch :Łódź 😀\r\nRichtig:Dvořák spielt in Łódź → 3 € 😀 Café\r\n"));
+    }
+
     void fullCycleCountsGradesAndLogs() {
         Lauf lauf(Datei(20, {{9, "Die T\xFCr, Nr. 12!"}}));
         STARTEN(lauf);
         QCOMPARE(lauf.gezeigt.size(), size_t(1));
         const Anzeige& merken = lauf.gezeigt[0];
         QCOMPARE(merken.name, QStringLiteral("InfoText"));
-        QCOMPARE(merken.text, Q("Die T\xFCr, Nr. 12!"));
+        QCOMPARE(merken.text, Q("Die Tür, Nr. 12!"));
         QCOMPARE(merken.schrift.pointSizeF(), lauf.main->Eingabe->font().pointSizeF());
         QCOMPARE(QFontInfo(merken.schrift).family(),
                  QFontInfo(lauf.main->Eingabe->font()).family());
@@ -177,21 +194,21 @@ class TrainingTest : public QObject {
                  QStringLiteral("Bitte jetzt den gezeigten Text wieder eingeben."));
         QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage"));
         QCOMPARE(lauf.Text("BezNote"), QString());
-        QCOMPARE(lauf.Knopf(), Q("Tsch\xFC\xDF"));
+        QCOMPARE(lauf.Knopf(), Q("Tschüß"));
         QCOMPARE(lauf.Text("BezZeit"), QStringLiteral("10:15"));
 
         // Case counts by default: wrong; the same text again, the answer still in the box.
-        lauf.Antworten(Q("DIE T\xDCR"));
+        lauf.Antworten(Q("DIE TÜR"));
         QCOMPARE(lauf.gezeigt.size(), size_t(3));
         QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
         QCOMPARE(lauf.gezeigt[1].text, Q("Oh nein, das ist leider falsch."));
-        QCOMPARE(lauf.gezeigt[2].text, Q("Die T\xFCr, Nr. 12!"));
-        QCOMPARE(lauf.main->Eingabe->text(), Q("DIE T\xDCR"));
+        QCOMPARE(lauf.gezeigt[2].text, Q("Die Tür, Nr. 12!"));
+        QCOMPARE(lauf.main->Eingabe->text(), Q("DIE TÜR"));
         QCOMPARE(lauf.Text("BezAnzahl"), QStringLiteral("Die 1. Frage"));
         QCOMPARE(lauf.Text("BezNote"), QStringLiteral("Note : 6"));
 
         // Punctuation and blanks do not count: right; a new question starts.
-        lauf.Antworten(Q("Die T\xFCrNr"));
+        lauf.Antworten(Q("Die TürNr"));
         QCOMPARE(lauf.gezeigt.size(), size_t(5));
         QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
         QCOMPARE(lauf.gezeigt[3].text, Q("Sehr gut, das ist richtig."));
@@ -292,8 +309,7 @@ class TrainingTest : public QObject {
         QCOMPARE(lauf.main->Beendet(), beendet);
         QCOMPARE(lauf.screen.boxes.size(), size_t(beendet ? 1 : 0));
         if (!beendet) return;
-        QCOMPARE(lauf.screen.boxes[0].text,
-                 std::string("Leider nicht gen\xFCgend Daten vorhanden!"));
+        QCOMPARE(lauf.screen.boxes[0].text, std::string("Leider nicht genügend Daten vorhanden!"));
         QCOMPARE(lauf.screen.boxes[0].title, std::string("Fehler"));
         QVERIFY(lauf.screen.boxes[0].buttons == platform::Buttons::Ok);
         QVERIFY(lauf.Protokoll().rfind("Das waren die 0  Fragen vom ", 0) == 0);
@@ -420,7 +436,7 @@ class TrainingTest : public QObject {
         for (int i = 0; i < 3; ++i) lauf.Antworten(QStringLiteral("Zwei Worte"));
         QCOMPARE(lauf.Knopf(), QStringLiteral("1\n Frage"));
         lauf.Antworten(QStringLiteral("Zwei Worte"));
-        QCOMPARE(lauf.Knopf(), Q("Tsch\xFC\xDF"));
+        QCOMPARE(lauf.Knopf(), Q("Tschüß"));
         QMetaObject::invokeMethod(fragen, "aboutToShow");
         QVERIFY(lauf.Teil<QAction>("mnuSetup")->isEnabled());
         QVERIFY(lauf.main->close());
@@ -500,7 +516,7 @@ class TrainingTest : public QObject {
         lauf.Teil<QAction>("mnuSetup")->trigger();
         QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("Setup"));
 
-        lauf.Antworten(Q("die t\xFCr nr"));
+        lauf.Antworten(Q("die tür nr"));
         QCOMPARE(lauf.gezeigt.back().name, QStringLiteral("InfoText"));
         QCOMPARE(lauf.gezeigt[lauf.gezeigt.size() - 2].name, QStringLiteral("InfoRichtig"));
 
@@ -590,9 +606,9 @@ class TrainingTest : public QObject {
         QCOMPARE(lauf.gezeigt[0].schrift.pointSizeF(), 14.0);
         QCOMPARE(lauf.gezeigt[0].grund, QColor(255, 255, 255));
 
-        lauf.Antworten(Q("die t\xFCr nr 12"));  // punctuation counts now
+        lauf.Antworten(Q("die tür nr 12"));  // punctuation counts now
         QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
-        lauf.Antworten(Q("DIE T\xDCR, NR. 12!"));
+        lauf.Antworten(Q("DIE TÜR, NR. 12!"));
         QCOMPARE(lauf.gezeigt[3].name, QStringLiteral("InfoRichtig"));
 
         // Moved by the user: the message windows follow; the place is stored at the end.

@@ -77,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
              "...."},
         Fall{"umlaut_case_counts", "\u00DCber", "\u00FCber", Regeln(1, 0, 0),
              "[\u201E\u00DC\u201C statt \u201E\u00FC\u201C]ber", "A...", "A..."},
+        // Simple case folding: the two small sigmas and the capital are one letter.
+        Fall{"final_sigma_case_ignored", "\u03A3\u039F\u03A6\u039F\u03A3",
+             "\u03C3\u03BF\u03C6\u03BF\u03C2", Regeln(0, 0, 0), "\u03C3\u03BF\u03C6\u03BF\u03C2",
+             ".....", "....."},
+        Fall{"stroke_l_case_ignored", "\u0141\u00F3d\u017A", "\u0142\u00F3d\u017A", Regeln(0, 0, 0),
+             "\u0142\u00F3d\u017A", "....", "...."},
         Fall{"case_ignored_other_letter_marked", "hAUS", "Hans", Regeln(0, 0, 0),
              "Ha[\u201EU\u201C statt \u201En\u201C]s", "..A.", "..A."},
         Fall{"blank_ignored", "Haus t\u00FCr", "Haust\u00FCr", Regeln(1, 0, 0), "Haust\u00FCr",

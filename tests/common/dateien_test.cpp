@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Pfadfall{"network_path", "\\\\SERVER\\TEIL\\F.TXT", "\\\\server\\teil",
                              "\\\\server\\teil\\", "F", "Txt", "F.txt"},
                     Pfadfall{"umlauts",
-                             "C:\\\xC4RGER\\\xDC"
+                             "C:\\ÄRGER\\Ü"
                              "BEL.TXT",
-                             "C:\\\xE4rger", "C:\\\xE4rger\\",
-                             "\xDC"
+                             "C:\\ärger", "C:\\ärger\\",
+                             "Ü"
                              "bel",
                              "Txt",
-                             "\xDC"
+                             "Ü"
                              "bel.txt"},
                     Pfadfall{"trailing_point", "NAME.", "", "", "Name", "", "Name."},
                     Pfadfall{"empty", "", "", "", "", "", ""}),

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TippFall{"access_denied", 70, "Tipp: Ist der Schreibschutz entfernt?", 2},
                       TippFall{"drive_not_ready", 71, "Tipp: Ist eine Diskette eingelegt?", 2},
                       TippFall{"stack", 28, "Tipp: Das Programm sollte neu gestartet werden.", 2},
-                      TippFall{"control_value", 380, "Tipp: Evtl. andere Schriftart w\xE4hlen.", 3},
+                      TippFall{"control_value", 380, "Tipp: Evtl. andere Schriftart wählen.", 3},
                       TippFall{"division_by_zero", 11, "", 3},
                       TippFall{"past_end_of_file", 62, "", 3}, TippFall{"disk_full", 61, "", 2}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -8,12 +8,12 @@ TEST(SystemText, GermanTextsForTheFileErrors) {
     EXPECT_EQ(common::SystemText(53), "Datei nicht gefunden");
     EXPECT_EQ(common::SystemText(76), "Pfad nicht gefunden");
     EXPECT_EQ(common::SystemText(70), "Zugriff verweigert");
-    EXPECT_EQ(common::SystemText(61), "Datentr\xE4ger voll");
+    EXPECT_EQ(common::SystemText(61), "Datenträger voll");
     EXPECT_EQ(common::SystemText(6),
-              "\xDC"
+              "Ü"
               "berlauf");
     // A wave file the sound output cannot read.
-    EXPECT_EQ(common::SystemText(321), "Ung\xFCltiges Dateiformat");
+    EXPECT_EQ(common::SystemText(321), "Ungültiges Dateiformat");
 }
 
 TEST(SystemText, EveryNumberTheProgramRaisesHasItsOwnText) {
@@ -24,8 +24,8 @@ TEST(SystemText, EveryNumberTheProgramRaisesHasItsOwnText) {
         SCOPED_TRACE(nummer);
         const std::string text = common::SystemText(nummer);
         EXPECT_NE(text, allgemein);
-        // Program texts are single bytes: no UTF-8 sequence slipped into the table.
-        EXPECT_EQ(text.find('\xC3'), std::string::npos);
+        // Written once as UTF-8: no text went through a second decoding.
+        EXPECT_EQ(text.find("Ã"), std::string::npos);
     }
 }
 

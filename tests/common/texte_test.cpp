@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf8.h"
+
 #include <string>
 
 namespace {
@@ -25,8 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Ersetzung{"empty_text", "", "~", "x", ""},
                     Ersetzung{"capital_search_finds_small", "ein Haus, ein haus", "HAUS", "Boot",
                               "ein Boot, ein Boot"},
-                    Ersetzung{"umlaut_case_ignored", "\xC4rger \xE4rger", "\xE4RGER", "Spa\xDF",
-                              "Spa\xDF Spa\xDF"},
+                    Ersetzung{"umlaut_case_ignored", "Ärger ärger", "äRGER", "Spaß", "Spaß Spaß"},
                     Ersetzung{"replacement_contains_search_doubles_once", "~a~~", "~", "~~",
                               "~~a~~~~"},
                     Ersetzung{"no_overlap_left_to_right", "aaaa", "aa", "b", "bb"},
@@ -58,24 +59,28 @@ TEST_P(WortAnfaengeGrossTest, Capitalises) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, WortAnfaengeGrossTest,
     testing::Values(Gross{"empty", "", ""}, Gross{"single_small_letter", "a", "A"},
-                    Gross{"single_umlaut", "\xE4", "\xC4"},
+                    Gross{"single_umlaut", "ä", "Ä"},
+                    Gross{"polish_name", "łUKASZ ŻÓŁW", "Łukasz Żółw"},
+                    Gross{"sharp_s_keeps_its_length", "ßtraße", "ßtraße"},
+                    Gross{"greek_simple_case_mapping", "ΟΔΟΣ", "Οδοσ"},
+                    Gross{"extension_after_multibyte", "łódź.TXT", "Łódź.txt"},
                     Gross{"hyphenated_name", "HANS-PETER MAIER", "Hans-Peter Maier"},
                     Gross{"three_letter_extension_stays_small", "datei.txt", "Datei.txt"},
                     Gross{"four_letter_extension_capitalised", "datei.html", "Datei.Html"},
                     Gross{"umlauts_follow_case",
-                          "\xDC"
-                          "BER \xC4PFEL",
-                          "\xDC"
-                          "ber \xC4pfel"},
+                          "Ü"
+                          "BER ÄPFEL",
+                          "Ü"
+                          "ber Äpfel"},
                     Gross{"quote_and_brackets_separate", "\"x\"(y)[z]", "\"X\"(Y)[Z]"},
                     Gross{"degree_and_guillemets_separate",
-                          "\xB0"
-                          "a\xAB"
-                          "b\xBB"
+                          "°"
+                          "a«"
+                          "b»"
                           "c",
-                          "\xB0"
-                          "A\xAB"
-                          "B\xBB"
+                          "°"
+                          "A«"
+                          "B»"
                           "C"},
                     Gross{"control_character_separates", "eins\tzwei\r\ndrei",
                           "Eins\tZwei\r\nDrei"},
@@ -84,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WandleUmlaute, ConvertsTheSevenDosLettersAndKeepsTheRest) {
-    const std::string dos = "\x84\x94\x81\xE1\x8E\x99\x9A abc \x82";
+    const std::string dos = "„”\u0081áŽ™š abc ‚";
     const std::string ergebnis = common::WandleUmlaute(dos);
-    EXPECT_EQ(ergebnis, "\xE4\xF6\xFC\xDF\xC4\xD6\xDC abc \x82");
-    EXPECT_EQ(ergebnis.size(), dos.size());
+    EXPECT_EQ(ergebnis, "äöüßÄÖÜ abc ‚");
+    EXPECT_EQ(platform::utf8::length(ergebnis), platform::utf8::length(dos));
 }
 
 TEST(Meldungstexte, TildeBecomesLineBreakAndOutsideTildeBecomesBar) {

@@ -27,15 +27,25 @@ INSTANTIATE_TEST_SUITE_P(
                       SuchFall{"from_start_skips_earlier", 2, "Hund und Hund", "Hund", 10},
                       SuchFall{"ascii_case_ignored", 1, "ein HUND", "hund", 5},
                       SuchFall{"wildcard_any_char", 1, "die Hand", "H?nd", 5},
-                      SuchFall{"wildcard_matches_umlaut", 1, "H\xE4nde", "H?nde", 1},
-                      SuchFall{"umlaut_case_not_folded", 1, "\xE4rger", "\xC4RGER", 0},
-                      SuchFall{"umlaut_exact_rest_folded", 1, "\xE4rger", "\xE4RGER", 1},
+                      SuchFall{"wildcard_matches_umlaut", 1, "Hände", "H?nde", 1},
+                      SuchFall{"umlaut_case_not_folded", 1, "ärger", "ÄRGER", 0},
+                      SuchFall{"umlaut_exact_rest_folded", 1, "ärger", "äRGER", 1},
                       SuchFall{"no_match", 1, "Katze", "Hund", 0},
                       SuchFall{"start_past_end", 9, "Hund", "Hund", 0},
                       SuchFall{"match_at_very_end", 1, "abc", "c", 3},
                       SuchFall{"empty_search", 1, "abc", "", 0},
                       SuchFall{"search_longer_than_text", 1, "ab", "abc", 0},
-                      SuchFall{"question_mark_literal_in_text", 1, "wer?", "r?", 3}),
+                      SuchFall{"question_mark_literal_in_text", 1, "wer?", "r?", 3},
+                      // Positions and "?" count characters, not bytes.
+                      SuchFall{"position_after_multibyte", 1, "Łódź ist groß", "ist", 6},
+                      SuchFall{"wildcard_one_multibyte_char", 1, "Dvořák", "Dvo?ák", 1},
+                      SuchFall{"wildcard_emoji", 1, "a😀b", "a?b", 1},
+                      SuchFall{"two_wildcards_not_one_emoji", 1, "a😀b", "a??b", 0},
+                      SuchFall{"wildcard_not_half_a_char", 1, "ra", "?a", 1},
+                      SuchFall{"l_stroke_never_matches_ascii", 1, "ra", "łł", 0},
+                      SuchFall{"l_stroke_found", 1, "Kraków, Łódź, łłł", "łł", 15},
+                      SuchFall{"start_counts_characters", 3, "ééé", "é", 3},
+                      SuchFall{"polish_case_not_folded_first_pass", 1, "łódź", "ŁÓDŹ", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InCountTest, CountsNonOverlappingExactMatches) {
@@ -44,6 +54,12 @@ TEST(InCountTest, CountsNonOverlappingExactMatches) {
     EXPECT_EQ(InCount("aaa", "aa"), 1u);
     EXPECT_EQ(InCount("", "\r"), 0u);
     EXPECT_EQ(InCount("abc", ""), 0u);
+}
+
+TEST(InCountTest, CountsCharactersOfMultibyteTexts) {
+    EXPECT_EQ(common::InCount("łł ł łłł", "łł"), 2u);
+    EXPECT_EQ(common::InCount("ra", "ł"), 0u);
+    EXPECT_EQ(common::InCount("😀\r😀\r", "\r"), 2u);
 }
 
 struct ErsetzFall {
@@ -67,11 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErsetzFall{"replacement_contains_search", "Hund und Hund", "Hund", "Hunde",
                    "Hunde und Hunde", 2},
         ErsetzFall{"wildcard", "Hund und Hand", "H?nd", "Katze", "Katze und Katze", 2},
-        ErsetzFall{"umlaut_case_folded_both_sides", "\xC4rger \xE4RGER", "\xE4rger", "x", "x x", 2},
+        ErsetzFall{"umlaut_case_folded_both_sides", "Ärger äRGER", "ärger", "x", "x x", 2},
         ErsetzFall{"adjacent_matches", "aaaa", "aa", "b", "bb", 2},
         ErsetzFall{"doubling_stops", "~a~", "~", "~~", "~~a~~", 2},
         ErsetzFall{"none", "Katze", "Hund", "x", "Katze", 0},
-        ErsetzFall{"longer_replacement_at_end", "xyab", "ab", "abab", "xyabab", 1}),
+        ErsetzFall{"longer_replacement_at_end", "xyab", "ab", "abab", "xyabab", 1},
+        ErsetzFall{"replacement_outside_1252", "x und x", "x", "ółw", "ółw und ółw", 2},
+        ErsetzFall{"polish_case_folded", "Łódź łÓDŹ", "łódź", "Lodz", "Lodz Lodz", 2},
+        ErsetzFall{"sigma_forms_folded", "ΣΑΣ σας", "σας", "x", "x x", 2},
+        ErsetzFall{"wildcard_over_emoji", "a😀b a€b", "a?b", "-", "- -", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SortFall {
@@ -93,16 +113,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SortFall{"lone_cr_cuts", "b\rA", "A\r\nb"},
                       SortFall{"lone_lf_stays_in_line", "z\na\r\nb", "b\r\nz\na"},
                       SortFall{"equal_keys_keep_order", "b\r\nB\r\na", "a\r\nb\r\nB"},
-                      SortFall{"umlauts_by_lowered_key", "\xF6m\r\n\xD6l", "\xD6l\r\n\xF6m"},
-                      SortFall{"umlaut_beside_its_base_letter", "birne\r\n\xE4rger\r\napfel",
-                               "apfel\r\n\xE4rger\r\nbirne"},
+                      SortFall{"umlauts_by_lowered_key", "öm\r\nÖl", "Öl\r\nöm"},
+                      SortFall{"umlaut_beside_its_base_letter", "birne\r\närger\r\napfel",
+                               "apfel\r\närger\r\nbirne"},
                       SortFall{"sharp_s_as_ss",
-                               "stra\xDF"
+                               "straß"
                                "e\r\nstrasse\r\nstrasze",
-                               "strasse\r\nstra\xDF"
+                               "strasse\r\nstraß"
                                "e\r\nstrasze"},
-                      SortFall{"plain_before_accented", "\344b\r\nab", "ab\r\n\344b"},
-                      SortFall{"empty_selection", "", ""}),
+                      SortFall{"plain_before_accented", "äb\r\nab", "ab\r\näb"},
+                      SortFall{"empty_selection", "", ""},
+                      SortFall{"polish_beside_base_letter", "m\r\nlu\r\nło", "ło\r\nlu\r\nm"},
+                      SortFall{"emoji_and_arrow_kept", "b😀\r\na→", "a→\r\nb😀"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -197,15 +197,45 @@ TEST_F(Ini, NameWithAPointFourthFromTheEndGetsNoExtension) {
     EXPECT_TRUE(std::filesystem::exists(home.windows() / ".AB"));
 }
 
+TEST_F(Ini, ExtensionRuleCountsCharacters) {
+    env::IniSchreiben("ab.äöü", "", "k", "1");  // "." fourth character from the end
+    env::IniSchreiben("mäße", "", "k", "1");
+    EXPECT_TRUE(std::filesystem::exists(home.windows() / "AB.ÄÖÜ"));
+    EXPECT_TRUE(std::filesystem::exists(home.windows() / "MÄßE.INI"));
+}
+
 TEST_F(Ini, SectionNamingRule) {
     env::IniSchreiben("", "ALLGEMEIN", "User", "a");
     env::IniSchreiben("", "allgemein", "Farbe", "b");
-    env::IniSchreiben("", "\xC4RGER", "k", "c");  // cp1252 upper-case A umlaut
+    env::IniSchreiben("", "ÄRGER", "k", "c");  // stored in the file as Windows-1252
     env::IniSchreiben("", "", "Level", "d");
     EXPECT_EQ(family(),
               "[Allgemein]\r\nUser=a\r\nFarbe=b\r\n[\xC4rger]\r\nk=c\r\n[Memorato]\r\nLevel=d\r\n");
     EXPECT_EQ(env::IniLesen("", "Allgemein", "user", ""), "a");
     EXPECT_EQ(env::IniLesen("", "MEMORATO", "Level", ""), "d");
+}
+
+// Values that fit stay Windows-1252 for older readers; one that does not is stored in UTF-8,
+// that value alone, and comes back unchanged.
+TEST_F(Ini, ValuesOutsideWindows1252ComeBackUnchanged) {
+    env::IniWert(0, "Schrift", "Noto Sans CJK 日本語;10;0;0;0;0;16777215;");
+    env::IniSchreiben("", "Allgemein", "User", "Łukasz");
+    env::IniSchreiben("", "Allgemein", "Farbe", "Grün");
+    EXPECT_EQ(family(),
+              "[Memorato]\r\nSchrift=Noto Sans CJK \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E;10;0;0;0;"
+              "0;16777215;\r\n[Allgemein]\r\nUser=\xC5\x81ukasz\r\nFarbe=Gr\xFCn\r\n");
+    EXPECT_EQ(env::IniWert(1, "Schrift", ""), "Noto Sans CJK 日本語;10;0;0;0;0;16777215;");
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "Łukasz");
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "Farbe", ""), "Grün");
+}
+
+TEST_F(Ini, HandWrittenUtf8ValueIsReadAsUtf8) {
+    TempHome::write(home.familyFile(), "[Allgemein]\r\nUser=J\xC3\xBCrgen\r\nAlt=J\xFCrgen\r\n");
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "Jürgen");
+    EXPECT_EQ(env::IniLesen("", "Allgemein", "Alt", ""), "Jürgen");
+    // A section name saved in UTF-8 by another editor is the same section.
+    TempHome::write(home.familyFile(), "[\xC3\x84rger]\r\nk=v\r\n");
+    EXPECT_EQ(env::IniLesen("", "ÄRGER", "K", ""), "v");
 }
 
 TEST_F(Ini, LineBreaksAreStoredAsTwoStars) {
@@ -232,7 +262,7 @@ TEST_F(Ini, EmptyKeyIsRefusedWithAMessage) {
         EXPECT_EQ(env::IniSchreiben("Datei", "Abschnitt", key, "Wert "), "");
         ASSERT_EQ(screen.boxes.size(), 1u);
         const auto& box = screen.boxes[0];
-        EXPECT_EQ(box.text, std::string("Kein Schl\xFCssel definiert beim Schreiben der Inidatei\r"
+        EXPECT_EQ(box.text, std::string("Kein Schlüssel definiert beim Schreiben der Inidatei\r"
                                         "|Datei|Abschnitt|") +
                                 key + "|Wert ");
         EXPECT_EQ(box.title, "Memorato");

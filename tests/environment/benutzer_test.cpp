@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using testing_support::TempHome;
 
 constexpr const char* kFrage =
-    "W\xE4hlen Sie bitte einen Benutzernamen aus. Dieser darf bis zu 7 Zeichen lang sein.";
+    "Wählen Sie bitte einen Benutzernamen aus. Dieser darf bis zu 7 Zeichen lang sein.";
 const std::string kFrageTon = "Ton 32";
 const std::string kEingabe = "Eingabe Benutzername";
 
@@ -106,12 +106,19 @@ TEST_F(BenutzerNameTest, TakesTheFirstSourceThatGivesAName) {
          "Drei"},
         {"name_found_in_any_letter_case", nullptr, {{"user", "anna"}}, nullptr, "Anna", "Anna"},
         {"windows_user_entry_last", nullptr, {}, "Erika Mustermann", "Erika m", "Erika m"},
-        {"utf8_environment",
+        {"utf8_environment", nullptr, {{"USER", "j\xC3\xBCrgen"}}, nullptr, "Jürgen", "Jürgen"},
+        {"latin1_environment_read_as_1252",
          nullptr,
-         {{"USER", "j\xC3\xBCrgen"}},
+         {{"USER", "j\xFCrgen"}},
          nullptr,
-         "J\xFCrgen",
-         "J\xFCrgen"},
+         "Jürgen",
+         "Jürgen"},
+        {"seven_characters_not_bytes",
+         nullptr,
+         {{"USER", "łukasz-włodzimierz"}},
+         nullptr,
+         "Łukasz-",
+         "Łukasz-"},
     };
     for (const Zeile& z : zeilen) {
         SCOPED_TRACE(z.name);
@@ -130,6 +137,15 @@ TEST_F(BenutzerNameTest, TakesTheFirstSourceThatGivesAName) {
         EXPECT_EQ(GespeicherterName(home.familyFile()), z.danachGespeichert);
         EXPECT_TRUE(aufnahme.inputCalls.empty());
     }
+}
+
+TEST_F(BenutzerNameTest, TypedNameIsCutAfterSevenCharactersAndStoredUnchanged) {
+    aufnahme.typeNext("Żółwików");
+    EXPECT_EQ(env::BenutzerName(), "Żółwikó");
+    // Windows-1252 cannot hold it: stored in UTF-8 and read back the same in the next run.
+    EXPECT_EQ(TempHome::read(home.familyFile()), "[Allgemein]\r\nUser=Żółwikó\r\n");
+    env::IniZuruecksetzen();
+    EXPECT_EQ(env::BenutzerName(), "Żółwikó");
 }
 
 TEST_F(BenutzerNameTest, AsksUntilANameIsTypedAndStoresItAsTyped) {

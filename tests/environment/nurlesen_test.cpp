@@ -53,6 +53,9 @@ TEST_F(NurLesenTest, MarkerFile) {
     const std::string genau(300, 'x');
     const std::string einMehr = genau + "y";
     const std::string mitUmbruch = std::string(298, 'x') + "~zz";
+    std::string polnisch;
+    for (int i = 0; i < 301; ++i) polnisch += "ł";
+    const std::string polnisch300 = polnisch.substr(0, 600);
     // Larger than what is read of a marker: what is shown stays the same.
     const std::string riesig = std::string(290, 'x') + std::string(8 << 20, 'y');
     const std::string vieleUmbrueche = std::string(10, 'x') + std::string(5000, '\n') + "z";
@@ -67,6 +70,7 @@ TEST_F(NurLesenTest, MarkerFile) {
         {"only_line_breaks_is_silent", "\r\n\n", nullptr, ""},
         {"long_text_cut_to_300", lang.c_str(), nullptr, std::string(300, 'x') + "..."},
         {"exactly_300_kept_whole", genau.c_str(), nullptr, genau},
+        {"limit_counts_characters_not_bytes", polnisch.c_str(), nullptr, polnisch300 + "..."},
         {"301_cut", einMehr.c_str(), nullptr, genau + "..."},
         {"line_breaks_count_towards_300", mitUmbruch.c_str(), nullptr,
          std::string(298, 'x') + "\r\n..."},
@@ -74,12 +78,14 @@ TEST_F(NurLesenTest, MarkerFile) {
          std::string(290, 'x') + std::string(10, 'y') + "..."},
         {"long_run_of_line_breaks_cut_to_300", vieleUmbrueche.c_str(), nullptr,
          std::string(10, 'x') + std::string(290, '\r') + "..."},
-        {"utf8_marker_cut_to_300", umlaute.c_str(), nullptr, std::string(300, '\xFC') + "..."},
+        {"utf8_marker_cut_to_300", umlaute.c_str(), nullptr, umlaute.substr(0, 600) + "..."},
         {"marker_in_parent", nullptr, "Schulnetz", "Schulnetz"},
         {"current_folder_wins", "hier", "oben", "hier"},
         {"name_in_any_letter_case", "klein", nullptr, "klein", "readonly.txt"},
-        {"utf8_text_shown_in_program_text", "Schreibschutz f\xC3\xBCr alle", nullptr,
-         "Schreibschutz f\xFCr alle"},
+        {"utf8_text_shown_in_program_text", "Schreibschutz f\xC3\xBCr alle \xE2\x86\x92 \xC5\x81",
+         nullptr, "Schreibschutz für alle → Ł"},
+        {"windows_1252_text_decoded", "Schreibschutz f\xFCr alle \x84gut\x93", nullptr,
+         "Schreibschutz für alle „gut“"},
     };
     for (const Zeile& z : zeilen) {
         SCOPED_TRACE(z.name);

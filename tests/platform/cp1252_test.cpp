@@ -31,22 +31,35 @@ TEST(CaseMapping, LeavesSharpSMicroAndDivisionSign) {
     EXPECT_EQ(cp::lower("\xD7"), "\xD7");
 }
 
-TEST(Unicode, RoundTripsEveryByte) {
+TEST(Decoding, EveryByteRoundTrips) {
     std::string all;
-    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-    EXPECT_EQ(cp::fromUtf8(cp::toUtf8(all)), all);
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string text = cp::decode(all);
+    EXPECT_EQ(cp::encode(text), all);
+    EXPECT_TRUE(cp::fits(text));
 }
 
-TEST(Unicode, EuroAndUmlautsAndUnmappable) {
-    EXPECT_EQ(cp::toUtf8("\x80 \xE4"), "\u20AC \u00E4");
-    EXPECT_EQ(cp::fromUtf8("\u20AC\u00DF"), "\x80\xDF");
-    EXPECT_EQ(cp::fromUtf8("a\u4E2Db"), "a?b");      // CJK cannot be held
-    EXPECT_EQ(cp::fromUtf8("a\xC3"), "a?");           // cut sequence
+TEST(Decoding, EuroAndUmlauts) {
+    EXPECT_EQ(cp::decode("\x80 \xE4 \x84\x93"), "€ ä „“");
+    EXPECT_EQ(cp::encode("€ß"), std::optional<std::string>("\x80\xDF"));
 }
 
-TEST(Unicode, RecognisesUtf8Files) {
-    EXPECT_TRUE(cp::isUtf8Text("T\xC3\xBCr"));         // "Tür" in UTF-8
-    EXPECT_FALSE(cp::isUtf8Text("T\xFCr"));            // "Tür" in Windows-1252
-    EXPECT_FALSE(cp::isUtf8Text("plain ascii"));       // nothing to tell: read as 1252
-    EXPECT_FALSE(cp::isUtf8Text("\xED\xA0\x80"));      // surrogate half
+struct NoFitRow {
+    const char* name;
+    std::string text;
+};
+
+class EncodingRefuses : public ::testing::TestWithParam<NoFitRow> {};
+
+// Nothing becomes "?": a text Windows-1252 cannot hold is refused as a whole.
+TEST_P(EncodingRefuses, TextsWindows1252CannotHold) {
+    EXPECT_EQ(cp::encode(GetParam().text), std::nullopt);
+    EXPECT_FALSE(cp::fits(GetParam().text));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EncodingRefuses,
+                         ::testing::Values(NoFitRow{"cjk", "a中b"}, NoFitRow{"l_stroke", "Łódź"},
+                                           NoFitRow{"arrow", "→"}, NoFitRow{"emoji", "😀"},
+                                           NoFitRow{"combining_acute", "e\u0301"},
+                                           NoFitRow{"cut_sequence", "a\xC3"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -13,7 +13,7 @@ TEST(RegionalSettings, GermanLocale) {
     ASSERT_TRUE(platform::setRegionalSettings("de_DE.UTF-8"));
     const auto& s = platform::regionalSettings();
     EXPECT_EQ(s.decimalSeparator, ',');
-    EXPECT_EQ(s.thousandsSeparator, '.');
+    EXPECT_EQ(s.thousandsSeparator, ".");
     EXPECT_EQ(s.shortDate(kStunde), "19.12.2026");
     EXPECT_EQ(s.shortTime(kStunde), "10:15:33");
     EXPECT_EQ(s.shortDate(kAbend), "05.03.2026");
@@ -24,7 +24,7 @@ TEST(RegionalSettings, AmericanLocale) {
     ASSERT_TRUE(platform::setRegionalSettings("en_US.UTF-8"));
     const auto& s = platform::regionalSettings();
     EXPECT_EQ(s.decimalSeparator, '.');
-    EXPECT_EQ(s.thousandsSeparator, ',');
+    EXPECT_EQ(s.thousandsSeparator, ",");
     EXPECT_EQ(s.shortDate(kStunde), "12/19/2026");
     EXPECT_EQ(s.shortTime(kAbend), "09:04:03 PM");
 }
@@ -33,7 +33,7 @@ TEST(RegionalSettings, CLocaleHasNoThousandsSeparator) {
     ASSERT_TRUE(platform::setRegionalSettings("C"));
     const auto& s = platform::regionalSettings();
     EXPECT_EQ(s.decimalSeparator, '.');
-    EXPECT_EQ(s.thousandsSeparator, 0);
+    EXPECT_EQ(s.thousandsSeparator, "");
     EXPECT_EQ(s.shortTime(kStunde), "10:15:33");
 }
 

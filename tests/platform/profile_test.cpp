@@ -88,7 +88,7 @@ const ReadCase kReadCases[] = {
     {"no_final_line_end", "[A]\r\nk=v", "A", "k", "v"},
     {"header_without_bracket", "[A\r\nk=v\r\n", "A", "k", "v"},
     {"text_after_header", "[A] ; note\r\nk=v\r\n", "A", "k", "v"},
-    {"garbage_bytes", "\xFF\xFE\x01\r\n[A]\x7F\r\n\x80\x81=\x90\r\nk=\xFFv\r\n", "A", "k", "\xFFv"},
+    {"garbage_bytes", "\xFF\xFE\x01\r\n[A]\x7F\r\n\x80\x81=\x90\r\nk=\xFFv\r\n", "A", "k", "ÿv"},
     {"missing_section", "[B]\r\nk=v\r\n", "A", "k", "dflt"},
     {"empty_file", "", "A", "k", "dflt"},
 };

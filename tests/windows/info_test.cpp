@@ -21,7 +21,7 @@ class StatistikTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(platform::setRegionalSettings("de_DE.UTF-8")); }
 };
 
-const std::string kInfoUeber = std::string("Info \xFC") + "ber ";
+const std::string kInfoUeber = std::string("Info ü") + "ber ";
 
 const std::string kErsterSatz =
     "Seit dem 01.12.2026 wurde das Programm auf diesem Rechner 12.345 mal gestartet und lief "
@@ -67,7 +67,7 @@ TEST(InfoTexte, CaptionAndLargeTitle) {
 }
 
 TEST(InfoTexte, FoldersInLowerCaseWithTildeAsBar) {
-    EXPECT_EQ(windows::OrdnerText("/home/Anna/PROGRA~1/\xC4rger"), "/home/anna/progra|1/\xE4rger");
+    EXPECT_EQ(windows::OrdnerText("/home/Anna/PROGRA~1/Ärger"), "/home/anna/progra|1/ärger");
 }
 
 TEST(InfoTexte, VersionWithFourDigitBuildNumber) {
@@ -79,7 +79,7 @@ TEST(InfoTexte, VersionWithFourDigitBuildNumber) {
 TEST(InfoTexte, MailAddressEncodesTheSubject) {
     EXPECT_EQ(windows::MailAdresse("info@memorato.example", "Memorato"),
               "mailto:info@memorato.example?subject=Memorato");
-    EXPECT_EQ(windows::MailAdresse("a@b.example", std::string("Gr\xFC\xDF") + "e & mehr?"),
+    EXPECT_EQ(windows::MailAdresse("a@b.example", std::string("Grüß") + "e & mehr?"),
               "mailto:a@b.example?subject=Gr%C3%BC%C3%9Fe%20%26%20mehr%3F");
 }
 

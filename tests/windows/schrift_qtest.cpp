@@ -267,7 +267,7 @@ class SchriftTest : public QObject {
         QCOMPARE(liste->count(), 0);
         QCOMPARE(screen.boxes.size(), std::size_t(1));
         QCOMPARE(screen.boxes[0].text,
-                 std::string("Keine \xBBNicht Proportionalschriften\xAB gefunden."));
+                 std::string("Keine »Nicht Proportionalschriften« gefunden."));
         QCOMPARE(screen.boxes[0].title, std::string("Schriftenauswahl"));
         QCOMPARE(screen.boxes[0].icon, platform::Icon::Exclamation);
         QCOMPARE(screen.pointer(), int(platform::PointerDefault));

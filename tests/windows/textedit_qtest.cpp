@@ -58,6 +58,10 @@ class TextEditTest : public QObject {
         return a;
     }
     std::string Inhalt() { return common::VonQt(Text()->toPlainText()); }
+    static std::string ZeilenAusDatei(std::string text) {
+        for (std::size_t p; (p = text.find("\r\n")) != std::string::npos;) text.replace(p, 2, "\n");
+        return text;
+    }
 
     // Shows the editor on `name` as the training window does and waits for the load.
     void Oeffnen(const char* name = "Daten.Txt") {
@@ -71,6 +75,13 @@ class TextEditTest : public QObject {
     void OeffnenMit(const std::string& bytes) {
         TempHome::write(Pfad(), bytes);
         Oeffnen();
+    }
+    // Characters a keyboard layout or input method delivers as text with no key code.
+    void Tippen(const QString& text) {
+        QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QKeyEvent los(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(Text(), &druck);
+        QCoreApplication::sendEvent(Text(), &los);
     }
     void Taste(int taste, Qt::KeyboardModifiers mod = Qt::NoModifier) {
         QTest::keyClick(Text(), Qt::Key(taste), mod);
@@ -107,6 +118,19 @@ class TextEditTest : public QObject {
         home.reset();
         windows::DruckerDialog::setVorbereiten({});
         windows::DruckerDialog::setEinrichtenErsatz({});
+    }
+
+    // File names are UTF-8 from the file system and shown as they are, in capitals.
+    void nameOutsideWindows1252IsShownAndLoaded() {
+        Oeffnen("Łódź 😀.txt");
+        QTRY_COMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(screen->boxes[0].text, std::string("Datei ŁÓDŹ 😀.TXT nicht gefunden!"));
+        Befehl("PulEnde")->trigger();
+        TempHome::write(Pfad("Łódź 😀.txt"), "Inhalt ř");
+        Oeffnen("Łódź 😀.txt");
+        QTRY_COMPARE(Inhalt(), std::string("Inhalt ř"));
+        QCOMPARE(editor->windowTitle(), QString::fromUtf8("Bearbeite ŁÓDŹ 😀.TXT"));
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
     }
 
     void missingFileIsReportedOncePerOpening() {
@@ -164,14 +188,14 @@ class TextEditTest : public QObject {
         screen->typeNext(std::string("a~b"));
         Taste(Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(screen->boxes.size(), std::size_t(2));
-        QCOMPARE(screen->boxes[1].text, std::string("\xBB"
-                                                    "a|b\xAB nicht gefunden."));
+        QCOMPARE(screen->boxes[1].text, std::string("»"
+                                                    "a|b« nicht gefunden."));
         screen->typeNext(std::string("a~b"));
         screen->typeNext(std::nullopt);
         Taste(Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(screen->inputCalls.back().prompt,
-                 std::string("Bitte einen Text eingeben, der Anstelle von \xBB"
-                             "a|b\xAB "
+                 std::string("Bitte einen Text eingeben, der Anstelle von »"
+                             "a|b« "
                              "eingesetzt werden soll."));
         QCOMPARE(screen->inputCalls.back().proposal, std::string("a~b"));
     }
@@ -193,7 +217,7 @@ class TextEditTest : public QObject {
             QCOMPARE(Inhalt(), bytes);
             return;
         }
-        QCOMPARE(Inhalt(), std::string("Textdatei zu gro\xDF..."));
+        QCOMPARE(Inhalt(), std::string("Textdatei zu groß..."));
         // Neither typing, a command nor saving may put that text into the file.
         Taste(Qt::Key_A);
         Befehl("PulSpeichern")->trigger();
@@ -222,7 +246,7 @@ class TextEditTest : public QObject {
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(screen->boxes.size(), std::size_t(1));
         const auto& box = screen->boxes[0];
-        QCOMPARE(box.text, std::string("Der Text ist 32010 Bytes lang. Der Editor \366ffnet nur "
+        QCOMPARE(box.text, std::string("Der Text ist 32010 Bytes lang. Der Editor öffnet nur "
                                        "Dateien bis 32000 Bytes und kann diese Datei danach "
                                        "nicht mehr laden.\r\n\r\nTrotzdem speichern?"));
         QCOMPARE(box.buttons, platform::Buttons::YesNo);
@@ -317,6 +341,12 @@ class TextEditTest : public QObject {
         QTest::newRow("lf") << QByteArray("\xE4\nb") << QByteArray("x\xE4\nb");
         QTest::newRow("utf8") << QByteArray("\xC3\xA4\xF0\x9F\x98\x80\r\nb")
                               << QByteArray("x\xC3\xA4\xF0\x9F\x98\x80\r\nb");
+        QTest::newRow("utf8_bom_kept") << QByteArray(
+                                              "\xEF\xBB\xBF"
+                                              "ab\r\nc")
+                                       << QByteArray(
+                                              "\xEF\xBB\xBF"
+                                              "xab\r\nc");
     }
     void editedFileKeepsItsEncodingAndLineEnds() {
         QFETCH(QByteArray, bytes);
@@ -406,7 +436,7 @@ class TextEditTest : public QObject {
         Schliessfeld();
         QCOMPARE(screen->boxes.size(), std::size_t(1));
         QCOMPARE(screen->boxes[0].text,
-                 std::string("Text wurde ver\xE4ndert. \xC4nderungen jetzt speichern ?"));
+                 std::string("Text wurde verändert. Änderungen jetzt speichern ?"));
         QCOMPARE(screen->boxes[0].buttons, platform::Buttons::YesNo);
         QCOMPARE(screen->boxes[0].icon, platform::Icon::Question);
         QVERIFY(editor->isHidden());
@@ -509,13 +539,13 @@ class TextEditTest : public QObject {
         QCOMPARE(screen->inputCalls[0].title, std::string("Ersetzen"));
         QCOMPARE(screen->inputCalls[0].prompt,
                  std::string("Bitte einen Suchtext eingeben, der ersetzt werden soll.\r\n\r\nAls "
-                             "Platzhalter ist \xBB?\xAB erlaubt.\r\n\r\nGro\xDF-/Kleinschrift "
+                             "Platzhalter ist »?« erlaubt.\r\n\r\nGroß-/Kleinschrift "
                              "wird ignoriert."));
         QCOMPARE(screen->inputCalls[1].title, std::string("Ersetzen"));
         QCOMPARE(screen->inputCalls[1].proposal, common::VonQt(suche));
-        QCOMPARE(screen->inputCalls[1].prompt, "Bitte einen Text eingeben, der Anstelle von \xBB" +
+        QCOMPARE(screen->inputCalls[1].prompt, "Bitte einen Text eingeben, der Anstelle von »" +
                                                    common::VonQt(suche) +
-                                                   "\xAB eingesetzt werden soll.");
+                                                   "« eingesetzt werden soll.");
         QCOMPARE(screen->boxes.back().text, std::to_string(anzahl) + " Textteile ersetzt.");
         QCOMPARE(screen->boxes.back().icon, platform::Icon::Information);
         QCOMPARE(editor->Geaendert(), 1);
@@ -567,12 +597,12 @@ class TextEditTest : public QObject {
         QCOMPARE(screen->inputCalls.size(), std::size_t(1));
         QCOMPARE(screen->inputCalls[0].title, std::string("Suchen"));
         QCOMPARE(screen->inputCalls[0].prompt,
-                 std::string("Bitte einen Suchtext eingeben.\r\n\r\nAls Platzhalter ist \xBB?\xAB "
-                             "erlaubt.\r\n\r\nGro\xDF-/Kleinschrift wird ignoriert."));
+                 std::string("Bitte einen Suchtext eingeben.\r\n\r\nAls Platzhalter ist »?« "
+                             "erlaubt.\r\n\r\nGroß-/Kleinschrift wird ignoriert."));
         const QTextCursor c = Text()->textCursor();
         if (gefunden < 0) {
             QCOMPARE(screen->boxes.size(), std::size_t(1));
-            QCOMPARE(screen->boxes[0].text, "\xBB" + common::VonQt(suche) + "\xAB nicht gefunden.");
+            QCOMPARE(screen->boxes[0].text, "»" + common::VonQt(suche) + "« nicht gefunden.");
             QCOMPARE(screen->boxes[0].title, std::string("Hinweis"));
             QCOMPARE(c.position(), 0);
             return;
@@ -586,7 +616,7 @@ class TextEditTest : public QObject {
     void searchLowersTheTextInTheSecondPassOnly() {
         OeffnenMit("\xE4rger \xC4rger");
         Markieren(1, 1);
-        screen->typeNext(std::string("\xE4rger"));
+        screen->typeNext(std::string("ärger"));
         Taste(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(screen->boxes.empty());
         QCOMPARE(Text()->textCursor().selectionStart(), 0);
@@ -645,6 +675,61 @@ class TextEditTest : public QObject {
         QVERIFY(!Text()->textCursor().hasSelection());
         QCOMPARE(Text()->textCursor().position(), 0);
         QCOMPARE(editor->Geaendert(), 1);
+    }
+
+    // Every command on a UTF-8 file keeps the characters Windows-1252 lacks.
+    void utf8FileKeepsEveryCharacterThroughTheCommands() {
+        OeffnenMit("Dvořák x Łódź\r\nra → 3 € 😀\r\nłł e\xCC\x81\r\n");
+        // "łł" is found as itself, never as "ra".
+        screen->typeNext(std::string("łł"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(Text()->textCursor().selectedText(), QString::fromUtf8("łł"));
+        // "?" stands for one character, an emoji too.
+        Markieren(0, 0);
+        screen->typeNext(std::string("3 € ?"));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(Text()->textCursor().selectedText(), QString::fromUtf8("3 € 😀"));
+        screen->typeNext(std::string("x"));
+        screen->typeNext(std::string("ółw"));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.back().text, std::string("1 Textteile ersetzt."));
+        Befehl("PulASCII2ANSI")->trigger();
+        Text()->selectAll();
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+        // The selection ends with a line end: the empty line sorts first.
+        const std::string erwartet = "\r\nDvořák ółw Łódź\r\nłł e\xCC\x81\r\nra → 3 € 😀";
+        QCOMPARE(Inhalt(), ZeilenAusDatei(erwartet));
+        const auto boxen = screen->boxes.size();
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), boxen);  // a UTF-8 file needs no notice
+        QCOMPARE(TempHome::read(Pfad()), erwartet);
+    }
+
+    void windows1252FileStaysWhileEveryCharacterFits() {
+        OeffnenMit("T\xFCr \x84zu\x93\r\n");
+        Tippen(QString::fromUtf8("ä€"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(TempHome::read(Pfad()), std::string("\xE4\x80T\xFCr \x84zu\x93\r\n"));
+    }
+
+    void characterOutsideWindows1252SavesAsUtf8WithANotice() {
+        OeffnenMit("T\xFCr \x84zu\x93\r\nzwei\r\n");
+        Tippen(QString::fromUtf8("Ł→😀"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(screen->boxes[0].text,
+                 std::string("Der Text enthält Zeichen, die im Zeichensatz Windows-1252 der Datei "
+                             "DATEN.TXT nicht vorkommen.\r\nDie Datei wird deshalb im Format "
+                             "UTF-8 gespeichert, damit kein Zeichen verloren geht."));
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Information);
+        QCOMPARE(TempHome::read(Pfad()), std::string("Ł→😀Tür „zu“\r\nzwei\r\n"));
+        // From now on the file is UTF-8: saving again asks nothing.
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(TempHome::read(Pfad()), std::string("Ł→😀xTür „zu“\r\nzwei\r\n"));
     }
 
     void sortButtonSortsTheSelectedLinesOnly() {
@@ -746,16 +831,24 @@ class TextEditTest : public QObject {
             "e \x8E\x99\x9A");
         Markieren(2, 2);
         Befehl("PulASCII2ANSI")->trigger();
-        QCOMPARE(Inhalt(), std::string("Gr\xFC\xDF"
-                                       "e \xC4\xD6\xDC"));
+        QCOMPARE(Inhalt(), std::string("Grüß"
+                                       "e ÄÖÜ"));
         QCOMPARE(Text()->textCursor().position(), 2);
         Markieren(0, 9);
         Befehl("mnuMarkLcase")->trigger();
-        QCOMPARE(Inhalt(), std::string("gr\xFC\xDF"
-                                       "e \xE4\xF6\xFC"));
+        QCOMPARE(Inhalt(), std::string("grüß"
+                                       "e äöü"));
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TempHome::read(Pfad()), std::string("gr\xFC\xDF"
                                                      "e \xE4\xF6\xFC"));
+    }
+
+    void dosConversionLeavesWindows1252Typography() {
+        OeffnenMit("\x84Hallo\x93 \x85 m\xE1s \xE4");
+        Befehl("PulASCII2ANSI")->trigger();
+        QCOMPARE(Inhalt(), std::string("„Hallo“ … más ä"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("\x84Hallo\x93 \x85 m\xE1s \xE4"));
     }
 
     void statusLine_data() {
@@ -766,6 +859,10 @@ class TextEditTest : public QObject {
         QTest::newRow("empty_text") << QByteArray() << 0 << "1. Zeile - 1 / 1 Zeichen" << false;
         QTest::newRow("line_ends_count_two")
             << QByteArray("ab\r\ncd") << 4 << "2. Zeile - 6 / 7 Zeichen" << false;
+        // Characters, not bytes: an emoji is one, and so is "é" (two bytes in UTF-8).
+        QTest::newRow("utf8_counts_characters")
+            << QByteArray("\xF0\x9F\x98\x80\xC3\xA9\r\n\xC5\x81") << 4 << "2. Zeile - 5 / 6 Zeichen"
+            << false;
         const QString n27 = common::ZuQt(Zahl(27001));
         QTest::newRow("27000_no_fill")
             << QByteArray(27000, 'x') << 0 << "1. Zeile - 1 / " + n27 + " Zeichen" << false;
@@ -894,6 +991,27 @@ class TextEditTest : public QObject {
                 gedruckt << zeilen[z].split(u' ', Qt::SkipEmptyParts);
         }
         QCOMPARE(gedruckt, woerter);
+    }
+
+    // Letters outside Windows-1252 reach the page as themselves. (No font here has emoji
+    // glyphs, so the emoji is checked by its absence of "?" rather than by its own text.)
+    void printsEveryCharacterOfAUtf8File() {
+        const QString pdf = QString::fromStdString((home->work() / "utf8.pdf").string());
+        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+        });
+        OeffnenMit("Dvořák spielt in Łódź → 3 € 😀\r\nCafe\xCC\x81 ΣΑΣ");
+        Taste(Qt::Key_P, Qt::ControlModifier);
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString alles =
+            QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_C);
+        QVERIFY2(alles.contains(QString::fromUtf8("Dvořák spielt in Łódź → 3 €")),
+                 qPrintable(alles));
+        QVERIFY2(alles.contains(QString::fromUtf8("Café ΣΑΣ")), qPrintable(alles));
+        QVERIFY2(!alles.contains(u'?'), qPrintable(alles));
     }
 
     void emptyTextPrintsNothing() {

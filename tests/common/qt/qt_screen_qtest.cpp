@@ -63,7 +63,7 @@ class QtScreenTest : public QObject {
         common::QtScreen screen;
         platform::MessageBox box;
         box.text =
-            "Beim Laden:\r\n\r\nDatei nicht gefunden (53).\r\nGr\xFC\xDF"
+            "Beim Laden:\r\n\r\nDatei nicht gefunden (53).\r\nGrüß"
             "e";
         box.title = "Fehler in MEMORATO";
         box.buttons = Buttons::AbortRetryIgnore;
@@ -218,11 +218,11 @@ class QtScreenTest : public QObject {
             QTest::mouseClick(ok, Qt::LeftButton);
         });
         const auto ergebnis = screen.inputBox(
-            "<b>Ihr</b> K\xFC"
+            "<b>Ihr</b> Kü"
             "rzel?~",
             "Benutzer", "Hans");
         QVERIFY(ergebnis);
-        QCOMPARE(QByteArray::fromStdString(*ergebnis), QByteArray("J\xF6rg"));
+        QCOMPARE(QByteArray::fromStdString(*ergebnis), QByteArray("Jörg"));
         QCOMPARE(vorschlag, QStringLiteral("Hans"));
         QCOMPARE(aufforderung, QStringLiteral("<b>Ihr</b> Kürzel?~"));
         QCOMPARE(titel, QStringLiteral("Benutzer"));

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include "platform/utf8.h"
+
 class UiTextTest : public QObject {
     Q_OBJECT
 
@@ -10,12 +12,12 @@ class UiTextTest : public QObject {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("erwartet");
         QTest::addRow("umlauts") << QByteArray(
-                                        "Gr\xFC\xDF"
-                                        "e \xC4\xD6\xDC")
+                                        "Grüß"
+                                        "e ÄÖÜ")
                                  << QStringLiteral("Grüße ÄÖÜ");
         QTest::addRow("euro_and_quotes") << QByteArray(
-                                                "\x80 \x84"
-                                                "a\x93")
+                                                "€ „"
+                                                "a“")
                                          << QStringLiteral("€ „a“");
         QTest::addRow("crlf_becomes_newline") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
         QTest::addRow("lone_cr_becomes_newline")
@@ -31,11 +33,11 @@ class UiTextTest : public QObject {
     void vonQt_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("erwartet");
-        QTest::addRow("umlauts") << QStringLiteral("Tschüß") << QByteArray("Tsch\xFC\xDF");
-        QTest::addRow("euro") << QStringLiteral("5 €") << QByteArray("5 \x80");
-        QTest::addRow("outside_1252_becomes_question_mark")
-            << QStringLiteral("a中b") << QByteArray("a?b");
-        QTest::addRow("emoji_one_question_mark") << QStringLiteral("x😀y") << QByteArray("x?y");
+        QTest::addRow("umlauts") << QStringLiteral("Tschüß") << QByteArray("Tschüß");
+        QTest::addRow("euro") << QStringLiteral("5 €") << QByteArray("5 €");
+        QTest::addRow("outside_1252_kept") << QStringLiteral("a中b") << QByteArray("a中b");
+        QTest::addRow("emoji_kept") << QStringLiteral("x😀y") << QByteArray("x😀y");
+        QTest::addRow("decomposed_kept") << QString::fromUtf8("e\u0301") << QByteArray("e\xCC\x81");
     }
     void vonQt() {
         QFETCH(QString, text);
@@ -44,10 +46,11 @@ class UiTextTest : public QObject {
         QCOMPARE(QByteArray(ergebnis.data(), static_cast<qsizetype>(ergebnis.size())), erwartet);
     }
 
-    void everyByteSurvivesTheRoundTrip() {
+    void everyCharacterSurvivesTheRoundTrip() {
         std::string alle;
-        for (int b = 1; b < 256; ++b)
-            if (b != '\r') alle += static_cast<char>(b);
+        for (char32_t c : {U'a', U'\u00E4', U'\u0142', U'\u2192', U'\u20AC', U'\U0001F600',
+                           U'\u0301', U'\u0081'})
+            platform::utf8::append(alle, c);
         QCOMPARE(common::VonQt(common::ZuQt(alle)), alle);
     }
 };

@@ -1,0 +1,30 @@
+// The character rules of program texts (UTF-8): Unicode simple case mapping, NFC, control
+// characters, and the German order of lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::unicode {
+
+char32_t toLower(char32_t c);
+char32_t toUpper(char32_t c);
+// Character by character, so the number of characters stays (simple case mapping: "ß" stays).
+std::string lower(std::string_view text);
+std::string upper(std::string_view text);
+// Small letters with a capital first one.
+std::string capitalized(std::string_view text);
+
+// Simple case folding, the case rule of comparisons: "Σ", "σ" and "ς" fold alike, "ß" stays.
+char32_t fold(char32_t c);
+std::string fold(std::string_view text);
+
+std::string nfc(std::string_view text);
+
+// C0 and C1 controls and DEL: characters a user cannot type into a line.
+bool isControl(char32_t c);
+
+// German collation, case ignored, accents after their base letters: <0, 0 or >0.
+int compareGerman(std::string_view a, std::string_view b);
+
+}  // namespace platform::unicode

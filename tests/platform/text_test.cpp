@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+
+#include "platform/cp1252.h"
+#include "platform/encoding.h"
+#include "platform/runtime_error.h"
+#include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
+
+namespace {
+
+using platform::Encoding;
+
+struct DetectRow {
+    const char* name;
+    std::string bytes;
+    Encoding expected;
+};
+
+class Detection : public ::testing::TestWithParam<DetectRow> {};
+
+TEST_P(Detection, DecidesOnceForTheWholeFile) {
+    EXPECT_EQ(platform::detectEncoding(GetParam().bytes), GetParam().expected);
+}
+
+TEST_P(Detection, GivesTheSameAnswerBlockByBlock) {
+    // Every split point, so that a sequence torn between two blocks still counts as one.
+    const std::string& bytes = GetParam().bytes;
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        platform::EncodingDetector d;
+        d.feed(std::string_view(bytes).substr(0, cut));
+        d.feed(std::string_view(bytes).substr(cut));
+        EXPECT_EQ(d.result(), GetParam().expected) << "cut at " << cut;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Detection,
+    ::testing::Values(DetectRow{"ascii_is_1252", "plain text\r\n", Encoding::Windows1252},
+                      DetectRow{"utf8_multibyte",
+                                "Dvo\xC5\x99\xC3\xA1k \xE2\x86\x92 3 \xE2\x82\xAC", Encoding::Utf8},
+                      DetectRow{"bom_alone", "\xEF\xBB\xBFplain", Encoding::Utf8Bom},
+                      DetectRow{"bom_with_stray_byte", "\xEF\xBB\xBFn\xBC", Encoding::Windows1252},
+                      DetectRow{"ansi_umlaut", "T\xFCr", Encoding::Windows1252},
+                      DetectRow{"ansi_typography_is_not_dos", "\x84Hallo\x93 \x85 m\xE1s \xE4",
+                                Encoding::Windows1252},
+                      DetectRow{"ansi_quotes_without_umlaut_look_dos", "\x84Hallo\x94",
+                                Encoding::Dos},
+                      DetectRow{"dos_umlauts", "Gr\x81\xE1 \x84\x94\x8E\x99\x9A", Encoding::Dos},
+                      DetectRow{"surrogate_half", "\xED\xA0\x80", Encoding::Windows1252},
+                      DetectRow{"overlong", "\xC0\xAF", Encoding::Windows1252},
+                      DetectRow{"cut_at_end", "ok \xC3", Encoding::Windows1252}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Detection, ZeroBytesNotReadCountLikeZeroBytesRead) {
+    platform::EncodingDetector loch;
+    loch.feed("ok \xC3");
+    loch.feedZeros(4096);  // the hole of a sparse file cuts the sequence
+    loch.feed("\xA4");
+    EXPECT_EQ(loch.result(), Encoding::Windows1252);
+    platform::EncodingDetector vorn;
+    vorn.feedZeros(3);
+    vorn.feed("\xC3\xA4");
+    EXPECT_EQ(vorn.result(), Encoding::Utf8);  // valid, but no byte order mark at the start
+}
+
+TEST(Decoding, DosFileGetsItsUmlauts) {
+    EXPECT_EQ(platform::decodeText("Gr\x81\xE1 \x84\x94\x8E\x99\x9A", Encoding::Dos), "Grüß äöÄÖÜ");
+}
+
+TEST(Decoding, AnsiTypographyStays) {
+    const std::string bytes = "\x84Hallo\x93 \x85 m\xE1s \xE4";
+    EXPECT_EQ(platform::decodeText(bytes, platform::detectEncoding(bytes)), "„Hallo“ … más ä");
+}
+
+TEST(Decoding, BomIsNotPartOfTheText) {
+    EXPECT_EQ(platform::decodeText("\xEF\xBB\xBFŁ", Encoding::Utf8Bom), "Ł");
+    EXPECT_EQ(platform::encodeText("Ł", Encoding::Utf8Bom), "\xEF\xBB\xBFŁ");
+    EXPECT_EQ(platform::encodeText("Ł", Encoding::Utf8Bom, false), "Ł");
+    EXPECT_EQ(platform::encodeText("Ł", Encoding::Windows1252), std::nullopt);
+}
+
+struct ValueRow {
+    const char* name;
+    std::string text;
+    bool ansi;  // stored as Windows-1252 bytes
+};
+
+class SettingsValue : public ::testing::TestWithParam<ValueRow> {};
+
+TEST_P(SettingsValue, ComesBackUnchanged) {
+    const std::string stored = platform::encodeValue(GetParam().text);
+    EXPECT_EQ(platform::decodeValue(stored), GetParam().text);
+    EXPECT_EQ(stored == platform::cp1252::encode(GetParam().text).value_or("-"), GetParam().ansi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsValue,
+                         ::testing::Values(ValueRow{"ascii", "Arial;10;0;0;0;0;16777215;", true},
+                                           ValueRow{"umlaut_stays_1252", "Jürgen", true},
+                                           ValueRow{"polish_becomes_utf8", "Łukasz", false},
+                                           ValueRow{"font_outside_1252", "Noto Sans 日本語", false},
+                                           ValueRow{"1252_that_reads_as_utf8", "Ã¤", false},
+                                           ValueRow{"empty", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CaseRow {
+    const char* name;
+    std::string a, b;
+    bool same;  // the same letters when case does not count
+};
+
+class CaseFolding : public ::testing::TestWithParam<CaseRow> {};
+
+TEST_P(CaseFolding, SimpleCaseMapping) {
+    EXPECT_EQ(platform::unicode::fold(GetParam().a) == platform::unicode::fold(GetParam().b),
+              GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CaseFolding,
+                         ::testing::Values(CaseRow{"l_stroke", "Łódź", "łÓDŹ", true},
+                                           CaseRow{"umlaut", "Ä", "ä", true},
+                                           CaseRow{"sigma_final_sigma", "ΣΑΣ", "σας", true},
+                                           CaseRow{"sharp_s_is_not_ss", "ß", "SS", false},
+                                           CaseRow{"sharp_s_itself", "ß", "ß", true},
+                                           CaseRow{"a_is_not_a_umlaut", "a", "ä", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaseMapping, KeepsTheNumberOfCharacters) {
+    EXPECT_EQ(platform::unicode::upper("straße łódź"), "STRAßE ŁÓDŹ");
+    EXPECT_EQ(platform::unicode::lower("ÄRGER Ł Σ"), "ärger ł σ");
+    EXPECT_EQ(platform::unicode::capitalized("łUKASZ"), "Łukasz");
+}
+
+TEST(Normalisation, ComposesDecomposedLetters) {
+    EXPECT_EQ(platform::unicode::nfc("e\u0301t\u00E9"), "\u00E9t\u00E9");
+    EXPECT_EQ(platform::unicode::nfc("plain"), "plain");
+    EXPECT_EQ(platform::unicode::nfc("😀"), "😀");
+}
+
+TEST(Collation, GermanOrder) {
+    using platform::unicode::compareGerman;
+    EXPECT_LT(compareGerman("Apfel", "Ärger"), 0);
+    EXPECT_LT(compareGerman("Ärger", "Birne"), 0);
+    EXPECT_LT(compareGerman("arg", "ärg"), 0);
+    EXPECT_EQ(compareGerman("a", "A"), 0);
+    EXPECT_LT(compareGerman("Łódź", "Mainz"), 0);
+}
+
+TEST(Utf8, CountsAndCutsCharacters) {
+    const std::string t = "aé😀b";
+    EXPECT_EQ(platform::utf8::length(t), 4u);
+    EXPECT_EQ(platform::utf8::prefix(t, 2), "aé");
+    EXPECT_EQ(platform::utf8::truncateBytes(t, 4), "aé");  // the emoji does not fit in one byte
+    EXPECT_EQ(platform::utf8::fromSystem("Ger\xE4t"), "Gerät");
+    EXPECT_EQ(platform::utf8::fromSystem("Gerät"), "Gerät");
+    EXPECT_TRUE(platform::utf8::equalsNoCase("DATEN.TXT", "daten.txt"));
+    EXPECT_TRUE(platform::utf8::equalsNoCase("ÜBUNG.TXT", "übung.txt"));
+    EXPECT_FALSE(platform::utf8::equalsNoCase("\xC3\xA4", "\xE3\xA4"));
+    EXPECT_FALSE(platform::utf8::equalsNoCase("\xE4.txt", "\xF6.txt"));  // Latin-1 names
+    EXPECT_TRUE(platform::utf8::equalsNoCase("\xE4.txt", "\xE4.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+// The C library's German error text is UTF-8 already and reaches the report unchanged.
+TEST(SystemTexts, ErrorTextOfTheCLibraryIsKeptAsUtf8) {
+    const char* alt = std::setlocale(LC_MESSAGES, nullptr);
+    const std::string vorher = alt ? alt : "C";
+    if (!std::setlocale(LC_MESSAGES, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 missing";
+    errno = ENOSPC;
+    std::string text;
+    try {
+        platform::throwFileError("/tmp/Übung/Fehler.Txt");
+    } catch (const platform::RuntimeError& e) {
+        text = e.what();
+    }
+    std::setlocale(LC_MESSAGES, vorher.c_str());
+    EXPECT_EQ(text, "/tmp/Übung/Fehler.Txt: Auf dem Gerät ist kein Speicherplatz mehr verfügbar");
+}
+
+}  // namespace
