@@ -28,6 +28,7 @@
 #include "common/zahlen.h"
 #include "env/ini.h"
 #include "env/nurlesen.h"
+#include "env/qt/fensterverwaltung.h"
 #include "env/qt/platzierung.h"
 #include "env/statistik.h"
 #include "platform/clock.h"
@@ -134,13 +135,10 @@ void Main::ErsteFrageStarten() {
 
 // The memorise window is centred by the training window's frame, which the window manager
 // adds a moment after the window is shown; the first question waits for it a little while.
-// Platforms without a window manager never frame a window.
+// Without a window manager no frame ever comes, so nothing waits.
 void Main::RahmenAbwarten(int versuch) {
     constexpr int kVersuche = 50, kPauseMs = 20;
-    const QString plattform = QGuiApplication::platformName();
-    const bool ohneRahmen =
-        plattform == QLatin1String("offscreen") || plattform == QLatin1String("minimal");
-    if (ohneRahmen || frameGeometry() != geometry() || versuch >= kVersuche) {
+    if (!env::FensterWerdenGerahmt() || frameGeometry() != geometry() || versuch >= kVersuche) {
         QTimer::singleShot(0, this, &Main::FrageStellen);
         return;
     }
