@@ -26,7 +26,6 @@
 #include "common/qt/ui_text.h"
 #include "common/texte.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "env/qt/fensterverwaltung.h"
 #include "env/qt/platzierung.h"
@@ -36,6 +35,7 @@
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
 #include "programm.h"
+#include "settings/ini.h"
 #include "windows/info.h"
 #include "windows/textedit.h"
 
@@ -50,7 +50,7 @@ std::string Zahl(int wert) {
 }
 
 int Lesen(const char* schluessel, const char* vorgabe) {
-    return static_cast<int>(common::Zahlwert(env::IniWert(1, schluessel, vorgabe)));
+    return static_cast<int>(common::Zahlwert(settings::IniWert(1, schluessel, vorgabe)));
 }
 
 QColor Farbe(unsigned wert) {
@@ -102,7 +102,7 @@ void Main::WerteLesen() {
     runde_.Regeln.Leerzeichen = Lesen("Leerzeichen", "0");
     runde_.Regeln.Satzzeichen = Lesen("Satzzeichen", "0");
     runde_.Regeln.Laenge = Lesen("Laenge", "1");
-    common::SetzeSchrift(Eingabe, env::IniWert(1, "Schrift", ""), "Alles");
+    common::SetzeSchrift(Eingabe, settings::IniWert(1, "Schrift", ""), "Alles");
 }
 
 void Main::Zentrieren() {
@@ -342,17 +342,17 @@ void Main::WerteSchreiben() {
     if (env::NurLesen != 0) return;
     const QRect flaeche = screen() ? screen()->availableGeometry() : QRect();
     if (LageBekannt()) {
-        env::IniWert(0, "Form_Links", Zahl(common::Twips(x() - flaeche.left())));
-        env::IniWert(0, "Form_Oben", Zahl(common::Twips(y() - flaeche.top())));
+        settings::IniWert(0, "Form_Links", Zahl(common::Twips(x() - flaeche.left())));
+        settings::IniWert(0, "Form_Oben", Zahl(common::Twips(y() - flaeche.top())));
     }
     const Einstellungen& r = runde_.Regeln;
-    env::IniWert(0, "Level", Zahl(r.Level));
-    env::IniWert(0, "GrossKlein", Zahl(r.GrossKlein));
-    env::IniWert(0, "Leerzeichen", Zahl(r.Leerzeichen));
-    env::IniWert(0, "Satzzeichen", Zahl(r.Satzzeichen));
-    env::IniWert(0, "Laenge", Zahl(r.Laenge));
-    env::IniWert(0, "Schrift", common::SchriftText(Eingabe));
-    env::IniSchreiben("", "", "Dir", platform::unicode::lower(common::Programmordner()));
+    settings::IniWert(0, "Level", Zahl(r.Level));
+    settings::IniWert(0, "GrossKlein", Zahl(r.GrossKlein));
+    settings::IniWert(0, "Leerzeichen", Zahl(r.Leerzeichen));
+    settings::IniWert(0, "Satzzeichen", Zahl(r.Satzzeichen));
+    settings::IniWert(0, "Laenge", Zahl(r.Laenge));
+    settings::IniWert(0, "Schrift", common::SchriftText(Eingabe));
+    settings::IniSchreiben("", "", "Dir", platform::unicode::lower(common::Programmordner()));
 }
 
 // The run cannot go on: the user is told why, and the run ends as at "&Ende".

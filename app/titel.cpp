@@ -21,9 +21,9 @@
 #include "common/qt/ui_text.h"
 #include "common/schritte.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "platform/clock.h"
 #include "programm.h"
+#include "settings/ini.h"
 
 namespace app {
 namespace {
@@ -170,7 +170,7 @@ void Titel::InfoSetzen() {
 }
 
 bool Titel::TitelUeberspringen() const {
-    if (common::Zahlwert(env::IniLesen("", "", "TitelAus", "0")) == 1) return true;
+    if (common::Zahlwert(settings::IniLesen("", "", "TitelAus", "0")) == 1) return true;
     return platform::clock().tickCount() / 1000 < kSystemFrischSekunden;
 }
 

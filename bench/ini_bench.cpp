@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "env/ini.h"
+#include "settings/ini.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void familienDateiAnlegen() {
     }
     out.close();
     std::fprintf(stderr, "family file: %s\n", gFile.c_str());
-    env::IniLesen("", "Abschnitt0", "Schluessel0", "");  // fixes the settings folder
+    settings::IniLesen("", "Abschnitt0", "Schluessel0", "");  // fixes the settings folder
 }
 
 // A settled file (unchanged for more than two seconds) may be served from the parse cache;
@@ -59,21 +59,21 @@ void dateizeitSetzen(long offsetSeconds) {
 void BM_IniLesen_vorhanden(benchmark::State& state) {
     dateizeitSetzen(-60);
     for (auto _ : state)
-        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Schluessel12", ""));
+        benchmark::DoNotOptimize(settings::IniLesen("", "Abschnitt20", "Schluessel12", ""));
 }
 BENCHMARK(BM_IniLesen_vorhanden);
 
 void BM_IniLesen_fehlt(benchmark::State& state) {
     dateizeitSetzen(-60);
     for (auto _ : state)
-        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Fehlt", "vorgabe"));
+        benchmark::DoNotOptimize(settings::IniLesen("", "Abschnitt20", "Fehlt", "vorgabe"));
 }
 BENCHMARK(BM_IniLesen_fehlt);
 
 void BM_IniLesen_vorhanden_ohneCache(benchmark::State& state) {
     dateizeitSetzen(3600);
     for (auto _ : state)
-        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Schluessel12", ""));
+        benchmark::DoNotOptimize(settings::IniLesen("", "Abschnitt20", "Schluessel12", ""));
     dateizeitSetzen(-60);
 }
 BENCHMARK(BM_IniLesen_vorhanden_ohneCache);
@@ -81,7 +81,7 @@ BENCHMARK(BM_IniLesen_vorhanden_ohneCache);
 void BM_IniLesen_fehlt_ohneCache(benchmark::State& state) {
     dateizeitSetzen(3600);
     for (auto _ : state)
-        benchmark::DoNotOptimize(env::IniLesen("", "Abschnitt20", "Fehlt", "vorgabe"));
+        benchmark::DoNotOptimize(settings::IniLesen("", "Abschnitt20", "Fehlt", "vorgabe"));
     dateizeitSetzen(-60);
 }
 BENCHMARK(BM_IniLesen_fehlt_ohneCache);
@@ -92,8 +92,8 @@ void BM_IniSchreiben(benchmark::State& state) {
     long i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            env::IniSchreiben("", "Abschnitt20", "Schluessel12", (i++ % 2) ? "eins" : "zwei"));
-    env::IniSchreiben("", "Abschnitt20", "Schluessel12", "Wert 20/12 mit etwas Text");
+            settings::IniSchreiben("", "Abschnitt20", "Schluessel12", (i++ % 2) ? "eins" : "zwei"));
+    settings::IniSchreiben("", "Abschnitt20", "Schluessel12", "Wert 20/12 mit etwas Text");
 }
 // The fastest repetition beside the median: fsync times follow the load on the disk.
 BENCHMARK(BM_IniSchreiben)

@@ -6,10 +6,10 @@
 #include "common/texte.h"
 #include "common/ton.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "programm.h"
+#include "settings/ini.h"
 
 namespace common {
 namespace {
@@ -60,7 +60,7 @@ void Aufzeichnen(int nummer, const std::string& beschreibung, int pos,
     // A settings file that cannot be written must not keep the user from seeing the error.
     for (const auto& [schluessel, wert] : eintraege) {
         try {
-            env::IniSchreiben("", "Fehler", schluessel, wert);
+            settings::IniSchreiben("", "Fehler", schluessel, wert);
         } catch (...) {
         }
     }

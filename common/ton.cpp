@@ -7,8 +7,8 @@
 #include "common/dateien.h"
 #include "common/fehlermeldung.h"
 #include "common/schritte.h"
-#include "env/ini.h"
 #include "platform/sound.h"
+#include "settings/ini.h"
 
 namespace common {
 namespace {
@@ -71,7 +71,7 @@ void Ton(const std::string& eingabe) {
         },
         [&] {
             if (!ereignis || fertig) return;
-            name = env::IniLesen("Win.Ini", "Sounds", name.substr(1), "");
+            name = settings::IniLesen("Win.Ini", "Sounds", name.substr(1), "");
             if (const auto komma = name.find(','); komma != std::string::npos) name.erase(komma);
         },
         [&] {

@@ -4,11 +4,11 @@
 
 #include "common/schritte.h"
 #include "common/ton.h"
-#include "env/ini.h"
 #include "platform/folders.h"
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
+#include "settings/ini.h"
 
 namespace env {
 namespace {
@@ -60,12 +60,12 @@ std::string BenutzerName() {
         };
     };
     common::SchritteUeberspringen({
-        [&] { gespeichert = name = IniLesen("", kAbschnitt, "User", ""); },
+        [&] { gespeichert = name = settings::IniLesen("", kAbschnitt, "User", ""); },
         wennLeer([] { return Umgebung("User"); }),
         wennLeer([] { return Umgebung("USERID"); }),
         wennLeer([] { return Umgebung("Station"); }),
         wennLeer([] { return Umgebung("Username"); }),
-        wennLeer([] { return IniLesen("Win.Ini", "MS User Info", "DefName", ""); }),
+        wennLeer([] { return settings::IniLesen("Win.Ini", "MS User Info", "DefName", ""); }),
         [&] { name = Normalisiert(name); },
     });
 
@@ -77,7 +77,7 @@ std::string BenutzerName() {
     }
 
     common::SchritteUeberspringen({[&] {
-        if (gespeichert.empty()) IniSchreiben("", kAbschnitt, "User", name);
+        if (gespeichert.empty()) settings::IniSchreiben("", kAbschnitt, "User", name);
     }});
     return name;
 }

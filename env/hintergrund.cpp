@@ -1,7 +1,7 @@
 #include "env/hintergrund.h"
 
 #include "common/zahlen.h"
-#include "env/ini.h"
+#include "settings/ini.h"
 
 namespace env {
 namespace {
@@ -10,7 +10,7 @@ constexpr long kHellgelbUntergrenze = 0xDFFFFF;  // above it: blue 224 or more
 constexpr long kRotUndGruen = 0xFFFF;            // red 255 and green 255
 
 bool Eingeschaltet(const char* schluessel) {
-    return common::Zahlwert(IniLesen("", "Allgemein", schluessel, "0")) != 0;
+    return common::Zahlwert(settings::IniLesen("", "Allgemein", schluessel, "0")) != 0;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "env/platzierung.h"
 
 #include "common/zahlen.h"
-#include "env/ini.h"
+#include "settings/ini.h"
 
 namespace env {
 namespace {
@@ -14,7 +14,7 @@ int Zahl(const std::string& text) {
 }
 
 int Lesen(const std::string& schluessel, int vorgabe) {
-    return Zahl(IniLesen("", "", schluessel, std::to_string(vorgabe)));
+    return Zahl(settings::IniLesen("", "", schluessel, std::to_string(vorgabe)));
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 
 #include "common/dateien.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
 #include "programm.h"
+#include "settings/ini.h"
 
 namespace env {
 namespace {
@@ -56,14 +56,14 @@ void StartZaehlen() {
     const platform::LocalTime jetzt = platform::localNow();
 
     // Under the lock, so that programs starting at the same time each count their start.
-    IniUnterSperre([&] {
-        const double starts = common::Zahlwert(IniLesen("", "", "Stat_Starts", "0"));
-        IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
+    settings::IniUnterSperre([&] {
+        const double starts = common::Zahlwert(settings::IniLesen("", "", "Stat_Starts", "0"));
+        settings::IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
 
-        if (!common::DatumLesen(IniLesen("", "", "Stat_StartFirst", "")))
-            IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
+        if (!common::DatumLesen(settings::IniLesen("", "", "Stat_StartFirst", "")))
+            settings::IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
 
-        IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+        settings::IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
     });
 }
 
@@ -86,8 +86,8 @@ void NutzungProtokollieren(const std::string& text) {
 
     // The folder the settings file lives in, by the same rules (a trailing "\\" of APPDATA
     // is dropped there).
-    IniOrdnerBestimmen();
-    const std::string ordner = IniOrdner();
+    settings::IniOrdnerBestimmen();
+    const std::string ordner = settings::IniOrdner();
     std::error_code ec;
     std::filesystem::create_directories(ordner, ec);
     const std::string imEinstellungsordner = platform::resolveNoCase(ordner, JournalName());
@@ -96,7 +96,7 @@ void NutzungProtokollieren(const std::string& text) {
 }
 
 void StatistikEinrichten() {
-    SetzeStartZaehler(&StartZaehlen);
+    settings::SetzeStartZaehler(&StartZaehlen);
 }
 
 }  // namespace env

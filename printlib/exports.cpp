@@ -18,9 +18,9 @@
 #include "platform/printer/broadcast.h"
 #include "platform/printer/cups.h"
 #include "platform/printer/driver.h"
+#include "platform/printer/pagino_driver.h"
 #include "platform/profile.h"
 #include "printlib/fields.h"
-#include "printlib/pagino_driver.h"
 
 static_assert(sizeof(DEVMODE) == 68, "the Windows 3.1 layout of the device-mode record");
 static_assert(offsetof(DEVMODE, dmFields) == 40 && offsetof(DEVMODE, dmTTOption) == 66);

@@ -22,12 +22,12 @@
 #include "common/ton.h"
 #include "common/zahlen.h"
 #include "env/benutzer.h"
-#include "env/ini.h"
 #include "platform/launch.h"
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
 #include "programm.h"
+#include "settings/ini.h"
 #include "windows/schrift.h"
 
 namespace windows {
@@ -289,9 +289,9 @@ void Info::StatistikZeigen() {
     common::SchritteUeberspringen({
         [&] {
             text =
-                StatistikText(env::IniLesen("", "", "Stat_Starts", ""),
-                              env::IniLesen("", "", "Stat_StartFirst", ""),
-                              env::IniLesen("", "", "Stat_RunMinutes", ""), platform::localNow());
+                StatistikText(settings::IniLesen("", "", "Stat_Starts", ""),
+                              settings::IniLesen("", "", "Stat_StartFirst", ""),
+                              settings::IniLesen("", "", "Stat_RunMinutes", ""), platform::localNow());
         },
         [&] {
             if (text.empty()) return;

@@ -26,11 +26,11 @@
 #include "common/textsuche.h"
 #include "common/ton.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "env/qt/hintergrund.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "programm.h"
+#include "settings/ini.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
 
@@ -128,7 +128,7 @@ void TextEdit::createToolbar() {
         {8, 2280, "Sucht nach Text", "edit-find", "edit_suchen.svg", &TextEdit::Suchen},
         {10, 2640, "Druckt den Text", "document-print", "edit_drucken.svg", &TextEdit::Drucken},
     };
-    const bool hinweise = common::Zahlwert(env::IniWert(1, "HlpFahne", "1")) != 0;
+    const bool hinweise = common::Zahlwert(settings::IniWert(1, "HlpFahne", "1")) != 0;
     for (const auto& k : knoepfe) {
         auto* b = new QPushButton(flaeche_);
         b->setObjectName(QStringLiteral("Symbol_%1").arg(k.element));

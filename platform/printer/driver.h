@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "printlib/pagino_driver.h"
+#include "platform/printer/pagino_driver.h"
 
 namespace platform {
 

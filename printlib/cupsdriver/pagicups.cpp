@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "platform/printer/cups.h"
+#include "platform/printer/pagino_driver.h"
 #include "printlib/cupsdriver/queue.h"
-#include "printlib/pagino_driver.h"
 
 namespace {
 

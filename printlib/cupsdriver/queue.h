@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/printer/cups.h"
-#include "printlib/pagino_driver.h"
+#include "platform/printer/pagino_driver.h"
 
 namespace pagicups {
 

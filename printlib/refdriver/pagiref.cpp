@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/printer/pagino_driver.h"
 #include "platform/profile.h"
 #include "platform/utf8.h"
-#include "printlib/pagino_driver.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "app/modal.h"
 #include "app/setup.h"
 #include "common/qt/ui_text.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 using testing_support::ScriptedScreen;
@@ -94,7 +94,7 @@ class GestaltungTest : public QObject {
     void init() {
         home_ = std::make_unique<TempHome>();
         screen_ = std::make_unique<ScriptedScreen>();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::NurLesen = 0;
         main_ = std::make_unique<app::Main>(std::string());
     }
@@ -102,7 +102,7 @@ class GestaltungTest : public QObject {
         main_.reset();
         app::SetzeModalHandler(nullptr);
         screen_.reset();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         home_.reset();
     }
 

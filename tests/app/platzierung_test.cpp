@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "env/ini.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 namespace {
@@ -69,10 +69,10 @@ TEST(PlatzierungPruefenFest, WindowLargerThanTheScreenStaysAtTheTopLeft) {
 
 TEST(PlatzierungLesen, PrefixSeparatesTheKeys) {
     testing_support::TempHome home;
-    env::IniZuruecksetzen();
-    env::IniSchreiben("", "", "InfoForm_Links", "300");
-    env::IniSchreiben("", "", "Form_Links", "abc");
-    env::IniSchreiben("", "", "Form_Höhe", "2500");
+    settings::IniZuruecksetzen();
+    settings::IniSchreiben("", "", "InfoForm_Links", "300");
+    settings::IniSchreiben("", "", "Form_Links", "abc");
+    settings::IniSchreiben("", "", "Form_Höhe", "2500");
     const Platzierung info = env::PlatzierungLesen("Info", 4440, 8160);
     EXPECT_EQ(info.links, 300);
     EXPECT_EQ(info.oben, -1);
@@ -81,7 +81,7 @@ TEST(PlatzierungLesen, PrefixSeparatesTheKeys) {
     EXPECT_EQ(haupt.links, 0);
     EXPECT_EQ(haupt.hoehe, 2500);
     EXPECT_EQ(haupt.weite, 8160);
-    env::IniZuruecksetzen();
+    settings::IniZuruecksetzen();
 }
 
 }  // namespace

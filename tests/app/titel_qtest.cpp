@@ -9,11 +9,11 @@
 
 #include "app/titel.h"
 #include "common/fehlertexte.h"
-#include "env/ini.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
 #include "programm.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 using testing_support::ScriptedScreen;
@@ -93,7 +93,7 @@ class TitelTest : public QObject {
   private slots:
     void init() {
         home_ = new TempHome;
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         bildschirm_ = new ScriptedScreen;
         platform::setClock(&uhr_);
         uhr_.setTickCount(3'600'000);
@@ -104,7 +104,7 @@ class TitelTest : public QObject {
         delete training_;
         platform::setClock(nullptr);
         delete bildschirm_;
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         delete home_;
     }
 
@@ -215,7 +215,7 @@ class TitelTest : public QObject {
         QFETCH(QString, titelAus);
         QFETCH(int, sekundenSeitStart);
         QFETCH(bool, uebersprungen);
-        env::IniSchreiben("", "", "TitelAus", titelAus.toStdString());
+        settings::IniSchreiben("", "", "TitelAus", titelAus.toStdString());
         uhr_.setTickCount(std::uint64_t(sekundenSeitStart) * 1000);
         ZeigenZaehler zaehler;
         titel_->installEventFilter(&zaehler);
@@ -272,7 +272,7 @@ class TitelTest : public QObject {
             QStringLiteral("Tipp: Ist der Dateiname in Ordnung?")};
         QCOMPARE(Zeilen(box.text), erwartet);
         QCOMPARE(box.title, std::string("Fehler in MEMORATO"));
-        QCOMPARE(env::IniLesen("", "Fehler", "Nummer", ""), std::string("53"));
+        QCOMPARE(settings::IniLesen("", "Fehler", "Nummer", ""), std::string("53"));
     }
 
     void retryLoadsTheTrainingWindowAgain() {
@@ -306,7 +306,7 @@ class TitelTest : public QObject {
     }
     void ticksWhileTheBoxIsUpDoNotRunTheNextStep() {
         QFETCH(QString, titelAus);
-        env::IniSchreiben("", "", "TitelAus", titelAus.toStdString());
+        settings::IniSchreiben("", "", "TitelAus", titelAus.toStdString());
         delete bildschirm_;
         auto* wartend = new WartenderBildschirm;
         bildschirm_ = wartend;
@@ -327,7 +327,7 @@ class TitelTest : public QObject {
     }
 
     void errorWithTitleOffIsReportedWithoutTheTitle() {
-        env::IniSchreiben("", "", "TitelAus", "1");
+        settings::IniSchreiben("", "", "TitelAus", "1");
         QSignalSpy ende(titel_, &app::Titel::ProgrammEnde);
         ZeigenZaehler zaehler;
         titel_->installEventFilter(&zaehler);

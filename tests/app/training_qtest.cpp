@@ -30,7 +30,6 @@
 #include "common/dateien.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -38,6 +37,7 @@
 #include "platform/locale.h"
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 #include "windows/textedit.h"
 
@@ -87,7 +87,7 @@ class Lauf {
         if (!daten.empty()) TempHome::write(home.work() / name, daten);
         if (!ini.empty()) TempHome::write(home.familyFile(), "[Memorato]\r\n" + ini);
         platform::setClock(&uhr);
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::NurLesen = 0;
         app::Main::ZufallsStartwert() = 42u;
         app::SetzeModalHandler([this](QDialog& d) { Zeigen(d); });
@@ -98,7 +98,7 @@ class Lauf {
         app::SetzeModalHandler(nullptr);
         app::Main::ZufallsStartwert().reset();
         platform::setClock(nullptr);
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::NurLesen = 0;
     }
 

@@ -14,9 +14,9 @@
 #include "app/modal.h"
 #include "app/unterschied.h"
 #include "app/zugang.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 using testing_support::ScriptedScreen;
@@ -79,7 +79,7 @@ class UnterschiedFensterTest : public QObject {
     void init() {
         home_ = std::make_unique<TempHome>();
         screen_ = std::make_unique<ScriptedScreen>();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::NurLesen = 0;
         main_ = std::make_unique<app::Main>(std::string());
     }
@@ -87,7 +87,7 @@ class UnterschiedFensterTest : public QObject {
         main_.reset();
         app::SetzeModalHandler(nullptr);
         screen_.reset();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         home_.reset();
     }
 

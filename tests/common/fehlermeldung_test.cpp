@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/fehlertexte.h"
-#include "env/ini.h"
 #include "platform/clock.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 #include "ton_aufnahme.h"
 
@@ -46,16 +46,16 @@ class LoggingScreen : public ScriptedScreen {
 class Fehlermeldung : public ::testing::Test {
   protected:
     Fehlermeldung() : bildschirm(&log), ton(&log) {
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         uhr.set(platform::fromLocalTime({2026, 12, 20, 1, 2, 3}));
         platform::setClock(&uhr);
     }
     ~Fehlermeldung() override {
         platform::setClock(nullptr);
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
     }
 
-    std::string Record(const std::string& key) { return env::IniLesen("", "Fehler", key, "?"); }
+    std::string Record(const std::string& key) { return settings::IniLesen("", "Fehler", key, "?"); }
     const platform::MessageBox& Box() const { return bildschirm.boxes.back(); }
 
     TempHome home;
@@ -193,7 +193,7 @@ TEST_F(Fehlermeldung, UnwritableSettingsFileStillShowsTheMessage) {
     // A settings folder below a plain file can never be created, not even by root.
     TempHome::write(home.root() / "blocker", "x");
     setenv("APPDATA", (home.root() / "blocker" / "appdata").c_str(), 1);
-    env::IniZuruecksetzen();
+    settings::IniZuruecksetzen();
     bildschirm.answerNext(platform::IdIgnore);
     EXPECT_EQ(common::Fehlermeldung(70, "Schreiben"), 5);
     ASSERT_EQ(bildschirm.boxes.size(), 1u);

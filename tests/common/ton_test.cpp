@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "env/ini.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 #include "ton_aufnahme.h"
 
@@ -20,7 +20,7 @@ namespace {
 class Ton : public ::testing::Test {
   protected:
     Ton() {
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         TempHome::write(home.windows() / "WIN.INI",
                         "[windows]\r\nload=\r\n[Sounds]\r\n"
                         "SystemHand=hand.wav,Kritischer Abbruch\r\n"
@@ -30,7 +30,7 @@ class Ton : public ::testing::Test {
         for (const char* datei : {"hand.wav", "ring.wav", "ding.wav", "eins.wav", "zwei.wav"})
             TempHome::write(home.work() / datei, "RIFF");
     }
-    ~Ton() override { env::IniZuruecksetzen(); }
+    ~Ton() override { settings::IniZuruecksetzen(); }
 
     TempHome home;
     ScriptedScreen bildschirm;
@@ -103,7 +103,7 @@ TEST_F(Ton, OtherErrorsAreReportedRetryPlaysAgainIgnoreGoesOn) {
     const Aufrufe erwartet{"file eins.wav", "alert 16", "stop",
                            "file eins.wav", "alert 16", "stop"};
     EXPECT_EQ(ton.calls(), erwartet);
-    EXPECT_EQ(env::IniLesen("", "Fehler", "Pos", ""), "4");
+    EXPECT_EQ(settings::IniLesen("", "Fehler", "Pos", ""), "4");
 }
 
 TEST_F(Ton, FailingErrorSoundIsReportedOnce) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "aufnahme.h"
-#include "env/ini.h"
 #include "platform/profile.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 extern char** environ;
@@ -63,8 +63,8 @@ std::string GespeicherterName(const fs::path& datei) {
 
 class BenutzerNameTest : public ::testing::Test {
   protected:
-    void SetUp() override { env::IniZuruecksetzen(); }
-    void TearDown() override { env::IniZuruecksetzen(); }
+    void SetUp() override { settings::IniZuruecksetzen(); }
+    void TearDown() override { settings::IniZuruecksetzen(); }
 
     TempHome home;
     OhneNamenImUmfeld umfeld;
@@ -144,7 +144,7 @@ TEST_F(BenutzerNameTest, TypedNameIsCutAfterSevenCharactersAndStoredUnchanged) {
     EXPECT_EQ(env::BenutzerName(), "Żółwikó");
     // Windows-1252 cannot hold it: stored in UTF-8 and read back the same in the next run.
     EXPECT_EQ(TempHome::read(home.familyFile()), "[Allgemein]\r\nUser=Żółwikó\r\n");
-    env::IniZuruecksetzen();
+    settings::IniZuruecksetzen();
     EXPECT_EQ(env::BenutzerName(), "Żółwikó");
 }
 

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "env/ini.h"
 #include "env/qt/hintergrund.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 namespace {
@@ -72,11 +72,11 @@ class HintergrundFensterTest : public QObject {
   private slots:
     void init() {
         home = std::make_unique<testing_support::TempHome>();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
     }
     void cleanup() {
         env::FarbtiefeVorgeben(env::kEchteFarbtiefe);
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         home.reset();
     }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "env/ini.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 namespace {
@@ -55,11 +55,11 @@ TEST(HintergrundWeissNoetig, OptionsAndColourCount) {
     };
     for (const Zeile& z : zeilen) {
         TempHome home;
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         TempHome::write(home.familyFile(), std::string("[Allgemein]\r\n") + z.allgemein);
         EXPECT_EQ(env::HintergrundWeissNoetig(z.farben), z.noetig) << z.name;
     }
-    env::IniZuruecksetzen();
+    settings::IniZuruecksetzen();
 }
 
 }  // namespace

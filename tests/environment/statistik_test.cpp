@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "kind.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/runtime_error.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 namespace {
@@ -39,17 +39,17 @@ class StartZaehlenTest : public ::testing::Test {
         uhr.set(platform::fromLocalTime(Heiligabend()));
         platform::setClock(&uhr);
         env::NurLesen = 0;
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::StatistikEinrichten();
     }
     void TearDown() override {
-        env::IniZuruecksetzen();
-        env::SetzeStartZaehler(nullptr);
+        settings::IniZuruecksetzen();
+        settings::SetzeStartZaehler(nullptr);
         platform::setClock(nullptr);
         env::NurLesen = 0;
     }
     // A new run of the program: the next settings access fixes the folder again.
-    void NeuerLauf() { env::IniZuruecksetzen(); }
+    void NeuerLauf() { settings::IniZuruecksetzen(); }
 
     TempHome home;
     platform::ManualClock uhr;
@@ -79,7 +79,7 @@ TEST_F(StartZaehlenTest, CountsAtTheFirstSettingsAccess) {
         fs::remove(home.familyFile());
         if (*z.vorher) Schreiben(home.familyFile(), z.vorher);
 
-        env::IniLesen("", "", "Level", "0");
+        settings::IniLesen("", "", "Level", "0");
 
         EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), z.starts);
         EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartFirst"), z.erster);
@@ -88,7 +88,7 @@ TEST_F(StartZaehlenTest, CountsAtTheFirstSettingsAccess) {
 }
 
 TEST_F(StartZaehlenTest, WritesTheThreeKeysInTheirOrder) {
-    env::IniSchreiben("", "", "Level", "2");
+    settings::IniSchreiben("", "", "Level", "2");
     const std::string datei = Lesen(home.familyFile());
     const auto starts = datei.find("Stat_Starts=1");
     const auto erster = datei.find("Stat_StartFirst=24.12.2013");
@@ -102,16 +102,16 @@ TEST_F(StartZaehlenTest, WritesTheThreeKeysInTheirOrder) {
 }
 
 TEST_F(StartZaehlenTest, CountsOncePerRun) {
-    env::IniLesen("Win.Ini", "Sounds", "SystemHand", "");
+    settings::IniLesen("Win.Ini", "Sounds", "SystemHand", "");
     uhr.advance(60);
-    env::IniWert(0, "Level", "3");
-    env::IniLesen("", "Allgemein", "User", "");
+    settings::IniWert(0, "Level", "3");
+    settings::IniLesen("", "Allgemein", "User", "");
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartLast"), "24.12.2013 18:05:09");
 
     NeuerLauf();
     uhr.advance(24 * 3600);
-    env::IniLesen("", "", "Level", "0");
+    settings::IniLesen("", "", "Level", "0");
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "2");
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartFirst"), "24.12.2013");
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartLast"), "25.12.2013 18:06:09");
@@ -119,7 +119,7 @@ TEST_F(StartZaehlenTest, CountsOncePerRun) {
 
 TEST_F(StartZaehlenTest, StillCountsInReadOnlyMode) {
     env::NurLesen = 1;
-    env::IniLesen("", "", "Level", "0");
+    settings::IniLesen("", "", "Level", "0");
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "env/ini.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 extern char** environ;
@@ -47,17 +47,17 @@ TEST(ProfileStress, ParallelWritersLoseNothing) {
         const int status = finish(pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
-    env::IniZuruecksetzen();
+    settings::IniZuruecksetzen();
     for (int id = 0; id < kProcesses; ++id)
         for (int k = 0; k < kKeys; ++k) {
             const std::string key = "P" + std::to_string(id) + "K" + std::to_string(k);
-            EXPECT_EQ(env::IniLesen("", "Prozess" + std::to_string(id % 3), key, "fehlt"),
+            EXPECT_EQ(settings::IniLesen("", "Prozess" + std::to_string(id % 3), key, "fehlt"),
                       "R" + std::to_string(kRounds - 1) + "-" + std::to_string(id))
                 << key;
         }
     const std::string bytes = TempHome::read(home.familyFile());
     EXPECT_EQ(bytes.rfind("; Familie\r\n[Allgemein]\r\nUser=jo\r\n[Prozess", 0), 0u);
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "jo");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "User", ""), "jo");
 }
 
 class KilledWriter : public ::testing::Test {

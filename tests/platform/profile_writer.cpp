@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "env/ini.h"
 #include "platform/profile.h"
+#include "settings/ini.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ int writeKeys(int id, int keys, int rounds) {
         for (int k = 0; k < keys; ++k) {
             const std::string key = "P" + std::to_string(id) + "K" + std::to_string(k);
             const std::string value = "R" + std::to_string(r) + "-" + std::to_string(id);
-            if (env::IniSchreiben("", section, key, value) != value) return 1;
+            if (settings::IniSchreiben("", section, key, value) != value) return 1;
         }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "printlib/pagino_driver.h"
+#include "platform/printer/pagino_driver.h"
 
 namespace {
 

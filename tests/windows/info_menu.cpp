@@ -14,9 +14,9 @@
 #include "app/modal.h"
 #include "common/qt/schrift.h"
 #include "common/qt/ui_text.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 using testing_support::TempHome;
@@ -31,7 +31,7 @@ class Ablauf {
         for (int i = 1; i <= 30; ++i) daten += "Satz Nummer " + std::to_string(i) + ".\r\n";
         TempHome::write(home.work() / "Daten.Txt", daten);
         TempHome::write(home.familyFile(), "[Allgemein]\r\nUser=Tester\r\n[Memorato]\r\n" + ini);
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::NurLesen = 0;
         app::SetzeModalHandler([this](QDialog& d) {
             d.show();
@@ -50,7 +50,7 @@ class Ablauf {
     ~Ablauf() {
         main.reset();
         app::SetzeModalHandler(nullptr);
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
     }
     void Menue(const char* name) {
         main->findChild<QAction*>(QString::fromLatin1(name))->trigger();
@@ -109,7 +109,7 @@ class InfoMenuTest : public QObject {
         QCOMPARE(common::SchriftText(eingabe), neu);
         QVERIFY(eingabe->font().bold());
         ablauf.Menue("PulEnde");
-        QCOMPARE(QString::fromStdString(env::IniLesen("", "", "Schrift", "")),
+        QCOMPARE(QString::fromStdString(settings::IniLesen("", "", "Schrift", "")),
                  QString::fromStdString(neu));
     }
 };

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <filesystem>
 
-#include "env/ini.h"
 #include "platform/clock.h"
 #include "platform/launch.h"
 #include "platform/locale.h"
 #include "programm.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 #include "windows/info.h"
 
@@ -53,8 +53,8 @@ class InfoTest : public QObject {
     void init() {
         home_ = std::make_unique<TempHome>();
         screen_ = std::make_unique<ScriptedScreen>();
-        env::IniZuruecksetzen();
-        env::IniSchreiben("", "Allgemein", "User", "Tester");
+        settings::IniZuruecksetzen();
+        settings::IniSchreiben("", "Allgemein", "User", "Tester");
         QPixmap bild(32, 32);
         bild.fill(Qt::darkGreen);
         training_.setWindowIcon(QIcon(bild));
@@ -64,7 +64,7 @@ class InfoTest : public QObject {
     void cleanup() {
         screen_.reset();
         home_.reset();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
     }
 
     void keys_close_the_window_data() {
@@ -185,9 +185,9 @@ class InfoTest : public QObject {
         heute.hour = 9;
         platform::ManualClock uhr(platform::fromLocalTime(heute));
         platform::setClock(&uhr);
-        env::IniSchreiben("", "", "Stat_Starts", starts.toStdString());
-        env::IniSchreiben("", "", "Stat_StartFirst", "01.12.2026");
-        env::IniSchreiben("", "", "Stat_RunMinutes", "600");
+        settings::IniSchreiben("", "", "Stat_Starts", starts.toStdString());
+        settings::IniSchreiben("", "", "Stat_StartFirst", "01.12.2026");
+        settings::IniSchreiben("", "", "Stat_RunMinutes", "600");
         windows::Info info(&training_);
         info.show();
 

@@ -14,11 +14,11 @@
 
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "private_cups.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 #include "windows/textedit.h"
 
@@ -77,7 +77,7 @@ class DruckwahlTest : public QObject {
         QVERIFY(cups->addQueue("Datei", "file://" + cups->jobFile("druck.pdf").string()));
         QVERIFY(cups->setServerDefault("Buero"));
         screen = std::make_unique<testing_support::ScriptedScreen>();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::NurLesen = 0;
         training = std::make_unique<QWidget>();
         training->setGeometry(100, 80, 720, 540);

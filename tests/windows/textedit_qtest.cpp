@@ -19,10 +19,10 @@
 #include "common/qt/hilfe.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
-#include "env/ini.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "scripted_screen.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 #include "ton_vor_box.h"
 #include "windows/dateidialog.h"
@@ -103,7 +103,7 @@ class TextEditTest : public QObject {
     void init() {
         home = std::make_unique<TempHome>();
         screen = std::make_unique<ScriptedScreen>();
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         env::NurLesen = 0;
         training = std::make_unique<QWidget>();
         training->setGeometry(100, 80, 720, 540);
@@ -309,7 +309,7 @@ class TextEditTest : public QObject {
 
     void paleYellowTurnsWhiteWhenAsked() {
         QCOMPARE(Text()->palette().color(QPalette::Base), QColor(255, 255, 224));
-        env::IniSchreiben("", "Allgemein", "ImmerWeiss", "1");
+        settings::IniSchreiben("", "Allgemein", "ImmerWeiss", "1");
         OeffnenMit("x");
         QTRY_COMPARE(Text()->palette().color(QPalette::Base), QColor(Qt::white));
     }
@@ -894,7 +894,7 @@ class TextEditTest : public QObject {
     void toolbarHintsFollowTheSetting() {
         QFETCH(QString, wert);
         QFETCH(QString, hinweis);
-        env::IniWert(0, "HlpFahne", common::VonQt(wert));
+        settings::IniWert(0, "HlpFahne", common::VonQt(wert));
         TextEdit e(training.get());
         QCOMPARE(e.findChild<QPushButton*>("Symbol_0")->toolTip(), hinweis);
         const auto* druck = e.findChild<QPushButton*>("Symbol_10");

@@ -1,4 +1,4 @@
-#include "env/ini.h"
+#include "settings/ini.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 #include "platform/utf8.h"
 #include "programm.h"
 
-namespace env {
+namespace settings {
 namespace {
 
 constexpr const char* kFamilienName = "Ranova16.ini";
@@ -278,4 +278,4 @@ std::string IniWert(int lesen, const std::string& schluessel, const std::string&
     return IniSchreiben("", "", schluessel, wert);
 }
 
-}  // namespace env
+}  // namespace settings

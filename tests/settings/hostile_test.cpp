@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "env/ini.h"
 #include "hostile.h"
+#include "settings/ini.h"
 #include "temp_home.h"
 
 namespace {
@@ -20,8 +20,8 @@ using testing_support::TempHome;
 TEST(HostileSettings, CopyOfTheOlderFamilyFileFollowsNoPlantedLink) {
     SKIP_WITHOUT_SECOND_USER();
     TempHome home;
-    env::IniZuruecksetzen();
-    env::SetzeStartZaehler(nullptr);
+    settings::IniZuruecksetzen();
+    settings::SetzeStartZaehler(nullptr);
     fs::permissions(home.root(), fs::perms(0755));
     fs::permissions(home.appdata(), fs::perms(0777));
     const std::string alt = "[Allgemein]\r\nUser=alt\r\n";
@@ -43,18 +43,18 @@ TEST(HostileSettings, CopyOfTheOlderFamilyFileFollowsNoPlantedLink) {
     ASSERT_TRUE(angreifer.ready());
     ASSERT_EQ(angreifer.wait(), 0);
 
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "alt");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "User", ""), "alt");
     EXPECT_EQ(TempHome::read(opfer), opferInhalt);
     EXPECT_FALSE(fs::is_symlink(familie));
     EXPECT_EQ(TempHome::read(familie), alt);
-    EXPECT_EQ(env::IniSchreiben("", "Allgemein", "User", "neu"), "neu");
+    EXPECT_EQ(settings::IniSchreiben("", "Allgemein", "User", "neu"), "neu");
     EXPECT_EQ(TempHome::read(opfer), opferInhalt);
     EXPECT_FALSE(fs::is_symlink(familie));
     for (const auto& e : fs::directory_iterator(home.appdata()))
         EXPECT_TRUE(fs::is_symlink(e.path()) || e.path().filename() == "Ranova16.ini" ||
                     e.path().filename() == ".ranova16.ini.lock")
             << "left behind: " << e.path();
-    env::IniZuruecksetzen();
+    settings::IniZuruecksetzen();
 }
 
 }  // namespace

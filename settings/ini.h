@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace env {
+namespace settings {
 
 // The fixed read buffer of IniLesen: a longer stored value comes back cut to this length.
 inline constexpr int kLesePuffer = 4096;
@@ -37,4 +37,4 @@ void SetzeStartZaehler(StartZaehler zaehler);
 // Forgets the settings folder, so that the next access determines it anew (tests).
 void IniZuruecksetzen();
 
-}  // namespace env
+}  // namespace settings

@@ -1,4 +1,4 @@
-#include "env/ini.h"
+#include "settings/ini.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +20,23 @@ std::string gFolderSeenByCounter;
 
 void zaehlen() {
     ++gStarts;
-    gFolderSeenByCounter = env::IniOrdner();
+    gFolderSeenByCounter = settings::IniOrdner();
     // The counter itself reads and writes settings; that must not start the determination again.
-    const int n = std::stoi(env::IniWert(1, "Stat_Starts", "0"));
-    env::IniWert(0, "Stat_Starts", std::to_string(n + 1));
+    const int n = std::stoi(settings::IniWert(1, "Stat_Starts", "0"));
+    settings::IniWert(0, "Stat_Starts", std::to_string(n + 1));
 }
 
 class Ini : public ::testing::Test {
   protected:
     Ini() {
-        env::IniZuruecksetzen();
-        env::SetzeStartZaehler(nullptr);
+        settings::IniZuruecksetzen();
+        settings::SetzeStartZaehler(nullptr);
         gStarts = 0;
         gFolderSeenByCounter.clear();
     }
     ~Ini() override {
-        env::IniZuruecksetzen();
-        env::SetzeStartZaehler(nullptr);
+        settings::IniZuruecksetzen();
+        settings::SetzeStartZaehler(nullptr);
     }
     std::string family() const { return TempHome::read(home.familyFile()); }
 
@@ -45,76 +45,76 @@ class Ini : public ::testing::Test {
 };
 
 TEST_F(Ini, FirstAccessFixesTheFolderAndCountsOneStart) {
-    env::SetzeStartZaehler(&zaehlen);
-    EXPECT_EQ(env::IniOrdner(), "");
-    env::IniLesen("", "", "Level", "1");
-    env::IniSchreiben("", "", "Level", "2");
-    EXPECT_EQ(env::IniWert(-1, "Level", "x"), "2");
+    settings::SetzeStartZaehler(&zaehlen);
+    EXPECT_EQ(settings::IniOrdner(), "");
+    settings::IniLesen("", "", "Level", "1");
+    settings::IniSchreiben("", "", "Level", "2");
+    EXPECT_EQ(settings::IniWert(-1, "Level", "x"), "2");
     EXPECT_EQ(gStarts, 1);
     EXPECT_EQ(gFolderSeenByCounter, home.appdata().string());
-    EXPECT_EQ(env::IniOrdner(), home.appdata().string());
-    EXPECT_EQ(env::FamilienDatei(), home.familyFile().string());
+    EXPECT_EQ(settings::IniOrdner(), home.appdata().string());
+    EXPECT_EQ(settings::FamilienDatei(), home.familyFile().string());
     EXPECT_EQ(family(), "[Memorato]\r\nStat_Starts=1\r\nLevel=2\r\n");
 
-    env::IniZuruecksetzen();
-    env::IniLesen("", "", "Level", "");
+    settings::IniZuruecksetzen();
+    settings::IniLesen("", "", "Level", "");
     EXPECT_EQ(gStarts, 2);
-    EXPECT_EQ(env::IniWert(1, "Stat_Starts", "0"), "2");
+    EXPECT_EQ(settings::IniWert(1, "Stat_Starts", "0"), "2");
 }
 
 TEST_F(Ini, FinalSlashOfTheSettingsFolderIsDropped) {
     for (const char* ende : {"/", "\\"}) {
         SCOPED_TRACE(ende);
-        env::IniZuruecksetzen();
+        settings::IniZuruecksetzen();
         std::filesystem::remove(home.familyFile());
         setenv("APPDATA", (home.appdata().string() + ende).c_str(), 1);
-        env::IniSchreiben("", "Allgemein", "User", "jo");
-        EXPECT_EQ(env::IniOrdner(), home.appdata().string());
+        settings::IniSchreiben("", "Allgemein", "User", "jo");
+        EXPECT_EQ(settings::IniOrdner(), home.appdata().string());
         EXPECT_EQ(family(), "[Allgemein]\r\nUser=jo\r\n");
     }
 }
 
 TEST_F(Ini, WithoutAppdataThePerUserFolderIsUsedAndCreated) {
     unsetenv("APPDATA");
-    env::IniSchreiben("", "", "Level", "4");
+    settings::IniSchreiben("", "", "Level", "4");
     const auto folder = home.root() / "config" / "ranova";
-    EXPECT_EQ(env::IniOrdner(), folder.string());
+    EXPECT_EQ(settings::IniOrdner(), folder.string());
     EXPECT_EQ(TempHome::read(folder / "Ranova16.ini"), "[Memorato]\r\nLevel=4\r\n");
-    EXPECT_EQ(env::IniLesen("", "", "Level", ""), "4");
+    EXPECT_EQ(settings::IniLesen("", "", "Level", ""), "4");
 }
 
 TEST_F(Ini, OlderFamilyFileIsCopiedOnce) {
     const std::string old = "[Allgemein]\r\nUser=alt\r\n; kept\r\n";
     TempHome::write(home.windows() / "RANOVA.INI", old);
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "alt");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "User", ""), "alt");
     EXPECT_EQ(family(), old);
     EXPECT_EQ(TempHome::read(home.windows() / "RANOVA.INI"), old);
 
-    env::IniSchreiben("", "Allgemein", "User", "neu");
-    env::IniZuruecksetzen();
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "neu");
+    settings::IniSchreiben("", "Allgemein", "User", "neu");
+    settings::IniZuruecksetzen();
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "User", ""), "neu");
     EXPECT_EQ(TempHome::read(home.windows() / "RANOVA.INI"), old);
 }
 
 TEST_F(Ini, FailedCopyIsARunTimeErrorOfTheCallerAndNotRepeated) {
-    env::SetzeStartZaehler(&zaehlen);
+    settings::SetzeStartZaehler(&zaehlen);
     TempHome::write(home.windows() / "Ranova.ini", "[Memorato]\r\nLevel=1\r\n");
     TempHome::write(home.root() / "blocked", "x");
     setenv("APPDATA", (home.root() / "blocked" / "appdata").c_str(), 1);
     try {
-        env::IniLesen("", "", "Level", "0");
+        settings::IniLesen("", "", "Level", "0");
         FAIL() << "no run-time error";
     } catch (const platform::RuntimeError& e) {
         EXPECT_EQ(e.nummer(), 76);
     }
-    EXPECT_EQ(env::IniLesen("", "", "Level", "0"), "0");
+    EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), "0");
     EXPECT_EQ(gStarts, 0);
 }
 
 TEST_F(Ini, ExistingFamilyFileIgnoresTheOlderOne) {
     TempHome::write(home.appdata() / "ranova16.INI", "[Memorato]\r\nLevel=5\r\n");
     TempHome::write(home.windows() / "Ranova.ini", "[Memorato]\r\nLevel=1\r\n");
-    EXPECT_EQ(env::IniWert(1, "Level", ""), "5");
+    EXPECT_EQ(settings::IniWert(1, "Level", ""), "5");
     EXPECT_FALSE(std::filesystem::exists(home.familyFile()));
 }
 
@@ -132,8 +132,8 @@ TEST_P(IniFile, ResolvesTheName) {
     std::string datei = c.datei;
     if (datei.rfind("ROOT/", 0) == 0) datei = (home.root() / datei.substr(5)).string();
     TempHome::write(home.root() / c.readsFrom, "[Memorato]\r\nk=gelesen\r\n");
-    EXPECT_EQ(env::IniLesen(datei, "", "k", ""), "gelesen");
-    EXPECT_EQ(env::IniSchreiben(datei, "", "j", "x"), "x");
+    EXPECT_EQ(settings::IniLesen(datei, "", "k", ""), "gelesen");
+    EXPECT_EQ(settings::IniSchreiben(datei, "", "j", "x"), "x");
     EXPECT_EQ(TempHome::read(home.root() / c.writesTo), "[Memorato]\r\nk=gelesen\r\nj=x\r\n");
 }
 
@@ -184,74 +184,74 @@ TEST_F(Ini, NewFileGetsItsNameInCapitals) {
         std::filesystem::create_directories(folder);
         std::string datei = c.datei;
         if (datei.rfind("ROOT/", 0) == 0) datei = (home.root() / datei.substr(5)).string();
-        EXPECT_EQ(env::IniSchreiben(datei, "", "k", "1"), "1");
+        EXPECT_EQ(settings::IniSchreiben(datei, "", "k", "1"), "1");
         EXPECT_EQ(Names(folder), std::vector<std::string>{c.created});
         EXPECT_EQ(TempHome::read(folder / c.created), "[Memorato]\r\nk=1\r\n");
-        EXPECT_EQ(env::IniLesen(datei, "", "k", ""), "1");
+        EXPECT_EQ(settings::IniLesen(datei, "", "k", ""), "1");
     }
 }
 
 TEST_F(Ini, NameWithAPointFourthFromTheEndGetsNoExtension) {
-    env::IniSchreiben(".ab", "", "k", "1");
+    settings::IniSchreiben(".ab", "", "k", "1");
     EXPECT_EQ(Names(home.windows()), std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(home.windows() / ".AB"));
 }
 
 TEST_F(Ini, ExtensionRuleCountsCharacters) {
-    env::IniSchreiben("ab.äöü", "", "k", "1");  // "." fourth character from the end
-    env::IniSchreiben("mäße", "", "k", "1");
+    settings::IniSchreiben("ab.äöü", "", "k", "1");  // "." fourth character from the end
+    settings::IniSchreiben("mäße", "", "k", "1");
     EXPECT_TRUE(std::filesystem::exists(home.windows() / "AB.ÄÖÜ"));
     EXPECT_TRUE(std::filesystem::exists(home.windows() / "MÄßE.INI"));
 }
 
 TEST_F(Ini, SectionNamingRule) {
-    env::IniSchreiben("", "ALLGEMEIN", "User", "a");
-    env::IniSchreiben("", "allgemein", "Farbe", "b");
-    env::IniSchreiben("", "ÄRGER", "k", "c");  // stored in the file as Windows-1252
-    env::IniSchreiben("", "", "Level", "d");
+    settings::IniSchreiben("", "ALLGEMEIN", "User", "a");
+    settings::IniSchreiben("", "allgemein", "Farbe", "b");
+    settings::IniSchreiben("", "ÄRGER", "k", "c");  // stored in the file as Windows-1252
+    settings::IniSchreiben("", "", "Level", "d");
     EXPECT_EQ(family(),
               "[Allgemein]\r\nUser=a\r\nFarbe=b\r\n[\xC4rger]\r\nk=c\r\n[Memorato]\r\nLevel=d\r\n");
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "user", ""), "a");
-    EXPECT_EQ(env::IniLesen("", "MEMORATO", "Level", ""), "d");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "user", ""), "a");
+    EXPECT_EQ(settings::IniLesen("", "MEMORATO", "Level", ""), "d");
 }
 
 // Values that fit stay Windows-1252 for older readers; one that does not is stored in UTF-8,
 // that value alone, and comes back unchanged.
 TEST_F(Ini, ValuesOutsideWindows1252ComeBackUnchanged) {
-    env::IniWert(0, "Schrift", "Noto Sans CJK 日本語;10;0;0;0;0;16777215;");
-    env::IniSchreiben("", "Allgemein", "User", "Łukasz");
-    env::IniSchreiben("", "Allgemein", "Farbe", "Grün");
+    settings::IniWert(0, "Schrift", "Noto Sans CJK 日本語;10;0;0;0;0;16777215;");
+    settings::IniSchreiben("", "Allgemein", "User", "Łukasz");
+    settings::IniSchreiben("", "Allgemein", "Farbe", "Grün");
     EXPECT_EQ(family(),
               "[Memorato]\r\nSchrift=Noto Sans CJK \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E;10;0;0;0;"
               "0;16777215;\r\n[Allgemein]\r\nUser=\xC5\x81ukasz\r\nFarbe=Gr\xFCn\r\n");
-    EXPECT_EQ(env::IniWert(1, "Schrift", ""), "Noto Sans CJK 日本語;10;0;0;0;0;16777215;");
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "Łukasz");
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "Farbe", ""), "Grün");
+    EXPECT_EQ(settings::IniWert(1, "Schrift", ""), "Noto Sans CJK 日本語;10;0;0;0;0;16777215;");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "User", ""), "Łukasz");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "Farbe", ""), "Grün");
 }
 
 TEST_F(Ini, HandWrittenUtf8ValueIsReadAsUtf8) {
     TempHome::write(home.familyFile(), "[Allgemein]\r\nUser=J\xC3\xBCrgen\r\nAlt=J\xFCrgen\r\n");
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "User", ""), "Jürgen");
-    EXPECT_EQ(env::IniLesen("", "Allgemein", "Alt", ""), "Jürgen");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "User", ""), "Jürgen");
+    EXPECT_EQ(settings::IniLesen("", "Allgemein", "Alt", ""), "Jürgen");
     // A section name saved in UTF-8 by another editor is the same section.
     TempHome::write(home.familyFile(), "[\xC3\x84rger]\r\nk=v\r\n");
-    EXPECT_EQ(env::IniLesen("", "ÄRGER", "K", ""), "v");
+    EXPECT_EQ(settings::IniLesen("", "ÄRGER", "K", ""), "v");
 }
 
 TEST_F(Ini, LineBreaksAreStoredAsTwoStars) {
-    EXPECT_EQ(env::IniSchreiben("", "", "Text", "eins\r\nzwei\ndrei  "), "eins**zwei**drei");
+    EXPECT_EQ(settings::IniSchreiben("", "", "Text", "eins\r\nzwei\ndrei  "), "eins**zwei**drei");
     EXPECT_EQ(family(), "[Memorato]\r\nText=eins**zwei**drei\r\n");
-    EXPECT_EQ(env::IniWert(1, "Text", ""), "eins\r\nzwei\r\ndrei");
+    EXPECT_EQ(settings::IniWert(1, "Text", ""), "eins\r\nzwei\r\ndrei");
 
     TempHome::write(home.familyFile(), "[Memorato]\r\nHand=a**b***c\r\n");
-    EXPECT_EQ(env::IniWert(1, "Hand", ""), "a\r\nb\r\n*c");
-    EXPECT_EQ(env::IniWert(1, "Fehlt", "x\r\ny  "), "x\r\ny");
+    EXPECT_EQ(settings::IniWert(1, "Hand", ""), "a\r\nb\r\n*c");
+    EXPECT_EQ(settings::IniWert(1, "Fehlt", "x\r\ny  "), "x\r\ny");
 }
 
 // Leading blanks are written as they are, but on reading the blanks after "=" only separate.
 TEST_F(Ini, TrailingBlanksGoLeadingBlanksAreWrittenButNotRead) {
-    EXPECT_EQ(env::IniWert(0, "Schrift  ", "  Arial  "), "  Arial");
-    EXPECT_EQ(env::IniWert(1, "Schrift", ""), "Arial");
+    EXPECT_EQ(settings::IniWert(0, "Schrift  ", "  Arial  "), "  Arial");
+    EXPECT_EQ(settings::IniWert(1, "Schrift", ""), "Arial");
     EXPECT_EQ(family(), "[Memorato]\r\nSchrift=  Arial\r\n");
 }
 
@@ -259,7 +259,7 @@ TEST_F(Ini, EmptyKeyIsRefusedWithAMessage) {
     TempHome::write(home.familyFile(), "[Memorato]\r\nLevel=1\r\n");
     for (const char* key : {"", "   "}) {
         screen.boxes.clear();
-        EXPECT_EQ(env::IniSchreiben("Datei", "Abschnitt", key, "Wert "), "");
+        EXPECT_EQ(settings::IniSchreiben("Datei", "Abschnitt", key, "Wert "), "");
         ASSERT_EQ(screen.boxes.size(), 1u);
         const auto& box = screen.boxes[0];
         EXPECT_EQ(box.text, std::string("Kein Schlüssel definiert beim Schreiben der Inidatei\r"
@@ -273,26 +273,26 @@ TEST_F(Ini, EmptyKeyIsRefusedWithAMessage) {
     EXPECT_FALSE(std::filesystem::exists(home.windows() / "Datei.INI"));
 
     screen.boxes.clear();
-    EXPECT_EQ(env::IniLesen("", "", "  ", "vorgabe"), "vorgabe");
+    EXPECT_EQ(settings::IniLesen("", "", "  ", "vorgabe"), "vorgabe");
     EXPECT_TRUE(screen.boxes.empty());
 }
 
 TEST_F(Ini, ReadIsCutToTheReadBuffer) {
-    std::string lang(env::kLesePuffer + 500, 'a');
+    std::string lang(settings::kLesePuffer + 500, 'a');
     for (std::size_t i = 0; i < lang.size(); i += 7) lang[i] = static_cast<char>('0' + i % 10);
     TempHome::write(home.familyFile(), "[Memorato]\r\nLang=" + lang + "\r\n");
-    EXPECT_EQ(env::IniWert(1, "Lang", ""), lang.substr(0, env::kLesePuffer));
-    const std::string genau(env::kLesePuffer, 'b');
-    env::IniWert(0, "Genau", genau);
-    EXPECT_EQ(env::IniWert(1, "Genau", ""), genau);
+    EXPECT_EQ(settings::IniWert(1, "Lang", ""), lang.substr(0, settings::kLesePuffer));
+    const std::string genau(settings::kLesePuffer, 'b');
+    settings::IniWert(0, "Genau", genau);
+    EXPECT_EQ(settings::IniWert(1, "Genau", ""), genau);
 }
 
 TEST_F(Ini, FailedWriteGivesAnEmptyResultAndKeepsTheFile) {
     TempHome::write(home.root() / "blocked", "not a folder");
     const std::string datei = (home.root() / "blocked" / "x.ini").string();
-    EXPECT_EQ(env::IniSchreiben(datei, "", "k", "1"), "");
+    EXPECT_EQ(settings::IniSchreiben(datei, "", "k", "1"), "");
     EXPECT_EQ(TempHome::read(home.root() / "blocked"), "not a folder");
-    EXPECT_EQ(env::IniLesen(datei, "", "k", "vorgabe"), "vorgabe");
+    EXPECT_EQ(settings::IniLesen(datei, "", "k", "vorgabe"), "vorgabe");
 }
 
 }  // namespace
