@@ -17,6 +17,7 @@
 
 #include "platform/printer/broadcast.h"
 #include "platform/printer/cups.h"
+#include "platform/printer/devmode_fields.h"
 #include "platform/printer/driver.h"
 #include "platform/printer/pagino_driver.h"
 #include "platform/profile.h"
@@ -275,31 +276,9 @@ struct Memory {
     ~Memory() { std::free(block); }
 };
 
-using FieldMember = int16_t DEVMODE::*;
-
-struct Selector {
-    uint16_t flag;
-    FieldMember field;
-};
-
-constexpr Selector kSelectors[] = {
-    {DM_ORIENTATION, &DEVMODE::dmOrientation},
-    {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
-    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},
-    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
-    {DM_SCALE, &DEVMODE::dmScale},
-    {DM_COPIES, &DEVMODE::dmCopies},
-    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource},
-    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality},
-    {DM_COLOR, &DEVMODE::dmColor},
-    {DM_DUPLEX, &DEVMODE::dmDuplex},
-    {DM_YRESOLUTION, &DEVMODE::dmYResolution},
-    {DM_TTOPTION, &DEVMODE::dmTTOption},
-};
-
-const Selector* findSelector(int16_t selector) {
-    for (const Selector& s : kSelectors)
-        if (static_cast<uint16_t>(selector) == s.flag) return &s;
+const platform::DevModeField* findSelector(int16_t selector) {
+    for (const platform::DevModeField& f : platform::kDevModeFields)
+        if (static_cast<uint16_t>(selector) == f.flag) return &f;
     return nullptr;
 }
 
@@ -328,7 +307,7 @@ int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value
     extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, nullptr, nullptr,
                   DM_OUT_BUFFER);
 
-    const Selector* selector = findSelector(selectorValue);
+    const platform::DevModeField* selector = findSelector(selectorValue);
     if (selector == nullptr) return kBadSelector;
 
     int16_t result = kNotSupported;
@@ -336,12 +315,12 @@ int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value
     const uint32_t test =
         paperDimension ? DM_PAPERSIZE : static_cast<uint32_t>(static_cast<int32_t>(selectorValue));
     if ((test & devMode->dmFields) != 0) {
-        result = devMode->*selector->field;
+        result = devMode->*selector->member;
         if (paperDimension) {
             devMode->dmFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
             devMode->dmPaperSize = DMPAPER_USER;
         }
-        devMode->*selector->field = value;
+        devMode->*selector->member = value;
     }
 
     if (mode == 0) return result;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/printer/cups.h"
+#include "platform/printer/devmode_fields.h"
 #include "platform/printer/pagino_driver.h"
 #include "printlib/cupsdriver/queue.h"
 
@@ -16,26 +17,6 @@ namespace {
 
 constexpr char kSignature[] = "PAGICUPS";  // the driver's private bytes
 constexpr int32_t kSize = sizeof(DEVMODE) + sizeof kSignature;
-
-struct Merged {
-    uint32_t flag;
-    int16_t DEVMODE::*field;
-};
-
-constexpr Merged kMerged[] = {
-    {DM_ORIENTATION, &DEVMODE::dmOrientation},
-    {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
-    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},
-    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
-    {DM_SCALE, &DEVMODE::dmScale},
-    {DM_COPIES, &DEVMODE::dmCopies},
-    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource},
-    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality},
-    {DM_COLOR, &DEVMODE::dmColor},
-    {DM_DUPLEX, &DEVMODE::dmDuplex},
-    {DM_YRESOLUTION, &DEVMODE::dmYResolution},
-    {DM_TTOPTION, &DEVMODE::dmTTOption},
-};
 
 bool usable(const char* device, const char* port) {
     return device != nullptr && port != nullptr && *device != '\0' &&
@@ -101,8 +82,8 @@ extern "C" int32_t ExtDeviceMode(int16_t, void*, DEVMODE* output, const char* de
         DEVMODE result = current;
         if ((mode & DM_IN_BUFFER) != 0) {
             const uint32_t merged = input->dmFields & current.dmFields;
-            for (const Merged& m : kMerged)
-                if ((merged & m.flag) != 0) result.*m.field = input->*m.field;
+            for (const platform::DevModeField& m : platform::kDevModeFields)
+                if ((merged & m.flag) != 0) result.*m.member = input->*m.member;
         }
         if ((mode & DM_OUT_DEFAULT) != 0 && !queue.store(current, result)) return -1;
         if ((mode & DM_OUT_BUFFER) != 0) {
@@ -125,8 +106,9 @@ extern "C" int32_t DeviceInfo(const char* deviceName, const char* port, const DE
         if (!queue.open()) return -1;
         DEVMODE mode = queue.settings();
         if (init != nullptr)
-            for (const Merged& m : kMerged)
-                if ((init->dmFields & mode.dmFields & m.flag) != 0) mode.*m.field = init->*m.field;
+            for (const platform::DevModeField& m : platform::kDevModeFields)
+                if ((init->dmFields & mode.dmFields & m.flag) != 0)
+                    mode.*m.member = init->*m.member;
         int16_t table[COLORRES / 2 + 1] = {};
         capabilities(
             queue.page(mode),
