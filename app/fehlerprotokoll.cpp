@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -27,8 +28,8 @@ void Schliessen(int fd) {
     errno = fehler;
 }
 
-// Reads the log through, for its encoding; with `alles` it keeps the bytes as well.
-Log Untersuchen(const std::string& pfad, std::string* alles) {
+// Reads the log through, for its encoding.
+Log Untersuchen(const std::string& pfad) {
     Log log;
     const int fd = platform::openRegular(pfad, O_RDONLY);
     if (fd < 0) {
@@ -46,7 +47,6 @@ Log Untersuchen(const std::string& pfad, std::string* alles) {
         }
         if (n == 0) break;
         log.kodierung.feed(std::string_view(puffer, std::size_t(n)));
-        if (alles) alles->append(puffer, std::size_t(n));
     }
     ::close(fd);
     return log;
@@ -64,13 +64,39 @@ void AllesSchreiben(int fd, std::string_view text, const std::string& pfad) {
     }
 }
 
+// Copies the log into `ziel` block by block as UTF-8; Windows-1252 has one byte per
+// character, so a block boundary never splits one.
+void AlsUtf8Kopieren(const std::string& pfad, int ziel) {
+    const int quelle = platform::openRegular(pfad, O_RDONLY | O_NOFOLLOW);
+    if (quelle < 0) platform::throwFileError(pfad);
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(quelle, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Schliessen(quelle);
+            platform::throwFileError(pfad);
+        }
+        if (n == 0) break;
+        try {
+            AllesSchreiben(ziel, platform::cp1252::decode(std::string_view(puffer, std::size_t(n))),
+                           pfad);
+        } catch (...) {
+            Schliessen(quelle);
+            throw;
+        }
+    }
+    ::close(quelle);
+}
+
 // A Windows-1252 log that must take a character Windows-1252 cannot hold becomes UTF-8 as a
-// whole, so that neither its old letters nor the new ones are lost or mixed.
+// whole, so that neither its old letters nor the new ones are lost or mixed. A log that is
+// a link is left as it is (the new entry goes on in UTF-8): replacing it would turn the
+// link into a file of its own.
 void NachUtf8Umstellen(const std::string& pfad) {
-    std::string alt;
-    Untersuchen(pfad, &alt);
     struct stat st {};
-    if (::stat(pfad.c_str(), &st) != 0) platform::throwFileError(pfad);
+    if (::lstat(pfad.c_str(), &st) != 0) platform::throwFileError(pfad);
+    if (!S_ISREG(st.st_mode)) return;
     const auto schraegstrich = pfad.rfind('/');
     std::string muster =
         (schraegstrich == std::string::npos ? std::string() : pfad.substr(0, schraegstrich + 1)) +
@@ -83,8 +109,9 @@ void NachUtf8Umstellen(const std::string& pfad) {
         platform::throwFileError(pfad);
     }
     try {
-        AllesSchreiben(fd, platform::cp1252::decode(alt), pfad);
+        AlsUtf8Kopieren(pfad, fd);
     } catch (...) {
+        ::close(fd);
         ::unlink(muster.c_str());
         throw;
     }
@@ -94,6 +121,9 @@ void NachUtf8Umstellen(const std::string& pfad) {
         errno = fehler;
         platform::throwFileError(pfad);
     }
+    platform::syncFolder(schraegstrich == std::string::npos
+                             ? std::string(".")
+                             : pfad.substr(0, std::max<std::size_t>(schraegstrich, 1)));
 }
 
 }  // namespace
@@ -119,7 +149,7 @@ void FehlerProtokoll::Abschluss(int fragen, const platform::LocalTime& jetzt) co
 }
 
 std::string FehlerProtokoll::Kodieren(const std::string& text) const {
-    const Log log = Untersuchen(pfad_, nullptr);
+    const Log log = Untersuchen(pfad_);
     const bool logUtf8 = log.vorhanden && platform::isUtf8(log.kodierung.result());
     const auto alsAnsi = platform::cp1252::encode(text);
     if (!logUtf8 && !platform::isUtf8(fragen_) && alsAnsi) return *alsAnsi;

@@ -99,6 +99,20 @@ TEST(FehlerProtokoll, RewrittenLogKeepsItsMode) {
         EXPECT_EQ(e.path().filename(), "Fehler.Txt") << "temporary file left behind";
 }
 
+// The user's own link to a log kept elsewhere stays a link: the new entry goes on in UTF-8
+// at the link's target, and the old bytes stay as they were.
+TEST(FehlerProtokoll, LinkedLogIsNotReplacedByAFile) {
+    TempHome home;
+    namespace fs = std::filesystem;
+    const auto ziel = home.work() / "woanders.txt";
+    const auto pfad = home.work() / "Fehler.Txt";
+    TempHome::write(ziel, "T\xFCr\r\n");
+    fs::create_symlink(ziel, pfad);
+    app::FehlerProtokoll(pfad.string()).Fehler("x", "ł");
+    EXPECT_TRUE(fs::is_symlink(pfad));
+    EXPECT_EQ(TempHome::read(ziel), "T\xFCr\r\nFalsch :x\r\nRichtig:\xC5\x82\r\n");
+}
+
 TEST(FehlerProtokoll, UnwritableFolderIsARuntimeError) {
     TempHome home;
     const app::FehlerProtokoll log((home.work() / "fehlt" / "Fehler.Txt").string());
