@@ -59,7 +59,12 @@ void append(std::string& out, char32_t cp) {
     }
 }
 
-bool isValid(std::string_view bytes) {
+namespace {
+
+enum class Scan { Invalid, Ascii, Multibyte };
+
+Scan scan(std::string_view bytes) {
+    Scan found = Scan::Ascii;
     for (std::size_t i = 0; i < bytes.size();) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
@@ -67,26 +72,21 @@ bool isValid(std::string_view bytes) {
         }
         char32_t cp = 0;
         const std::size_t len = decodeAt(bytes, i, cp);
-        if (len == 0) return false;
+        if (len == 0) return Scan::Invalid;
+        found = Scan::Multibyte;
         i += len;
     }
-    return true;
+    return found;
+}
+
+}  // namespace
+
+bool isValid(std::string_view bytes) {
+    return scan(bytes) != Scan::Invalid;
 }
 
 bool isUtf8Text(std::string_view bytes) {
-    bool multibyte = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const std::size_t len = decodeAt(bytes, i, cp);
-        if (len == 0) return false;
-        multibyte = true;
-        i += len;
-    }
-    return multibyte;
+    return scan(bytes) == Scan::Multibyte;
 }
 
 std::size_t length(std::string_view text) {
