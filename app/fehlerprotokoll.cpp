@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "common/zahlen.h"
 #include "platform/cp1252.h"
@@ -22,33 +23,43 @@ struct Log {
     platform::EncodingDetector kodierung;
 };
 
-void Schliessen(int fd) {
-    const int fehler = errno;
-    ::close(fd);
-    errno = fehler;
+// A descriptor closed on every way out, keeping the errno of the failure that led there.
+struct Datei {
+    int fd;
+    explicit Datei(int f) : fd(f) {}
+    ~Datei() {
+        if (fd < 0) return;
+        const int fehler = errno;
+        ::close(fd);
+        errno = fehler;
+    }
+    Datei(const Datei&) = delete;
+    Datei& operator=(const Datei&) = delete;
+};
+
+// Hands the file's contents to `block` piece by piece, so that no log is held whole.
+template <typename Block>
+void Durchlesen(const Datei& datei, const std::string& pfad, Block block) {
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(datei.fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) platform::throwFileError(pfad);
+        if (n == 0) return;
+        block(std::string_view(puffer, std::size_t(n)));
+    }
 }
 
 // Reads the log through, for its encoding.
 Log Untersuchen(const std::string& pfad) {
     Log log;
-    const int fd = platform::openRegular(pfad, O_RDONLY);
-    if (fd < 0) {
+    const Datei datei(platform::openRegular(pfad, O_RDONLY));
+    if (datei.fd < 0) {
         if (errno == ENOENT) return log;
         platform::throwFileError(pfad);
     }
     log.vorhanden = true;
-    char puffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            Schliessen(fd);
-            platform::throwFileError(pfad);
-        }
-        if (n == 0) break;
-        log.kodierung.feed(std::string_view(puffer, std::size_t(n)));
-    }
-    ::close(fd);
+    Durchlesen(datei, pfad, [&](std::string_view teil) { log.kodierung.feed(teil); });
     return log;
 }
 
@@ -56,37 +67,19 @@ void AllesSchreiben(int fd, std::string_view text, const std::string& pfad) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            Schliessen(fd);
-            platform::throwFileError(pfad);
-        }
+        if (n < 0) platform::throwFileError(pfad);
         text.remove_prefix(std::size_t(n));
     }
 }
 
-// Copies the log into `ziel` block by block as UTF-8; Windows-1252 has one byte per
-// character, so a block boundary never splits one.
+// Copies the log into `ziel` as UTF-8; Windows-1252 has one byte per character, so a
+// block boundary never splits one.
 void AlsUtf8Kopieren(const std::string& pfad, int ziel) {
-    const int quelle = platform::openRegular(pfad, O_RDONLY | O_NOFOLLOW);
-    if (quelle < 0) platform::throwFileError(pfad);
-    char puffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(quelle, puffer, sizeof puffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            Schliessen(quelle);
-            platform::throwFileError(pfad);
-        }
-        if (n == 0) break;
-        try {
-            AllesSchreiben(ziel, platform::cp1252::decode(std::string_view(puffer, std::size_t(n))),
-                           pfad);
-        } catch (...) {
-            Schliessen(quelle);
-            throw;
-        }
-    }
-    ::close(quelle);
+    const Datei quelle(platform::openRegular(pfad, O_RDONLY | O_NOFOLLOW));
+    if (quelle.fd < 0) platform::throwFileError(pfad);
+    Durchlesen(quelle, pfad, [&](std::string_view teil) {
+        AllesSchreiben(ziel, platform::cp1252::decode(teil), pfad);
+    });
 }
 
 // A Windows-1252 log that must take a character Windows-1252 cannot hold becomes UTF-8 as a
@@ -101,26 +94,26 @@ void NachUtf8Umstellen(const std::string& pfad) {
     std::string muster =
         (schraegstrich == std::string::npos ? std::string() : pfad.substr(0, schraegstrich + 1)) +
         ".fehler.txt.XXXXXX";
-    const int fd = ::mkstemp(muster.data());
-    if (fd < 0) platform::throwFileError(pfad);
-    if (::fchmod(fd, st.st_mode & 07777) != 0) {
-        Schliessen(fd);
-        ::unlink(muster.c_str());
+    Datei neu(::mkstemp(muster.data()));
+    if (neu.fd < 0) platform::throwFileError(pfad);
+    // Whatever fails before the rename, the half-written copy goes again.
+    struct Aufraeumen {
+        const std::string& name;
+        bool umbenannt = false;
+        ~Aufraeumen() {
+            if (umbenannt) return;
+            const int fehler = errno;
+            ::unlink(name.c_str());
+            errno = fehler;
+        }
+    } aufraeumen{muster};
+    if (::fchmod(neu.fd, st.st_mode & 07777) != 0) platform::throwFileError(pfad);
+    AlsUtf8Kopieren(pfad, neu.fd);
+    if (::fsync(neu.fd) != 0) platform::throwFileError(pfad);
+    const int fd = std::exchange(neu.fd, -1);
+    if (::close(fd) != 0 || ::rename(muster.c_str(), pfad.c_str()) != 0)
         platform::throwFileError(pfad);
-    }
-    try {
-        AlsUtf8Kopieren(pfad, fd);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(muster.c_str());
-        throw;
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(muster.c_str(), pfad.c_str()) != 0) {
-        const int fehler = errno;
-        ::unlink(muster.c_str());
-        errno = fehler;
-        platform::throwFileError(pfad);
-    }
+    aufraeumen.umbenannt = true;
     platform::syncFolder(schraegstrich == std::string::npos
                              ? std::string(".")
                              : pfad.substr(0, std::max<std::size_t>(schraegstrich, 1)));

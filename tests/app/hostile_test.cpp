@@ -87,6 +87,34 @@ TEST(HostileFiles, FullDiskLeavesNoHalfEntryInTheMistakesLog) {
     EXPECT_EQ(TempHome::read(log), vorher);
 }
 
+// The disk fills up while a Windows-1252 log is copied into UTF-8: the old log stays as it
+// was and the half-written copy goes again.
+TEST(HostileFiles, FullDiskDuringTheSwitchToUtf8KeepsTheOldLog) {
+    TempHome home;
+    const fs::path log = home.work() / "Fehler.Txt";
+    std::string vorher;
+    for (int i = 0; i < 400; ++i) vorher += "Falsch :T\xFCr\r\n";
+    TempHome::write(log, vorher);
+    const auto r = runInChild(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            // The UTF-8 copy is longer than the old log and does not fit.
+            const struct rlimit limit { vorher.size(), vorher.size() };
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+            try {
+                app::FehlerProtokoll(log.string()).Fehler("x", "Łódź");
+            } catch (const platform::RuntimeError&) {
+                return 0;
+            }
+            return 1;
+        },
+        20s);
+    EXPECT_EQ(r.status, 0) << "the failed switch was not reported";
+    EXPECT_EQ(TempHome::read(log), vorher);
+    for (const auto& e : fs::directory_iterator(home.work()))
+        EXPECT_EQ(e.path().filename(), "Fehler.Txt") << "half-written copy left behind";
+}
+
 std::string Zeilen(int anzahl, const std::string& text) {
     std::string bytes;
     for (int i = 0; i < anzahl; ++i) bytes += text + "\r\n";
