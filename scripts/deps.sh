@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake g++ ninja-build pkg-config git
+  cmake g++ ninja-build pkg-config git clang-format
   # program and library
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
   libcanberra-dev sound-theme-freedesktop libdbus-1-dev dbus libcups2-dev libicu-dev

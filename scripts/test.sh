@@ -9,6 +9,9 @@ bash "$root/scripts/deps.sh"
 
 stage() { printf '\n=== %s ===\n' "$*"; }
 
+stage "source format"
+bash "$root/scripts/format_check.sh"
+
 stage "build"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build"
