@@ -215,9 +215,10 @@ std::string OhneRandLeerzeichen(const std::string& text) {
 }
 
 bool IstFrage(const std::string& text, int laenge) {
-    if (text.empty() || text.front() == '.' || NurSteuerzeichen(text)) return false;
-    if (laenge == 0 && text.find(' ') == std::string::npos) return false;
-    return true;
+    if (text.empty() || text.front() == '.' || NichtsEintippbar(text)) return false;
+    if (laenge != 0) return true;
+    const std::u32string zeichen = Vergleichszeichen(text);
+    return std::any_of(zeichen.begin(), zeichen.end(), IstLeerzeichen);
 }
 
 std::string FragenDateiPfad() {
