@@ -74,6 +74,12 @@ activate() {
 
 key() { xdotool key --delay 50 "$@"; sleep 0.2; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
+# xdotool types a character missing from the keyboard map by remapping a spare key; typed
+# in a burst, the next character can be remapped before the program has read the last one.
+type_unicode() {
+    xdotool type --delay 250 -- "$1"
+    sleep 0.5
+}
 
 # A screenshot of the active window (or of window $2) with its frame, when SCREENSHOTS
 # names a folder.

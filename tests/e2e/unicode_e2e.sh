@@ -23,13 +23,6 @@ bytes() {
     python3 -c 'import sys; sys.stdout.write("".join(chr(b) if 32 <= b < 127 and b != 92 else "\\x%02x" % b for b in sys.argv[1].encode()))' "$1"
 }
 
-# xdotool types a character missing from the keyboard map by remapping a spare key; typed
-# in a burst, the next character can be remapped before the program has read the last one.
-type_unicode() {
-    xdotool type --delay 250 -- "$1"
-    sleep 0.5
-}
-
 answer() {  # closes the memorise window, types the answer, confirms; $2 names the result
     focus_window "$MERKEN"; shot "unicode_$2_merken"; key Return; wait_gone "$MERKEN"
     focus_window "$MAIN"
