@@ -216,9 +216,7 @@ std::string OhneRandLeerzeichen(const std::string& text) {
 
 bool IstFrage(const std::string& text, int laenge) {
     if (text.empty() || text.front() == '.' || NichtsEintippbar(text)) return false;
-    if (laenge != 0) return true;
-    const std::u32string zeichen = Vergleichszeichen(text);
-    return std::any_of(zeichen.begin(), zeichen.end(), IstLeerzeichen);
+    return laenge != 0 || HatLeerzeichen(text);
 }
 
 std::string FragenDateiPfad() {

@@ -1,7 +1,5 @@
 #include "app/vergleich.h"
 
-#include <algorithm>
-
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
 
@@ -51,10 +49,19 @@ bool IstRichtig(const std::string& antwort, const std::string& frage, const Eins
 }
 
 bool NichtsEintippbar(const std::string& text) {
-    const std::u32string zeichen = Vergleichszeichen(text);
-    return std::all_of(zeichen.begin(), zeichen.end(), [](char32_t c) {
-        return NieGetippt(c) || IstLeerzeichen(c) || platform::unicode::isMark(c);
-    });
+    // Composition changes nothing here (a base letter stays typable, a lone mark stays
+    // alone), so the line is read as it stands and left at its first typable character.
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = platform::utf8::next(text, i);
+        if (!NieGetippt(c) && !IstLeerzeichen(c) && !platform::unicode::isMark(c)) return false;
+    }
+    return true;
+}
+
+bool HatLeerzeichen(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();)
+        if (IstLeerzeichen(platform::utf8::next(text, i))) return true;
+    return false;
 }
 
 }  // namespace app

@@ -41,5 +41,7 @@ bool IstRichtig(const std::string& antwort, const std::string& frage, const Eins
 // True when a line holds nothing a user can type and send: only control characters,
 // invisible characters, lone combining accents and blanks. Such a line can never be answered.
 bool NichtsEintippbar(const std::string& text);
+// True when a line holds a blank of any kind (IstLeerzeichen).
+bool HatLeerzeichen(const std::string& text);
 
 }  // namespace app
