@@ -282,3 +282,54 @@ TEST(SystemTexts, ErrorTextOfTheCLibraryIsKeptAsUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stray byte in a system text (a file name, an error text) is the character Windows-1252
+// has for it, the euro sign and curly quotes included, never the C1 control of the same
+// number that a Latin-1 reading gives; valid UTF-8 around it stays as it is.
+TEST(Utf8, SystemTextStrayBytesReadAsWindows1252) {
+    const struct {
+        const char* name;
+        std::string bytes, text;
+    } faelle[] = {
+        {"euro_and_quotes", "Preis 5\x80 \x84gut\x93", "Preis 5€ „gut“"},
+        {"dash_and_ellipsis",
+         "a\x96"
+         "b\x85",
+         "a–b…"},
+        {"latin_letters", "nu_x\xE4y\xFF", "nu_xäyÿ"},
+        {"utf8_beside_stray_byte", "Gr\xC3\xBC\xC3\x9F \x80", "Grüß €"},
+        {"cut_sequence_at_end", "ok \xC3", "ok Ã"},
+        {"undefined_byte_kept", "x\x81y", "x\u0081y"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(platform::utf8::fromSystem(f.bytes), f.text) << f.name;
+        EXPECT_TRUE(platform::utf8::isValid(platform::utf8::fromSystem(f.bytes))) << f.name;
+    }
+}
+
+// A sequence cut by the hole of a sparse file is invalid, whatever came before it: a file
+// whose other lines are UTF-8 must not be read as UTF-8 with a torn character kept.
+TEST(Detection, SequenceCutByAHoleMakesTheFileWindows1252) {
+    platform::EncodingDetector d;
+    d.feed("Gr\xC3\xBC\xC3\x9F \xC3");
+    d.feedZeros(8192);
+    d.feed("Ende\r\n");
+    EXPECT_EQ(d.result(), Encoding::Windows1252);
+    platform::EncodingDetector ganz;  // the same without the torn sequence is UTF-8
+    ganz.feed("Gr\xC3\xBC\xC3\x9F ");
+    ganz.feedZeros(8192);
+    ganz.feed("Ende\r\n");
+    EXPECT_EQ(ganz.result(), Encoding::Utf8);
+}
+
+// Plain ASCII has no byte only a Unicode writer produces: it is Windows-1252, file or value.
+TEST(Detection, PureAsciiIsNotTakenForUtf8) {
+    EXPECT_EQ(platform::detectEncoding("Kopf\r\nZwei Worte\r\n"), Encoding::Windows1252);
+    EXPECT_FALSE(platform::utf8::isUtf8Text("Kopf\r\nZwei Worte\r\n"));
+    EXPECT_TRUE(platform::utf8::isUtf8Text("Gr\xC3\xBC\xC3\x9F"));
+    EXPECT_FALSE(platform::utf8::isUtf8Text(""));
+}
+
+}  // namespace
