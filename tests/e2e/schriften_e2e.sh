@@ -13,8 +13,6 @@ for zeichen in 4e1c 1f44d 1f3fd 1f600; do
 done
 
 e2e_setup
-MAIN="Memorato - mehr unter .*"
-MERKEN="Diesen Text gut merken!"
 
 frage() {  # $1: the one question of the file, $2: its typed form, $3: names the screenshots
     {
@@ -23,17 +21,8 @@ frage() {  # $1: the one question of the file, $2: its typed form, $3: names the
         for _ in $(seq 20); do printf '.Kommentar\r\n'; done
     } >"$WORK/cwd/Daten.Txt"
     e2e_start
-    focus_window "$MERKEN"; shot "schrift_$3_merken"; key Return; wait_gone "$MERKEN"
-    focus_window "$MAIN"
-    type_unicode "$2"
-    shot "schrift_$3_eingabe"
-    key Return
-    focus_window "Memorato"; key Return; wait_gone "Memorato"
-    focus_window "$MERKEN"; key Return; wait_gone "$MERKEN"
-    focus_window "$MAIN"
-    key F12
-    wait_exit
-    [ "$APP_RC" -eq 0 ] || fail "exit status $APP_RC"
+    answer_question "$2" "schrift_$3"
+    end_with_f12
 }
 
 frage "$CJK" "$CJK" cjk

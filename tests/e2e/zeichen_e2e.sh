@@ -7,26 +7,6 @@ MEMORATO_BIN=$1
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-MAIN="Memorato - mehr unter .*"
-MERKEN="Diesen Text gut merken!"
-
-answer() {  # closes the memorise window, types the answer, confirms; $2 names the result
-    focus_window "$MERKEN"; shot "zeichen_$2_merken"; key Return; wait_gone "$MERKEN"
-    focus_window "$MAIN"
-    key ctrl+a BackSpace
-    type_unicode "$1"
-    key Return
-    focus_window "Memorato"; shot "zeichen_$2"; key Return; wait_gone "Memorato"
-}
-
-finish() {  # closes the next memorise window and ends the run with F12
-    focus_window "$MERKEN"; key Return; wait_gone "$MERKEN"
-    focus_window "$MAIN"
-    key F12
-    wait_exit
-    [ "$APP_RC" -eq 0 ] || fail "exit status $APP_RC"
-}
-
 # 1. A Windows-1252 file: one question with a soft hyphen (0xAD) between its words' parts,
 # twenty lines of only soft hyphens or no-break spaces that nobody could answer. With one
 # compulsory answer, F12 ends the run only when that answer was judged right.
@@ -36,8 +16,8 @@ finish() {  # closes the next memorise window and ends the run with F12
     for _ in $(seq 10); do printf '\xad\xad\xad\r\n\xa0\xa0\r\n'; done
 } >"$WORK/cwd/Daten.Txt"
 e2e_start 1
-answer $'Haust\u00fcr ist zu' pflicht
-finish
+answer_question $'Haust\u00fcr ist zu' zeichen_pflicht
+end_with_f12
 expect_file "$WORK/cwd/Fehler.Txt" "Das waren die 1  Fragen vom {DATE} {TIME}\r\n\r\n"
 
 # 2. A UTF-8 file whose question holds a zero-width space, a left-to-right mark, a BOM and
@@ -50,12 +30,12 @@ FRAGE=$'z.\u00a0B. 10\u00a0kg Mehl\u200b\u200e und \ufeffZucker'
 } >"$WORK/cwd/Daten.Txt"
 printf '[Memorato]\r\nLeerzeichen= 1\r\nSatzzeichen= 1\r\n' >"$WORK/appdata/Ranova16.ini"
 e2e_start 1
-answer "z. B. 10 kg Mehl und Zucker" leerzeichen_zaehlen
-finish
+answer_question "z. B. 10 kg Mehl und Zucker" zeichen_leerzeichen_zaehlen
+end_with_f12
 sed -i 's/^Leerzeichen=.*/Leerzeichen= 0\r/' "$WORK/appdata/Ranova16.ini"
 e2e_start 1
-answer "z.B. 10kg Mehlund Zucker" leerzeichen_egal
-finish
+answer_question "z.B. 10kg Mehlund Zucker" zeichen_leerzeichen_egal
+end_with_f12
 expect_file "$WORK/cwd/Fehler.Txt" \
     "Das waren die 1  Fragen vom {DATE} {TIME}\r\n\r\nDas waren die 1  Fragen vom {DATE} {TIME}\r\n\r\nDas waren die 1  Fragen vom {DATE} {TIME}\r\n\r\n"
 echo "e2e zeichen: ok"
