@@ -26,6 +26,7 @@ class EncodingDetector {
     Encoding result() const;
     bool sawNonAscii() const { return nonAscii_; }
 
+  private:
     // What one byte tells in its place, between the bytes before and after it (0 at the
     // start or end of the text and in a hole).
     struct Signs {
@@ -36,7 +37,6 @@ class EncodingDetector {
     };
     static Signs judge(unsigned char before, unsigned char byte, unsigned char after);
 
-  private:
     void judgeLegacy(std::string_view block);
 
     std::string carry_;
