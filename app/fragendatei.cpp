@@ -17,6 +17,7 @@
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
 #include "platform/unicode/unicode.h"
+#include "platform/utf8.h"
 
 namespace app {
 namespace {
@@ -50,10 +51,11 @@ std::string Grund(int fehler) {
     }
 }
 
+// A folder name that is not UTF-8 reads as every other window shows it.
 std::string Anzeigename(const std::string& pfad) {
     std::error_code ec;
     const auto voll = std::filesystem::absolute(pfad, ec);
-    return ec ? pfad : voll.lexically_normal().string();
+    return platform::utf8::fromSystem(ec ? pfad : voll.lexically_normal().string());
 }
 
 [[noreturn]] void Melden(const std::string& pfad, int fehler) {
@@ -215,9 +217,8 @@ std::string OhneRandLeerzeichen(const std::string& text) {
 }
 
 bool IstFrage(const std::string& text, int laenge) {
-    if (text.empty() || text.front() == '.' || NurSteuerzeichen(text)) return false;
-    if (laenge == 0 && text.find(' ') == std::string::npos) return false;
-    return true;
+    if (text.empty() || text.front() == '.' || NichtsEintippbar(text)) return false;
+    return laenge != 0 || HatLeerzeichen(text);
 }
 
 std::string FragenDateiPfad() {

@@ -54,8 +54,8 @@ class FragenDatei {
 
 std::string OhneRandLeerzeichen(const std::string& text);
 
-// A line that is asked: not a comment (first character after blanks is "."), not empty, not
-// only control characters, and with a blank when whole sentences are required (laenge 0).
+// A line that is asked: not a comment (first character after blanks is "."), not empty, with
+// something a user can type, and with a blank when whole sentences are required (laenge 0).
 bool IstFrage(const std::string& text, int laenge);
 
 // The file "Daten.Txt" in the current folder, its name's letter case ignored.

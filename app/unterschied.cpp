@@ -4,19 +4,10 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
 
 namespace app {
 namespace {
-
-std::u32string CodePunkte(std::string_view utf8) {
-    const std::string zusammengesetzt = platform::unicode::nfc(utf8);
-    std::u32string punkte;
-    for (std::size_t i = 0; i < zusammengesetzt.size();)
-        punkte += platform::utf8::next(zusammengesetzt, i);
-    return punkte;
-}
 
 // The characters that take part, in their compared form, with their places in the text.
 struct Folge {
@@ -180,31 +171,14 @@ struct Bauer {
     }
 };
 
-std::string Utf8(const std::u32string& text) {
-    std::string utf8;
-    for (const char32_t c : text) platform::utf8::append(utf8, c);
-    return utf8;
-}
-
 // A blank read aloud is silence, so a departure made of blanks is named.
 std::string Genannt(const std::u32string& text) {
-    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c == U' '; }))
+    if (std::all_of(text.begin(), text.end(), IstLeerzeichen))
         return text.size() == 1 ? "Leerzeichen" : std::to_string(text.size()) + " Leerzeichen";
-    return Utf8(text);
+    return platform::utf8::fromCodePoints(text);
 }
 
 }  // namespace
-
-bool Zaehlt(char32_t zeichen, const Einstellungen& regeln) {
-    if (platform::unicode::isControl(zeichen)) return false;  // cannot be typed
-    if (zeichen == 32) return regeln.Leerzeichen != 0;
-    if (zeichen >= 33 && zeichen <= 64) return regeln.Satzzeichen != 0;
-    return true;
-}
-
-char32_t Vergleichsform(char32_t zeichen, const Einstellungen& regeln) {
-    return regeln.GrossKlein == 0 ? platform::unicode::fold(zeichen) : zeichen;
-}
 
 bool Unterschied::Keiner() const {
     const auto gleich = [](const MarkiertesZeichen& z) { return z.art == Abweichung::Gleich; };
@@ -214,7 +188,7 @@ bool Unterschied::Keiner() const {
 
 Unterschied UnterschiedBilden(std::string_view eingabe, std::string_view richtig,
                               const Einstellungen& regeln) {
-    const std::u32string e = CodePunkte(eingabe), r = CodePunkte(richtig);
+    const std::u32string e = Vergleichszeichen(eingabe), r = Vergleichszeichen(richtig);
     Unterschied u;
     for (const char32_t c : e) u.eingabe.push_back({c, Abweichung::Gleich});
     for (const char32_t c : r) u.richtig.push_back({c, Abweichung::Gleich});
@@ -247,7 +221,7 @@ std::string UnterschiedText(const Unterschied& u) {
     for (const Stueck& s : u.stuecke) {
         switch (s.art) {
             case Abweichung::Gleich:
-                text += Utf8(s.richtig);
+                text += platform::utf8::fromCodePoints(s.richtig);
                 break;
             case Abweichung::Anders:
                 text += "[\u201E" + Genannt(s.eingabe) + "\u201C statt \u201E" +

@@ -38,17 +38,12 @@ struct Unterschied {
     bool Keiner() const;
 };
 
-// Both texts are UTF-8; they are compared as code points after NFC normalisation.
+// Both texts are UTF-8, read and compared by the rules of app/vergleich.h.
 Unterschied UnterschiedBilden(std::string_view eingabe, std::string_view richtig,
                               const Einstellungen& regeln);
 
 // The same marking as plain text (UTF-8), for reading aloud: the right text in which a
 // missing, extra or different piece is named in brackets, e.g. "Der fr[fehlt: ü]he Vogel".
 std::string UnterschiedText(const Unterschied& u);
-
-// The comparison rules on one character: whether it takes part at all, and the form in
-// which it is compared.
-bool Zaehlt(char32_t zeichen, const Einstellungen& regeln);
-char32_t Vergleichsform(char32_t zeichen, const Einstellungen& regeln);
 
 }  // namespace app

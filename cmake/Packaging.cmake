@@ -115,7 +115,10 @@ set(CPACK_DEBIAN_MEMORATO_PACKAGE_SECTION education)
 # Loaded at run time rather than linked, so shlibdeps cannot see them: the SVG plugins
 # draw the pictures, Liberation Sans gives the captions their metrics, xdg-open opens links.
 set(CPACK_DEBIAN_MEMORATO_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, xdg-utils")
-set(CPACK_DEBIAN_MEMORATO_PACKAGE_RECOMMENDS "qt6-translations-l10n, sound-theme-freedesktop")
+# Fonts for the questions beyond Latin letters: CJK texts and colour emoji (with skin tones)
+# otherwise show as boxes.
+set(CPACK_DEBIAN_MEMORATO_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, sound-theme-freedesktop, fonts-noto-cjk | fonts-wqy-microhei, fonts-noto-color-emoji")
 # The first line is the package's synopsis.
 set(CPACK_DEBIAN_MEMORATO_DESCRIPTION "Gedächtnistrainer Memorato
 Memorato nimmt einen zufälligen Text aus einer Fragendatei, zeigt ihn, so lange

@@ -1,6 +1,5 @@
 #include "platform/encoding.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -37,12 +36,134 @@ std::size_t asciiPrefix(std::string_view block) {
     return i;
 }
 
+bool asciiLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isIn(std::string_view set, unsigned char c) {
+    return set.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// A letter in either reading: ASCII, a DOS umlaut, or a Windows-1252 letter.
+bool letterLike(unsigned char c) {
+    if (c < 0x80) return asciiLetter(c);
+    if (isIn(kDosBytes, c) || isIn("\x83\x8A\x8C\x9C\x9E\x9F", c)) return true;
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
+// What stands around a word: a blank, a line end, the start or end of the text.
+bool gap(unsigned char c) {
+    return c <= 0x20 || c == 0xA0;
+}
+
+// Ä, Ö, Ü open a German word before its small letters, or stand among capitals.
+int dosCapital(unsigned char before, unsigned char after) {
+    const auto upper = [](unsigned char c) { return c >= 'A' && c <= 'Z'; };
+    const bool opensWord = !letterLike(before) && after >= 'a' && after <= 'z';
+    return opensWord || (upper(before) && upper(after)) ? 1 : 0;
+}
+
 }  // namespace
+
+EncodingDetector::Signs EncodingDetector::judge(unsigned char before, unsigned char byte,
+                                                unsigned char after) {
+    const bool l = letterLike(before), r = letterLike(after);
+    Signs s;
+    switch (byte) {
+        case 0x81:  // no character in Windows-1252
+            s.dos = 2;
+            break;
+        case 0x84:  // ä, or „ opening a word
+            if (l && r)
+                s.dos = 2;
+            else if (!l && r)
+                s.ansi = 1;
+            break;
+        case 0x94:  // ö, or ” closing a word
+            if (l && r)
+                s.dos = 2;
+            else if (l && !r)
+                s.ansi = 1;
+            break;
+        case 0xE1:  // ß inside a word, but also the á of "más"
+            if (l && r) s.dos = 1;
+            break;
+        case 0x8E:  // Ä or Ž
+        case 0x9A:  // Ü or š
+            s.dos = dosCapital(before, after);
+            break;
+        case 0x99:  // Ö, or ™ behind a name
+            s.dos = dosCapital(before, after);
+            if (l && !r) s.ansi = 1;
+            break;
+        case 0x93:  // “ opening a word, or closing it the German way
+            if (l != r) s.ansi = 1;
+            break;
+        case 0x91:  // ‘ ‹ « ¿ ¡ opening a word
+        case 0x8B:
+        case 0xAB:
+        case 0xBF:
+        case 0xA1:
+            if (!l && r) s.ansi = 1;
+            break;
+        case 0x92:  // ’ closing a word or inside one ("don’t")
+            if (l) s.ansi = 1;
+            break;
+        case 0x9B:  // › » closing a word
+        case 0xBB:
+            if (l && !r) s.ansi = 1;
+            break;
+        case 0x96:  // – — between blanks
+        case 0x97:
+            if (gap(before) && gap(after)) s.ansi = 1;
+            break;
+        case 0x85:  // … behind a word or between blanks
+            if (gap(after) && (l || gap(before))) s.ansi = 1;
+            break;
+        default:
+            if (!letterLike(byte) || !(l || r)) break;
+            if (isIn(kAnsiUmlauts, byte))
+                s.ansiUmlaut = true;
+            else
+                s.ansi = 1;  // é, à, ñ... beside a letter
+    }
+    return s;
+}
+
+void EncodingDetector::Signs::add(const Signs& s) {
+    dos += s.dos;
+    ansi += s.ansi;
+    ansiUmlaut = ansiUmlaut || s.ansiUmlaut;
+}
+
+void EncodingDetector::judgeLegacy(std::string_view block) {
+    if (block.empty()) return;
+    if (waiting_)
+        signs_.add(judge(waitingBefore_, waitingByte_, static_cast<unsigned char>(block[0])));
+    waiting_ = false;
+    for (std::size_t i = asciiPrefix(block); i < block.size();
+         i += 1 + asciiPrefix(block.substr(i + 1))) {
+        nonAscii_ = true;
+        const auto b = static_cast<unsigned char>(block[i]);
+        const auto before = i > 0 ? static_cast<unsigned char>(block[i - 1]) : last_;
+        if (i + 1 == block.size()) {
+            waiting_ = true;
+            waitingByte_ = b;
+            waitingBefore_ = before;
+            break;
+        }
+        signs_.add(judge(before, b, static_cast<unsigned char>(block[i + 1])));
+    }
+    last_ = static_cast<unsigned char>(block.back());
+}
 
 void EncodingDetector::feedZeros(std::size_t n) {
     if (n == 0) return;
     if (fed_ < kUtf8Bom.size()) bom_ = false;
     fed_ += n;
+    if (waiting_) signs_.add(judge(waitingBefore_, waitingByte_, 0));
+    waiting_ = false;
+    last_ = 0;
     // Zero bytes end a sequence that was still waiting for its continuation bytes.
     if (!carry_.empty()) invalid_ = true;
     carry_.clear();
@@ -56,21 +177,10 @@ void EncodingDetector::feed(std::string_view block) {
         bom_ = bom_ && block.substr(0, n) == kUtf8Bom.substr(fed_, n);
     }
     fed_ += block.size();
+    judgeLegacy(block);
+    if (invalid_) return;
     const std::size_t ascii = carry_.empty() ? asciiPrefix(block) : 0;
     block.remove_prefix(ascii);
-    static const auto kind = [] {
-        std::array<unsigned char, 256> t{};  // 1 other non-ASCII, 2 DOS umlaut, 4 ANSI umlaut
-        for (int c = 0x80; c < 256; ++c) t[std::size_t(c)] = 1;
-        for (char c : kDosBytes) t[static_cast<unsigned char>(c)] |= 2;
-        for (char c : kAnsiUmlauts) t[static_cast<unsigned char>(c)] |= 4;
-        return t;
-    }();
-    unsigned char seen = 0;
-    for (char c : block) seen |= kind[static_cast<unsigned char>(c)];
-    nonAscii_ = nonAscii_ || seen != 0;
-    dosBytes_ = dosBytes_ || (seen & 2) != 0;
-    ansiUmlauts_ = ansiUmlauts_ || (seen & 4) != 0;
-    if (invalid_) return;
     std::string joined;
     std::string_view rest = block;
     if (!carry_.empty()) {
@@ -107,7 +217,9 @@ Encoding EncodingDetector::result() const {
     const bool valid = !invalid_ && carry_.empty();
     if (valid && bom_ && fed_ >= kUtf8Bom.size()) return Encoding::Utf8Bom;
     if (valid && multibyte_) return Encoding::Utf8;
-    if (dosBytes_ && !ansiUmlauts_) return Encoding::Dos;
+    Signs all = signs_;
+    if (waiting_) all.add(judge(waitingBefore_, waitingByte_, 0));
+    if (all.dos > all.ansi && !all.ansiUmlaut) return Encoding::Dos;
     return Encoding::Windows1252;
 }
 

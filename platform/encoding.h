@@ -1,7 +1,9 @@
 // How a text file is stored, decided once when it is read: UTF-8 when it is valid UTF-8 and
 // has a BOM or at least one multibyte sequence, otherwise Windows-1252. A Windows-1252 file
-// whose bytes look like DOS text (DOS umlaut bytes, no Windows-1252 umlaut bytes) is read
-// with the DOS umlaut table.
+// whose bytes read as DOS umlauts in their places (inside words: "K\x84se", "Gr\x81\xE1e")
+// more often than as Windows-1252 typography in its places (a „ before a word, a ” after
+// one, a dash between blanks), and that has no Windows-1252 umlaut in a word, is read with
+// the DOS umlaut table.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +27,26 @@ class EncodingDetector {
     bool sawNonAscii() const { return nonAscii_; }
 
   private:
+    // What one byte tells in its place, between the bytes before and after it (0 at the
+    // start or end of the text and in a hole).
+    struct Signs {
+        int dos = 0;              // reads as a DOS umlaut where umlauts stand
+        int ansi = 0;             // reads as Windows-1252 typography or a letter where those stand
+        bool ansiUmlaut = false;  // a Windows-1252 umlaut beside a letter
+        void add(const Signs& s);
+    };
+    static Signs judge(unsigned char before, unsigned char byte, unsigned char after);
+
+    void judgeLegacy(std::string_view block);
+
     std::string carry_;
     std::size_t fed_ = 0;
-    bool bom_ = false, invalid_ = false, multibyte_ = false;
-    bool dosBytes_ = false, ansiUmlauts_ = false, nonAscii_ = false;
+    bool bom_ = false, invalid_ = false, multibyte_ = false, nonAscii_ = false;
+    Signs signs_;
+    unsigned char last_ = 0;  // the last byte fed
+    // A non-ASCII byte at the end of a block waits for the byte after it.
+    bool waiting_ = false;
+    unsigned char waitingByte_ = 0, waitingBefore_ = 0;
 };
 
 Encoding detectEncoding(std::string_view bytes);

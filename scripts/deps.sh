@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils poppler-utils libx11-dev
+  fonts-wqy-microhei fonts-noto-color-emoji
   at-spi2-core python3-pyatspi weston qt6-wayland
   cups-daemon cups-client
   python3

@@ -47,6 +47,10 @@ deps=$(dpkg-deb -f "$memorato_deb" Depends)
 for d in libqt6widgets6 libqt6svg6 fonts-liberation2; do
     grep -q "$d" <<<"$deps" || fail "memorato does not depend on $d ($deps)"
 done
+recommends=$(dpkg-deb -f "$memorato_deb" Recommends)
+for r in "fonts-noto-cjk | fonts-wqy-microhei" fonts-noto-color-emoji; do
+    grep -qF "$r" <<<"$recommends" || fail "memorato does not recommend $r ($recommends)"
+done
 if dpkg-deb -f "$pagino_deb" Depends | grep -qi qt; then fail "libpagino1 depends on Qt"; fi
 [ "$(dpkg-deb -I "$pagino_deb" shlibs)" = "libpagino 1 libpagino1 (>= $(dpkg-deb -f "$pagino_deb" Version))" ] \
     || fail "libpagino1's shlibs file does not name libpagino.so.1"

@@ -144,6 +144,21 @@ bool isControl(char32_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
 }
 
+bool isDefaultIgnorable(char32_t c) {
+    if (c < 0x80) return false;
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+bool isWhiteSpace(char32_t c) {
+    if (c < 0x80) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
+
+bool isMark(char32_t c) {
+    if (c < 0x80) return false;
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+
 int compareGerman(std::string_view a, std::string_view b) {
     UCollator* c = germanCollator();
     UErrorCode status = U_ZERO_ERROR;

@@ -23,6 +23,13 @@ std::string nfc(std::string_view text);
 
 // C0 and C1 controls and DEL: characters a user cannot type into a line.
 bool isControl(char32_t c);
+// Unicode's Default_Ignorable_Code_Point: characters that show nothing of their own (soft
+// hyphen, zero-width space and joiners, direction marks, variation selectors, a BOM).
+bool isDefaultIgnorable(char32_t c);
+// Unicode's White_Space: the blank, the no-break and the typographic spaces, the line ends.
+bool isWhiteSpace(char32_t c);
+// A combining mark (general category M): an accent or sign that only sits on a letter.
+bool isMark(char32_t c);
 
 // German collation, case ignored, accents after their base letters: <0, 0 or >0.
 int compareGerman(std::string_view a, std::string_view b);

@@ -116,7 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Code points, not UTF-16 units: one emoji is one mark.
         Fall{"emoji_extra", "a\U0001F600b", "ab", kVorgabe, "a[zu viel: \U0001F600]b", ".Z.", ".."},
         Fall{"nothing_alike", "xyz", "abc", kVorgabe, "[\u201Exyz\u201C statt \u201Eabc\u201C]",
-             "AAA", "AAA"}),
+             "AAA", "AAA"},
+        // Invisible characters are never marked, on neither side.
+        Fall{"soft_hyphen_in_text", "Haust\u00FCr", "Haus\u00ADt\u00FCr", Regeln(1, 1, 1),
+             "Haus\u00ADt\u00FCr", ".......", "........"},
+        Fall{"zero_width_typed", "a\u200Bb", "ab", Regeln(1, 1, 1), "ab", "...", ".."},
+        // Any blank matches a typed blank; one that is missing is named as a blank.
+        Fall{"no_break_space_typed_as_blank", "10 kg", "10\u00A0kg", Regeln(1, 1, 1), "10\u00A0kg",
+             ".....", "....."},
+        Fall{"no_break_space_missing", "10kg", "10\u00A0kg", Regeln(1, 1, 1),
+             "10[fehlt: Leerzeichen]kg", "....", "..F.."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The marks against a plain longest-common-subsequence table, on random texts long enough
@@ -185,6 +194,63 @@ TEST(UnterschiedLuecken, StandWhereTheMissingTextBelongs) {
     for (const auto& f : faelle)
         EXPECT_EQ(app::UnterschiedBilden(f.eingabe, f.richtig, kVorgabe).luecken, f.luecken)
             << f.eingabe;
+}
+
+}  // namespace
+
+namespace {
+
+// The verdict and the marking are one rule: over random pairs, under each of the eight
+// combinations of the three rules, nothing is marked exactly when the answer is right.
+TEST(EineVergleichsregel, NoMarksExactlyWhenTheAnswerIsRight) {
+    // Pieces of every kind the rules treat apart: letters in both cases, letters whose case
+    // folds oddly, blanks of several kinds, signs and digits, controls, invisible characters,
+    // a decomposed and a composed accent, signs above code 64.
+    const std::vector<std::string> stuecke = {
+        "a",      "A",       "\u00E4", "\u00C4", "\u00DF", "\u1E9E",    "\u03C3",
+        "\u03C2", "\u03A3",  " ",      "\u00A0", "\u3000", ".",         ",",
+        "1",      "@",       "\t",     "\x1A",   "\u00AD", "\u200B",    "\u200E",
+        "\uFEFF", "e\u0301", "\u00E9", "e",      "\u00AB", "\U0001F600"};
+    std::mt19937 zufall(20261221);
+    const auto wahl = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(zufall); };
+    const auto text = [&] {
+        std::vector<std::string> t(wahl(6));
+        for (auto& s : t) s = stuecke[wahl(static_cast<int>(stuecke.size()))];
+        return t;
+    };
+    // Often a near copy, so that right answers are as frequent as wrong ones.
+    const auto abwandlung = [&](std::vector<std::string> t) {
+        for (int k = wahl(3); k > 0; --k) {
+            const std::string neu = stuecke[wahl(static_cast<int>(stuecke.size()))];
+            const int stelle = wahl(static_cast<int>(t.size()) + 1);
+            if (wahl(2) == 0 || t.empty())
+                t.insert(t.begin() + stelle, neu);
+            else
+                t[std::min<std::size_t>(stelle, t.size() - 1)] = neu;
+        }
+        return t;
+    };
+    const auto zusammen = [](const std::vector<std::string>& t) {
+        std::string s;
+        for (const auto& x : t) s += x;
+        return s;
+    };
+    for (int regel = 0; regel < 8; ++regel) {
+        const Einstellungen r = Regeln(regel & 1, (regel >> 1) & 1, (regel >> 2) & 1);
+        int richtig = 0, falsch = 0;
+        for (int runde = 0; runde < 3000; ++runde) {
+            const auto a = text();
+            const std::string frage = zusammen(a);
+            const std::string antwort = zusammen(wahl(4) == 0 ? text() : abwandlung(a));
+            const bool ok = app::IstRichtig(antwort, frage, r);
+            ASSERT_EQ(app::UnterschiedBilden(antwort, frage, r).Keiner(), ok)
+                << "regel " << regel << ": \"" << antwort << "\" / \"" << frage << "\"";
+            ++(ok ? richtig : falsch);
+        }
+        // Both verdicts come up often enough to mean something.
+        EXPECT_GT(richtig, 300) << "regel " << regel;
+        EXPECT_GT(falsch, 300) << "regel " << regel;
+    }
 }
 
 }  // namespace

@@ -74,6 +74,36 @@ activate() {
 
 key() { xdotool key --delay 50 "$@"; sleep 0.2; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
+# xdotool types a character missing from the keyboard map by remapping a spare key; typed
+# in a burst, the next character can be remapped before the program has read the last one.
+type_unicode() {
+    xdotool type --delay 250 -- "$1"
+    sleep 0.5
+}
+
+# Answers the question on screen: closes the memorise window, types $1 (any characters)
+# into the answer box, confirms and closes the result window. Screenshots: $2_merken, then
+# $2_eingabe with the typed answer, then $2 of the result.
+answer_question() {
+    focus_window "Diesen Text gut merken!"; shot "$2_merken"; key Return
+    wait_gone "Diesen Text gut merken!"
+    focus_window "Memorato - mehr unter .*"
+    key ctrl+a BackSpace
+    type_unicode "$1"
+    shot "$2_eingabe"
+    key Return
+    focus_window "Memorato"; shot "$2"; key Return; wait_gone "Memorato"
+}
+
+# Closes the memorise window of the next question and ends the run with F12; fails unless
+# the program ends, with status 0 (F12 does nothing while compulsory answers remain).
+end_with_f12() {
+    focus_window "Diesen Text gut merken!"; key Return; wait_gone "Diesen Text gut merken!"
+    focus_window "Memorato - mehr unter .*"
+    key F12
+    wait_exit
+    [ "$APP_RC" -eq 0 ] || fail "exit status $APP_RC"
+}
 
 # A screenshot of the active window (or of window $2) with its frame, when SCREENSHOTS
 # names a folder.

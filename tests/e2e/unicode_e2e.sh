@@ -15,39 +15,17 @@ FALSCH=$'\u0141\u00f3d\u017a \u2192 \U0001F600'
     for _ in $(seq 24); do printf '%s\r\n' "$FRAGE_DATEI"; done
 } >"$WORK/cwd/Daten.Txt"
 
-MAIN="Memorato - mehr unter .*"
-MERKEN="Diesen Text gut merken!"
 
 # A template for expect_file: the UTF-8 bytes of a text as \x escapes.
 bytes() {
     python3 -c 'import sys; sys.stdout.write("".join(chr(b) if 32 <= b < 127 and b != 92 else "\\x%02x" % b for b in sys.argv[1].encode()))' "$1"
 }
 
-# xdotool types a character missing from the keyboard map by remapping a spare key; typed
-# in a burst, the next character can be remapped before the program has read the last one.
-type_unicode() {
-    xdotool type --delay 250 -- "$1"
-    sleep 0.5
-}
-
-answer() {  # closes the memorise window, types the answer, confirms; $2 names the result
-    focus_window "$MERKEN"; shot "unicode_$2_merken"; key Return; wait_gone "$MERKEN"
-    focus_window "$MAIN"
-    key ctrl+a BackSpace
-    type_unicode "$1"
-    key Return
-    focus_window "Memorato"; shot "unicode_$2"; key Return; wait_gone "Memorato"
-}
-
 e2e_start
-answer "$FRAGE" richtig
-answer "$FALSCH" falsch
-answer "$FRAGE" richtig      # the same text again after the wrong answer
-focus_window "$MERKEN"; key Return; wait_gone "$MERKEN"
-focus_window "$MAIN"
-key F12
-wait_exit
-[ "$APP_RC" -eq 0 ] || fail "exit status $APP_RC"
+answer_question "$FRAGE" unicode_richtig
+answer_question "$FALSCH" unicode_falsch
+answer_question "$FRAGE" unicode_richtig      # the same text again after the wrong answer
+end_with_f12
 
 # One wrong answer only: the first and third were judged right. The question is logged
 # composed, as it was compared.

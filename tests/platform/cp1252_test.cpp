@@ -18,13 +18,13 @@ TEST_P(CaseMapping, MapsBothWays) {
     EXPECT_TRUE(cp::equalsNoCase(row.lower, row.upper));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CaseMapping,
-    ::testing::Values(CaseRow{"ascii", "hans", "HANS"},
-                      CaseRow{"umlauts", "\xE4\xF6\xFC", "\xC4\xD6\xDC"},
-                      CaseRow{"caron_and_ligature", "\x9A\x9C\x9E", "\x8A\x8C\x8E"},
-                      CaseRow{"y_diaeresis", "\xFF", "\x9F"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, CaseMapping,
+                         ::testing::Values(CaseRow{"ascii", "hans", "HANS"},
+                                           CaseRow{"umlauts", "\xE4\xF6\xFC", "\xC4\xD6\xDC"},
+                                           CaseRow{"caron_and_ligature", "\x9A\x9C\x9E",
+                                                   "\x8A\x8C\x8E"},
+                                           CaseRow{"y_diaeresis", "\xFF", "\x9F"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaseMapping, LeavesSharpSMicroAndDivisionSign) {
     EXPECT_EQ(cp::upper("\xDF\xB5\xF7"), "\xDF\xB5\xF7");
@@ -61,5 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, EncodingRefuses,
                          ::testing::Values(NoFitRow{"cjk", "a中b"}, NoFitRow{"l_stroke", "Łódź"},
                                            NoFitRow{"arrow", "→"}, NoFitRow{"emoji", "😀"},
                                            NoFitRow{"combining_acute", "e\u0301"},
-                                           NoFitRow{"cut_sequence", "a\xC3"}),
+                                           NoFitRow{"cut_sequence", "a\xC3"},
+                                           // The C1 controls whose bytes Windows-1252 gives to
+                                           // "€", "…" and "Ÿ" are not those bytes.
+                                           NoFitRow{"c1_control_80", "\u0080"},
+                                           NoFitRow{"c1_control_nel", "a\u0085"},
+                                           NoFitRow{"c1_control_9f", "\u009F"}),
                          [](const auto& info) { return std::string(info.param.name); });

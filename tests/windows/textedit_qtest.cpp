@@ -851,6 +851,16 @@ class TextEditTest : public QObject {
         QCOMPARE(TempHome::read(Pfad()), std::string("\x84Hallo\x93 \x85 m\xE1s \xE4"));
     }
 
+    // English typography without a German umlaut is no DOS text either.
+    void dosConversionLeavesEnglishTypography() {
+        const std::string datei = "\x93Hello,\x94 said the caf\xE9 owner \x96 m\xE1s \x99";
+        OeffnenMit(datei);
+        Befehl("PulASCII2ANSI")->trigger();
+        QCOMPARE(Inhalt(), std::string("“Hello,” said the café owner – más ™"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), datei);
+    }
+
     void statusLine_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("caret");
