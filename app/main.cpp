@@ -29,13 +29,15 @@ std::string Befehlszeile(const std::vector<std::string>& argumente) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Help and version are answered before Qt looks for a display.
-    if (const auto auskunft = app::Vorabauskunft(std::vector<std::string>(argv + 1, argv + argc),
-                                                 [](const char* n) { return std::getenv(n); })) {
-        std::fputs(auskunft->ausgabe.c_str(), stdout);
-        std::fputs(auskunft->fehler.c_str(), stderr);
-        return auskunft->status;
-    }
+    // Help and version are answered, and a missing display reported, before Qt looks for one.
+    const std::vector<std::string> befehlszeile(argv + 1, argv + argc);
+    const auto umgebung = [](const char* n) { return std::getenv(n); };
+    for (const auto& frage : {app::Vorabauskunft, app::AnzeigePruefen})
+        if (const auto auskunft = frage(befehlszeile, umgebung)) {
+            std::fputs(auskunft->ausgabe.c_str(), stdout);
+            std::fputs(auskunft->fehler.c_str(), stderr);
+            return auskunft->status;
+        }
     QApplication anwendung(argc, argv);
     common::QtUebersetzungLaden(anwendung, QLocale::system());
     app::SchriftenEinrichten();
