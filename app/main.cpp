@@ -8,12 +8,15 @@
 
 #include "app/abschaltung.h"
 #include "app/befehlszeile.h"
+#include "app/erststart.h"
 #include "app/hauptfenster.h"
 #include "app/titel.h"
 #include "app/zugang.h"
+#include "common/dateien.h"
 #include "common/qt/qt_screen.h"
 #include "common/qt/uebersetzung.h"
 #include "env/statistik.h"
+#include "platform/runtime_error.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sound/canberra_sound.h"
@@ -58,8 +61,13 @@ int main(int argc, char** argv) {
     // load throws; the training window is shown only when its run has not already ended, and
     // closes the title as the last step of its loading.
     app::Titel titel([&](Qt::WindowStates zustand) {
-        hauptfenster.Laden();
+        try {
+            hauptfenster.Laden();
+        } catch (const platform::RuntimeError& fehler) {
+            throw app::MitBeispielHinweis(fehler, app::BeispielDatei(common::Programmordner()));
+        }
         if (hauptfenster.Beendet()) return;
+        app::GeretteteMelden();
         hauptfenster.setWindowState(zustand);
         hauptfenster.show();
         titel.close();
