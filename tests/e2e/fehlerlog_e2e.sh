@@ -20,39 +20,18 @@ MAIN="Memorato - mehr unter .*"
 MERKEN="Diesen Text gut merken!"
 RUNDEN=4
 
-# The visible window of process $1 with caption $2; waits for it.
-window_of() {
-    local pid=$1 name=$2 id=""
-    for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^${name}\$" 2>/dev/null | tail -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$pid" 2>/dev/null || fail "instance $pid ended while waiting for \"$name\""
-        sleep 0.1
-    done
-    fail "no window \"$name\" of $pid within ${E2E_TIMEOUT}s"
-}
-
-gone_of() {
-    local pid=$1 name=$2
-    for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        xdotool search --all --onlyvisible --pid "$pid" --name "^${name}\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "window \"$name\" of $pid still there"
-}
-
 # Gives the focus to window $2 of process $1 and presses Enter there.
 enter_in() {
     local id
-    id=$(window_of "$1" "$2") || exit 1
+    id=$(wait_window "$2" "$1") || exit 1
     activate "$id"
     key Return
-    gone_of "$1" "$2"
+    wait_gone "$2" "$1"
 }
 
 wrong_answer() {  # $1 pid, $2 answer
     enter_in "$1" "$MERKEN"
-    activate "$(window_of "$1" "$MAIN")"
+    activate "$(wait_window "$MAIN" "$1")"
     key ctrl+a BackSpace
     type_text "$2"
     key Return
@@ -69,8 +48,8 @@ EINS=$!
 ZWEI=$!
 APP_PID=$EINS
 trap 'kill "$EINS" "$ZWEI" "${ROH:-}" 2>/dev/null || true; e2e_teardown' EXIT
-window_of "$EINS" "$MERKEN" >/dev/null
-window_of "$ZWEI" "$MERKEN" >/dev/null
+wait_window "$MERKEN" "$EINS" >/dev/null
+wait_window "$MERKEN" "$ZWEI" >/dev/null
 
 # The plain appender: its own lines under the log's lock, as fast as it can, meanwhile.
 (
@@ -93,7 +72,7 @@ ROH=""
 
 for pid in "$EINS" "$ZWEI"; do
     enter_in "$pid" "$MERKEN"
-    activate "$(window_of "$pid" "$MAIN")"; key F12
+    activate "$(wait_window "$MAIN" "$pid")"; key F12
 done
 for pid in "$EINS" "$ZWEI"; do
     for _ in $(seq $((E2E_TIMEOUT * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
