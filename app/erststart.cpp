@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <string_view>
 
 #include "app/fragendatei.h"
 #include "common/texte.h"
@@ -25,6 +25,15 @@ constexpr int kDateiNichtGefunden = 53;
 std::string InMeldung(std::string pfad) {
     std::replace(pfad.begin(), pfad.end(), '~', '|');
     return pfad;
+}
+
+// "<name>.gerettet" followed by nothing or a number, as the editor names its copies.
+bool IstRettung(std::string_view name) {
+    constexpr std::string_view kEndung = ".gerettet";
+    const auto stelle = name.rfind(kEndung);
+    if (stelle == std::string_view::npos || stelle == 0) return false;
+    const auto nummer = name.substr(stelle + kEndung.size());
+    return std::all_of(nummer.begin(), nummer.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -53,14 +62,13 @@ platform::RuntimeError MitBeispielHinweis(const platform::RuntimeError& fehler,
 }
 
 Gerettet GeretteteTexte(const std::string& ordner, long long gemeldetBis) {
-    static const std::regex rettung(R"(.+\.gerettet[0-9]*)");
     Gerettet gefunden;
     std::error_code ec;
     for (fs::directory_iterator it(ordner, ec), ende; !ec && it != ende; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         struct stat st {};
-        if (!std::regex_match(name, rettung) || ::lstat(it->path().c_str(), &st) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_mtime <= gemeldetBis)
+        if (!IstRettung(name) || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_mtime <= gemeldetBis)
             continue;
         gefunden.pfade.push_back(fs::absolute(it->path()).lexically_normal().string());
         gefunden.neueste = std::max<long long>(gefunden.neueste, st.st_mtime);
