@@ -78,7 +78,8 @@ std::string Hilfe(const std::function<const char*(const char*)>& umgebung) {
            Ordner(umgebung, "WINDIR", "/windows") +
            ")\n"
            "  MEMORATO.Use   Nutzungsprotokoll neben der Programmdatei, wenn dieser Ordner\n"
-           "                 beschreibbar ist, sonst im Ordner der Einstellungen\n";
+           "                 beschreibbar ist und dem Benutzer geh\u00F6rt (nicht unter /usr),\n"
+           "                 sonst im Ordner der Einstellungen\n";
 }
 
 }  // namespace
