@@ -1,12 +1,10 @@
 #include "app/fehlerprotokoll.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 
 #include "common/zahlen.h"
@@ -14,112 +12,107 @@
 #include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
+#include "platform/utf8.h"
 
 namespace app {
 namespace {
 
-struct Log {
-    bool vorhanden = false;
-    platform::EncodingDetector kodierung;
-};
+// The most an append reads of the log: its first and its last bytes, however long it is.
+constexpr std::size_t kKopf = 64 * 1024;
+constexpr std::size_t kEnde = 64 * 1024;
 
-// A descriptor closed on every way out, keeping the errno of the failure that led there.
-struct Datei {
-    int fd;
-    explicit Datei(int f) : fd(f) {}
-    ~Datei() {
-        if (fd < 0) return;
-        const int fehler = errno;
-        ::close(fd);
-        errno = fehler;
+bool NurAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// What one line says about the log: nothing (ASCII), UTF-8, or Windows-1252.
+FehlerProtokoll::Form ZeilenForm(std::string_view zeile) {
+    if (NurAscii(zeile)) return FehlerProtokoll::Form::Offen;
+    return platform::utf8::isUtf8Text(zeile) ? FehlerProtokoll::Form::Utf8
+                                             : FehlerProtokoll::Form::Ansi;
+}
+
+// Calls `zeile` for every whole line of `bytes`; a cut first or last line is left out.
+template <typename Zeile>
+void GanzeZeilen(std::string_view bytes, bool ersteGanz, bool letzteGanz, Zeile zeile) {
+    if (!ersteGanz) {
+        const auto ende = bytes.find('\n');
+        bytes.remove_prefix(ende == std::string_view::npos ? bytes.size() : ende + 1);
     }
-    Datei(const Datei&) = delete;
-    Datei& operator=(const Datei&) = delete;
-};
+    while (!bytes.empty()) {
+        const auto ende = bytes.find('\n');
+        if (ende == std::string_view::npos && !letzteGanz) return;
+        const auto laenge = ende == std::string_view::npos ? bytes.size() : ende;
+        if (!zeile(bytes.substr(0, laenge))) return;
+        bytes.remove_prefix(std::min(bytes.size(), laenge + 1));
+    }
+}
 
-// Hands the file's contents to `block` piece by piece, so that no log is held whole.
-template <typename Block>
-void Durchlesen(const Datei& datei, const std::string& pfad, Block block) {
-    char puffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(datei.fd, puffer, sizeof puffer);
+std::string Lesen(int fd, off_t ab, std::size_t anzahl) {
+    std::string bytes(anzahl, '\0');
+    std::size_t da = 0;
+    while (da < anzahl) {
+        const ssize_t n = ::pread(fd, bytes.data() + da, anzahl - da, ab + off_t(da));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) platform::throwFileError(pfad);
-        if (n == 0) return;
-        block(std::string_view(puffer, std::size_t(n)));
+        if (n <= 0) break;
+        da += std::size_t(n);
     }
+    bytes.resize(da);
+    return bytes;
 }
 
-// Reads the log through, for its encoding.
-Log Untersuchen(const std::string& pfad) {
-    Log log;
-    const Datei datei(platform::openRegular(pfad, O_RDONLY));
-    if (datei.fd < 0) {
-        if (errno == ENOENT) return log;
-        platform::throwFileError(pfad);
-    }
-    log.vorhanden = true;
-    Durchlesen(datei, pfad, [&](std::string_view teil) { log.kodierung.feed(teil); });
-    return log;
-}
-
-void AllesSchreiben(int fd, std::string_view text, const std::string& pfad) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) platform::throwFileError(pfad);
-        text.remove_prefix(std::size_t(n));
-    }
-}
-
-// Copies the log into `ziel` as UTF-8; Windows-1252 has one byte per character, so a
-// block boundary never splits one.
-void AlsUtf8Kopieren(const std::string& pfad, int ziel) {
-    const Datei quelle(platform::openRegular(pfad, O_RDONLY | O_NOFOLLOW));
-    if (quelle.fd < 0) platform::throwFileError(pfad);
-    Durchlesen(quelle, pfad, [&](std::string_view teil) {
-        AllesSchreiben(ziel, platform::cp1252::decode(teil), pfad);
+// Windows-1252 bytes a line-by-line reader would take for UTF-8 are no Windows-1252 entry.
+bool AlsAnsiEindeutig(std::string_view bytes) {
+    bool eindeutig = true;
+    GanzeZeilen(bytes, true, true, [&](std::string_view zeile) {
+        eindeutig = !platform::utf8::isUtf8Text(zeile);
+        return eindeutig;
     });
-}
-
-// A Windows-1252 log that must take a character Windows-1252 cannot hold becomes UTF-8 as a
-// whole, so that neither its old letters nor the new ones are lost or mixed. A log that is
-// a link is left as it is (the new entry goes on in UTF-8): replacing it would turn the
-// link into a file of its own.
-void NachUtf8Umstellen(const std::string& pfad) {
-    struct stat st {};
-    if (::lstat(pfad.c_str(), &st) != 0) platform::throwFileError(pfad);
-    if (!S_ISREG(st.st_mode)) return;
-    const auto schraegstrich = pfad.rfind('/');
-    std::string muster =
-        (schraegstrich == std::string::npos ? std::string() : pfad.substr(0, schraegstrich + 1)) +
-        ".fehler.txt.XXXXXX";
-    Datei neu(::mkstemp(muster.data()));
-    if (neu.fd < 0) platform::throwFileError(pfad);
-    // Whatever fails before the rename, the half-written copy goes again.
-    struct Aufraeumen {
-        const std::string& name;
-        bool umbenannt = false;
-        ~Aufraeumen() {
-            if (umbenannt) return;
-            const int fehler = errno;
-            ::unlink(name.c_str());
-            errno = fehler;
-        }
-    } aufraeumen{muster};
-    if (::fchmod(neu.fd, st.st_mode & 07777) != 0) platform::throwFileError(pfad);
-    AlsUtf8Kopieren(pfad, neu.fd);
-    if (::fsync(neu.fd) != 0) platform::throwFileError(pfad);
-    const int fd = std::exchange(neu.fd, -1);
-    if (::close(fd) != 0 || ::rename(muster.c_str(), pfad.c_str()) != 0)
-        platform::throwFileError(pfad);
-    aufraeumen.umbenannt = true;
-    platform::syncFolder(schraegstrich == std::string::npos
-                             ? std::string(".")
-                             : pfad.substr(0, std::max<std::size_t>(schraegstrich, 1)));
+    return eindeutig;
 }
 
 }  // namespace
+
+FehlerProtokoll::Form FehlerProtokoll::KopfForm(std::string_view kopf, bool ganzesLog) {
+    if (kopf.starts_with(platform::kUtf8Bom)) return Form::Utf8;
+    Form form = Form::Offen;
+    GanzeZeilen(kopf, true, ganzesLog, [&](std::string_view zeile) {
+        form = ZeilenForm(zeile);
+        return form == Form::Offen;
+    });
+    return form;
+}
+
+// A log whose head is ASCII: a UTF-8 line near its end keeps it UTF-8, a stray
+// Windows-1252 line among them notwithstanding.
+FehlerProtokoll::Form FehlerProtokoll::EndeForm(std::string_view ende) {
+    Form form = Form::Offen;
+    GanzeZeilen(ende, false, true, [&](std::string_view zeile) {
+        const Form diese = ZeilenForm(zeile);
+        if (diese != Form::Offen) form = diese;
+        return form != Form::Utf8;
+    });
+    return form;
+}
+
+FehlerProtokoll::Form FehlerProtokoll::LogForm(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0) return Form::Offen;
+    const auto groesse = std::size_t(st.st_size);
+    const Form kopf = KopfForm(Lesen(fd, 0, std::min(groesse, kKopf)), groesse <= kKopf);
+    if (kopf != Form::Offen || groesse <= kKopf) return kopf;
+    const std::size_t ab = std::max(kKopf, groesse - kEnde);
+    return EndeForm(Lesen(fd, off_t(ab), groesse - ab));
+}
+
+std::string FehlerProtokoll::Eintrag(const std::string& text, Form log, platform::Encoding fragen) {
+    const bool ansi = log == Form::Ansi || (log == Form::Offen && !platform::isUtf8(fragen));
+    if (ansi)
+        if (auto bytes = platform::cp1252::encode(text); bytes && AlsAnsiEindeutig(*bytes))
+            return *std::move(bytes);
+    return text;
+}
 
 FehlerProtokoll::FehlerProtokoll(std::string pfad, platform::Encoding fragen)
     : pfad_(std::move(pfad)), fragen_(fragen) {}
@@ -141,20 +134,12 @@ void FehlerProtokoll::Abschluss(int fragen, const platform::LocalTime& jetzt) co
     Anhaengen(AbschlussZeilen(fragen, jetzt));
 }
 
-std::string FehlerProtokoll::Kodieren(const std::string& text) const {
-    const Log log = Untersuchen(pfad_);
-    const bool logUtf8 = log.vorhanden && platform::isUtf8(log.kodierung.result());
-    const auto alsAnsi = platform::cp1252::encode(text);
-    if (!logUtf8 && !platform::isUtf8(fragen_) && alsAnsi) return *alsAnsi;
-    if (log.vorhanden && !logUtf8 && log.kodierung.sawNonAscii()) NachUtf8Umstellen(pfad_);
-    return text;
-}
-
-// One entry per write to a file opened for appending, so that an entry is never torn apart
-// by another program appending at the same time; an entry the disk could not take whole is
-// cut off again, and another user's planted link is not followed (platform::appendEntry).
+// The log's form is read and the entry written under the log's lock, so that two appenders
+// never decide on different forms; one write per entry, cut back again when the disk could
+// not take it whole; another user's planted link is refused before anything is read.
 void FehlerProtokoll::Anhaengen(const std::string& text) const {
-    if (const int fehler = platform::appendEntry(pfad_, Kodieren(text), 0644); fehler != 0) {
+    const auto eintrag = [&](int fd) { return Eintrag(text, LogForm(fd), fragen_); };
+    if (const int fehler = platform::appendComposedEntry(pfad_, eintrag, 0644); fehler != 0) {
         errno = fehler;
         platform::throwFileError(pfad_);
     }

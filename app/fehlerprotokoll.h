@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/encoding.h"
@@ -11,9 +12,10 @@ namespace app {
 
 class FehlerProtokoll {
   public:
-    // The log is written in Windows-1252 while the question file is Windows-1252 and every
-    // entry fits; otherwise in UTF-8, and a Windows-1252 log with letters beyond ASCII is
-    // then rewritten in UTF-8 once, so that the file holds one encoding and loses nothing.
+    // Each entry is encoded on its own and the log is never rewritten: a line that is valid
+    // UTF-8 reads as UTF-8, any other line as Windows-1252. A Windows-1252 log takes
+    // Windows-1252 entries, a UTF-8 log UTF-8 ones; a log with no letter beyond ASCII yet
+    // follows the question file. An entry Windows-1252 cannot hold is written in UTF-8.
     explicit FehlerProtokoll(std::string pfad,
                              platform::Encoding fragen = platform::Encoding::Windows1252);
 
@@ -25,9 +27,16 @@ class FehlerProtokoll {
     static std::string FehlerZeilen(const std::string& antwort, const std::string& frage);
     static std::string AbschlussZeilen(int fragen, const platform::LocalTime& jetzt);
 
+    // The log's form, from its first line beyond ASCII (or a BOM) within its first bytes,
+    // else from its last bytes; Offen while nothing beyond ASCII decides it.
+    enum class Form { Offen, Ansi, Utf8 };
+    static Form KopfForm(std::string_view kopf, bool ganzesLog);
+    static Form EndeForm(std::string_view ende);
+    static Form LogForm(int fd);
+    static std::string Eintrag(const std::string& text, Form log, platform::Encoding fragen);
+
   private:
     void Anhaengen(const std::string& text) const;
-    std::string Kodieren(const std::string& text) const;
     std::string pfad_;
     platform::Encoding fragen_;
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/anzeige.h"
@@ -327,7 +328,11 @@ void Main::Beenden() {
             FehlerProtokoll(FehlerProtokollPfad(), runde_.Kodierung())
                 .Abschluss(fragen, platform::localNow());
     } catch (const platform::RuntimeError& fehler) {
-        Melden(fehler.what(), programm::kAnzeigeName);
+        // The session is ending: a box would hold the program until someone answers it.
+        if (herunterfahren_)
+            std::fprintf(stderr, "%s\n", fehler.what());
+        else
+            Melden(fehler.what(), programm::kAnzeigeName);
     }
     for (QDialog* d :
          {static_cast<QDialog*>(infoText_.get()), static_cast<QDialog*>(infoRichtig_.get()),

@@ -8,12 +8,15 @@
 
 #include "app/abschaltung.h"
 #include "app/befehlszeile.h"
+#include "app/erststart.h"
 #include "app/hauptfenster.h"
 #include "app/titel.h"
 #include "app/zugang.h"
+#include "common/dateien.h"
 #include "common/qt/qt_screen.h"
 #include "common/qt/uebersetzung.h"
 #include "env/statistik.h"
+#include "platform/runtime_error.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sound/canberra_sound.h"
@@ -29,13 +32,15 @@ std::string Befehlszeile(const std::vector<std::string>& argumente) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Help and version are answered before Qt looks for a display.
-    if (const auto auskunft = app::Vorabauskunft(std::vector<std::string>(argv + 1, argv + argc),
-                                                 [](const char* n) { return std::getenv(n); })) {
-        std::fputs(auskunft->ausgabe.c_str(), stdout);
-        std::fputs(auskunft->fehler.c_str(), stderr);
-        return auskunft->status;
-    }
+    // Help and version are answered, and a missing display reported, before Qt looks for one.
+    const std::vector<std::string> befehlszeile(argv + 1, argv + argc);
+    const auto umgebung = [](const char* n) { return std::getenv(n); };
+    for (const auto& frage : {app::Vorabauskunft, app::AnzeigePruefen})
+        if (const auto auskunft = frage(befehlszeile, umgebung)) {
+            std::fputs(auskunft->ausgabe.c_str(), stdout);
+            std::fputs(auskunft->fehler.c_str(), stderr);
+            return auskunft->status;
+        }
     QApplication anwendung(argc, argv);
     common::QtUebersetzungLaden(anwendung, QLocale::system());
     app::SchriftenEinrichten();
@@ -56,8 +61,13 @@ int main(int argc, char** argv) {
     // load throws; the training window is shown only when its run has not already ended, and
     // closes the title as the last step of its loading.
     app::Titel titel([&](Qt::WindowStates zustand) {
-        hauptfenster.Laden();
+        try {
+            hauptfenster.Laden();
+        } catch (const platform::RuntimeError& fehler) {
+            throw app::MitBeispielHinweis(fehler, app::BeispielDatei(common::Programmordner()));
+        }
         if (hauptfenster.Beendet()) return;
+        app::GeretteteMelden();
         hauptfenster.setWindowState(zustand);
         hauptfenster.show();
         titel.close();

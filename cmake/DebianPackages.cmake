@@ -7,6 +7,9 @@
 # - A package with a library in /usr/lib gets postinst and postrm scripts that only call
 #   ldconfig, even where the package declares the ldconfig trigger, which does that work once
 #   per dpkg run. Those scripts are dropped where the trigger is declared.
+# - Stripped binaries keep the compiler's .comment section, which dh_strip removes; it goes
+#   here too (the build id, and so the -dbgsym package's match, stays), and the package's
+#   md5sums follow.
 
 function(unpack package tree)
     file(REMOVE_RECURSE "${tree}")
@@ -40,11 +43,37 @@ function(mend_debug_package package)
     repack("${tree}" "${package}")
 endfunction()
 
-function(drop_ldconfig_scripts package)
+# Returns in `changed` whether any binary of the tree had a .comment section.
+function(drop_comment_sections tree changed)
+    find_program(OBJCOPY objcopy REQUIRED)
+    file(GLOB_RECURSE files RELATIVE "${tree}" "${tree}/usr/*")
+    set(sums_path "${tree}/DEBIAN/md5sums")
+    file(READ "${sums_path}" sums)
+    set(any FALSE)
+    foreach(f IN LISTS files)
+        if(IS_SYMLINK "${tree}/${f}")
+            continue()
+        endif()
+        execute_process(COMMAND readelf -S "${tree}/${f}" OUTPUT_VARIABLE sections
+                        ERROR_QUIET RESULT_VARIABLE not_elf)
+        if(not_elf OR NOT sections MATCHES " \\.comment ")
+            continue()
+        endif()
+        execute_process(COMMAND ${OBJCOPY} --remove-section=.comment "${tree}/${f}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+        file(MD5 "${tree}/${f}" sum)
+        string(REGEX REPLACE "[0-9a-f]+  ${f}\n" "${sum}  ${f}\n" sums "${sums}")
+        set(any TRUE)
+    endforeach()
+    file(WRITE "${sums_path}" "${sums}")
+    set(${changed} ${any} PARENT_SCOPE)
+endfunction()
+
+function(mend_package package)
     set(tree "${package}.tree")
     unpack("${package}" "${tree}")
     set(triggers "${tree}/DEBIAN/triggers")
-    set(changed FALSE)
+    drop_comment_sections("${tree}" changed)
     if(EXISTS "${triggers}")
         file(STRINGS "${triggers}" declared REGEX "^activate-noawait ldconfig$")
         foreach(script IN ITEMS postinst postrm)
@@ -70,6 +99,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(package MATCHES "\\.ddeb$")
         mend_debug_package("${package}")
     elseif(package MATCHES "\\.deb$")
-        drop_ldconfig_scripts("${package}")
+        mend_package("${package}")
     endif()
 endforeach()

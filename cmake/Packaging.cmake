@@ -82,6 +82,9 @@ if(TARGET memorato)
     file(CREATE_LINK memorato.1.gz ${MEMORATO_PACKAGING_DIR}/memorato-start.1.gz SYMBOLIC)
     install(FILES ${MEMORATO_PACKAGING_DIR}/memorato-start.1.gz
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT memorato)
+    # Registers the help document with doc-base, so that documentation browsers list it.
+    install(FILES ${MEMORATO_DEBIAN_DIR}/memorato.doc-base DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base
+            RENAME memorato COMPONENT memorato)
     memorato_package_docs(memorato memorato)
 endif()
 
@@ -131,7 +134,9 @@ set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_NAME libpagino1)
 set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_SECTION libs)
 # ldconfig runs once per dpkg run through its trigger; CPack's own ldconfig scripts are
 # dropped after packing (cmake/DebianPackages.cmake).
-set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_CONTROL_EXTRA ${MEMORATO_DEBIAN_DIR}/triggers)
+# The symbols file names the version that brought each export, for dpkg-shlibdeps.
+set(CPACK_DEBIAN_LIBPAGINO_PACKAGE_CONTROL_EXTRA ${MEMORATO_DEBIAN_DIR}/triggers
+    ${MEMORATO_DEBIAN_DIR}/symbols)
 set(CPACK_DEBIAN_LIBPAGINO_DESCRIPTION "Druckerdienste PAGINO
 PAGINO ist eine kleine Bibliothek mit C-Schnittstelle: Sie liest aus WIN.INI
 die Druckerliste, gibt und ändert den Standarddrucker und seinen Anschluss,

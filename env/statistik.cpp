@@ -1,6 +1,7 @@
 #include "env/statistik.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,12 @@ bool KeinSchreibrecht(int fehler) {
 
 }  // namespace
 
+bool ProgrammordnerDesSystems(const std::string& ordner) {
+    if (ordner == "/usr" || ordner.starts_with("/usr/")) return true;
+    struct stat st {};
+    return ::stat(ordner.c_str(), &st) != 0 || st.st_uid != ::geteuid();
+}
+
 void StartZaehlen() {
     const platform::LocalTime jetzt = platform::localNow();
 
@@ -68,9 +75,10 @@ void StartZaehlen() {
 }
 
 // The journal lies beside the program file. A program installed into a folder the user may
-// not write to (a system folder, a write-protected share) keeps the journal in the user's
-// settings folder instead, so that such an installation runs without an error at every
-// start; any other failure is the caller's run-time error.
+// not write to (a system folder, a write-protected share) or that is not the user's own
+// keeps the journal in the user's settings folder instead, so that such an installation
+// runs without an error at every start and root leaves no file among the system's; any
+// other failure is the caller's run-time error.
 void NutzungProtokollieren(const std::string& text) {
     if (NurLesen != 0) return;
 
@@ -78,11 +86,13 @@ void NutzungProtokollieren(const std::string& text) {
         text.empty() ? "\r\n"
                      : common::ZeitstempelText(platform::localNow()) + "  " + text + "\r\n";
 
-    const std::string imProgrammordner =
-        platform::resolveNoCase(common::Programmordner(), JournalName());
-    const int fehler = Anhaengen(imProgrammordner, zeile);
-    if (fehler == 0) return;
-    if (!KeinSchreibrecht(fehler)) Melden(imProgrammordner, fehler);
+    if (const std::string programmordner = common::Programmordner();
+        !ProgrammordnerDesSystems(programmordner)) {
+        const std::string imProgrammordner = platform::resolveNoCase(programmordner, JournalName());
+        const int fehler = Anhaengen(imProgrammordner, zeile);
+        if (fehler == 0) return;
+        if (!KeinSchreibrecht(fehler)) Melden(imProgrammordner, fehler);
+    }
 
     // The folder the settings file lives in, by the same rules (a trailing "\\" of APPDATA
     // is dropped there).

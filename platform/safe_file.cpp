@@ -40,6 +40,52 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+int appendComposed(const std::string& path, bool readable,
+                   const std::function<std::string(int fd)>& compose, mode_t mode) {
+    struct stat before;
+    const bool isLink = lstat(path.c_str(), &before) == 0 && S_ISLNK(before.st_mode);
+    if (isLink && !trustedLink(path)) return EACCES;
+    // Only a link found trusted is followed; anything that turns into a link meanwhile is not.
+    const int flags = O_APPEND | O_CREAT | (isLink ? 0 : O_NOFOLLOW);
+    int fd = readable ? openRegular(path, O_RDWR | flags, mode) : -1;
+    const bool canRead = fd >= 0;
+    if (!canRead && (!readable || errno == EACCES)) fd = openRegular(path, O_WRONLY | flags, mode);
+    if (fd < 0) return errno == ELOOP ? EACCES : errno;
+    if (struct stat now; isLink && (lstat(path.c_str(), &now) != 0 || !sameFile(now, before))) {
+        ::close(fd);
+        return EACCES;
+    }
+    // Appenders that use the lock never interleave with a cut-back; one that cannot get it
+    // in time still writes, but then only an entry that is provably the last one is cut.
+    lockWithin(fd, kAppendLockWait);
+    std::string entry;
+    try {
+        entry = compose(canRead ? fd : -1);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    const std::string_view bytes = entry;
+    struct stat st;
+    const off_t start = fstat(fd, &st) == 0 ? st.st_size : -1;
+    int failure = 0;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (failure != 0 && written > 0 && start >= 0 && fstat(fd, &st) == 0 &&
+        st.st_size == start + static_cast<off_t>(written))
+        (void)!ftruncate(fd, start);
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    return failure;
+}
+
 }  // namespace
 
 int openRegular(const std::string& path, int flags, mode_t mode) {
@@ -103,38 +149,13 @@ bool trustedLink(const std::string& path) {
 }
 
 int appendEntry(const std::string& path, std::string_view bytes, mode_t mode) {
-    struct stat before;
-    const bool isLink = lstat(path.c_str(), &before) == 0 && S_ISLNK(before.st_mode);
-    if (isLink && !trustedLink(path)) return EACCES;
-    // Only a link found trusted is followed; anything that turns into a link meanwhile is not.
-    const int fd =
-        openRegular(path, O_WRONLY | O_APPEND | O_CREAT | (isLink ? 0 : O_NOFOLLOW), mode);
-    if (fd < 0) return errno == ELOOP ? EACCES : errno;
-    if (struct stat now; isLink && (lstat(path.c_str(), &now) != 0 || !sameFile(now, before))) {
-        ::close(fd);
-        return EACCES;
-    }
-    // Appenders that use the lock never interleave with a cut-back; one that cannot get it
-    // in time still writes, but then only an entry that is provably the last one is cut.
-    lockWithin(fd, kAppendLockWait);
-    struct stat st;
-    const off_t start = fstat(fd, &st) == 0 ? st.st_size : -1;
-    int failure = 0;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (failure != 0 && written > 0 && start >= 0 && fstat(fd, &st) == 0 &&
-        st.st_size == start + static_cast<off_t>(written))
-        (void)!ftruncate(fd, start);
-    if (::close(fd) != 0 && failure == 0) failure = errno;
-    return failure;
+    return appendComposed(
+        path, false, [bytes](int) { return std::string(bytes); }, mode);
+}
+
+int appendComposedEntry(const std::string& path, const std::function<std::string(int fd)>& compose,
+                        mode_t mode) {
+    return appendComposed(path, true, compose, mode);
 }
 
 void syncFolder(const std::string& folder) {

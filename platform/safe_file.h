@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ bool readBounded(int fd, std::size_t limit, std::string& out, bool* cut = nullpt
 // the file's lock by one write where possible; when a write fails, the part of the entry
 // that did reach the file is cut off again. Returns 0 or the errno of the failure.
 int appendEntry(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+
+// appendEntry for an entry that depends on what the file already holds: `compose` runs
+// under the file's lock and is given a descriptor open for reading (-1 when the file may
+// not be read), and its result is appended as the entry. The link rule is applied before
+// anything is read.
+int appendComposedEntry(const std::string& path, const std::function<std::string(int fd)>& compose,
+                        mode_t mode = 0644);
 
 // False for a link at `path` that another user owns in a folder that others can write to
 // (sticky or world-writable) and whose owner is not the folder's owner: the rule the

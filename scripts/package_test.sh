@@ -90,9 +90,25 @@ for word in --help -h --version -iconic readonly Daten.Txt Fehler.Txt READONLY.T
     grep -qF -- "$word" <<<"$manual" || fail "the manual page does not mention $word"
 done
 rm -rf "$shipped"
-# Lintian's errors and warnings fail the check; its overrides (data/debian) each say why.
+# Built with Debian's hardening flags: full RELRO with immediate binding, a position-
+# independent program, fortified C library calls.
+hardened=$(mktemp -d)
+dpkg-deb -x "$memorato_deb" "$hardened"
+dpkg-deb -x "$pagino_deb" "$hardened"
+# (Each listing is read whole first: grep -q would end the pipe early, which pipefail counts.)
+for b in usr/bin/memorato usr/lib/libpagino.so.1.0.0 usr/lib/pagino/PAGIREF.DRV usr/lib/pagino/PAGICUPS.DRV; do
+    grep -q 'BIND_NOW' <<<"$(readelf -d "$hardened/$b")" || fail "/$b is not linked with -z now"
+    grep -q 'GNU_RELRO' <<<"$(readelf -lW "$hardened/$b")" || fail "/$b has no RELRO segment"
+    grep -q ' \.comment ' <<<"$(readelf -SW "$hardened/$b")" && fail "/$b keeps its .comment section"
+done
+grep -q 'DYN (' <<<"$(readelf -h "$hardened/usr/bin/memorato")" || fail "memorato is not position-independent"
+grep -q '__[a-z_]*_chk@' <<<"$(readelf --dyn-syms -W "$hardened/usr/bin/memorato")" \
+    || fail "memorato calls no fortified C library function"
+rm -rf "$hardened"
+# Lintian's errors, warnings and informational tags fail the check; its overrides
+# (data/debian) each say why.
 status=0
-verdict=$(lintian --fail-on error,warning "$memorato_deb" "$pagino_deb" "$dev_deb" \
+verdict=$(lintian --display-info --fail-on error,warning,info "$memorato_deb" "$pagino_deb" "$dev_deb" \
           "$memorato_dbg" "$pagino_dbg" 2>&1) || status=$?
 verdict=$(grep -v 'running with root privileges' <<<"$verdict" || true)
 [ "$status" -eq 0 ] || fail "lintian: $verdict"
@@ -124,7 +140,7 @@ else
     LC_ALL=C.UTF-8 MANWIDTH=80 man memorato-start 2>/dev/null | grep -q 'memorato-start' \
         || fail "man memorato-start does not show the installed page"
 fi
-ldconfig -p | grep -Eq 'libpagino\.so\.1 .*=> (/usr)?/lib/libpagino\.so\.1$' || fail "ldconfig does not know libpagino.so.1"
+grep -Eq 'libpagino\.so\.1 .*=> (/usr)?/lib/libpagino\.so\.1$' <<<"$(ldconfig -p)" || fail "ldconfig does not know libpagino.so.1"
 for name in libpagino.so.1 libpagino.so; do
     python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).PRTRS' "$name" \
         || fail "the installed library cannot be opened as $name"
@@ -158,11 +174,12 @@ trap - EXIT
 for p in "${packages[@]}"; do
     dpkg-query -W "$p" >/dev/null 2>&1 && fail "$p left traces in dpkg's database"
 done
-ldconfig -p | grep -q 'libpagino' && fail "ldconfig still knows libpagino after removal"
+grep -q 'libpagino' <<<"$(ldconfig -p)" && fail "ldconfig still knows libpagino after removal"
 for f in /usr/bin/memorato /usr/bin/memorato-start /usr/share/applications/memorato.desktop \
          /usr/include/pagino/pagino.h /usr/lib/libpagino.so.1 /usr/lib/libpagino.so \
          /usr/lib/pagino /usr/share/doc/memorato /usr/share/doc/libpagino1 \
-         /usr/share/metainfo/example.memorato.Memorato.metainfo.xml /usr/share/man/man1/memorato.1.gz; do
+         /usr/share/metainfo/example.memorato.Memorato.metainfo.xml /usr/share/man/man1/memorato.1.gz \
+         /usr/bin/MEMORATO.Use /usr/share/doc-base/memorato; do
     [ ! -e "$f" ] || fail "$f is still there after removal"
 done
 echo "packages: installed, started from the desktop entry, removed cleanly"

@@ -1,9 +1,22 @@
 #include "app/fehlerprotokoll.h"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <thread>
+#include <vector>
 
 #include "common/zahlen.h"
+#include "hostile.h"
+#include "platform/cp1252.h"
 #include "platform/runtime_error.h"
+#include "platform/utf8.h"
 #include "temp_home.h"
 
 namespace {
@@ -50,6 +63,17 @@ struct KodierFall {
     std::string nachher;  // bytes of the log after one wrong answer
 };
 
+// More ASCII than an append reads from the log's start.
+std::string AsciiKopf() {
+    std::string kopf;
+    while (kopf.size() < 200 * 1024) kopf += "Falsch :abc\r\nRichtig:abd\r\n";
+    return kopf;
+}
+
+void PrintTo(const KodierFall& fall, std::ostream* os) {
+    *os << fall.name;
+}
+
 class FehlerProtokollKodierung : public ::testing::TestWithParam<KodierFall> {};
 
 // The log follows the question file's encoding while every letter fits; nothing is dropped.
@@ -76,30 +100,73 @@ INSTANTIATE_TEST_SUITE_P(
                    "→", "Falsch :a\r\nRichtig:b\r\nFalsch :x\r\nRichtig:\xE2\x86\x92\r\n"},
         KodierFall{"utf8_log_stays_utf8", "Richtig:\xC5\x81\r\n", Encoding::Windows1252, "Tür",
                    "Richtig:\xC5\x81\r\nFalsch :x\r\nRichtig:T\xC3\xBCr\r\n"},
-        // Old letters are rewritten in UTF-8 rather than mixed with new UTF-8 bytes.
-        KodierFall{"ansi_log_with_umlauts_becomes_utf8_as_a_whole",
+        // The log is never rewritten: old lines keep their bytes, the entry Windows-1252
+        // cannot hold is UTF-8 on its own lines.
+        KodierFall{"ansi_log_keeps_its_bytes_and_takes_the_entry_in_utf8",
                    "Richtig:T\xFCr \x84gut\x93\r\n", Encoding::Windows1252, "😀",
-                   "Richtig:T\xC3\xBCr \xE2\x80\x9Egut\xE2\x80\x9C\r\nFalsch :x\r\n"
+                   "Richtig:T\xFCr \x84gut\x93\r\nFalsch :x\r\n"
                    "Richtig:\xF0\x9F\x98\x80\r\n"},
-        KodierFall{"ansi_log_for_utf8_questions_becomes_utf8", "Richtig:T\xFCr\r\n", Encoding::Utf8,
-                   "ä", "Richtig:T\xC3\xBCr\r\nFalsch :x\r\nRichtig:\xC3\xA4\r\n"}),
+        KodierFall{"ansi_log_stays_ansi_for_utf8_questions", "Richtig:T\xFCr\r\n", Encoding::Utf8,
+                   "ä", "Richtig:T\xFCr\r\nFalsch :x\r\nRichtig:\xE4\r\n"},
+        // An older installation's Windows-1252 line inside a UTF-8 log changes nothing.
+        KodierFall{"stray_ansi_line_leaves_a_utf8_log_utf8",
+                   "Richtig:Gr\xC3\xBC\xC3\x9F"
+                   "e aus K\xC3\xB6ln\r\nRichtig:T\xFCr\r\n",
+                   Encoding::Windows1252, "Tür",
+                   "Richtig:Gr\xC3\xBC\xC3\x9F"
+                   "e aus K\xC3\xB6ln\r\nRichtig:T\xFCr\r\n"
+                   "Falsch :x\r\nRichtig:T\xC3\xBCr\r\n"},
+        KodierFall{"stray_ansi_line_and_a_letter_1252_lacks",
+                   "Richtig:Gr\xC3\xBC\xC3\x9F"
+                   "e aus K\xC3\xB6ln\r\nRichtig:T\xFCr\r\n",
+                   Encoding::Windows1252, "Łódź",
+                   "Richtig:Gr\xC3\xBC\xC3\x9F"
+                   "e aus K\xC3\xB6ln\r\nRichtig:T\xFCr\r\n"
+                   "Falsch :x\r\nRichtig:\xC5\x81\xC3\xB3"
+                   "d\xC5\xBA\r\n"},
+        KodierFall{"bom_makes_an_ascii_log_utf8", "\xEF\xBB\xBFKopf\r\n", Encoding::Windows1252,
+                   "Tür", "\xEF\xBB\xBFKopf\r\nFalsch :x\r\nRichtig:T\xC3\xBCr\r\n"},
+        // A head of ASCII longer than what is read of it: the log's last bytes decide.
+        KodierFall{"long_ascii_head_utf8_tail",
+                   AsciiKopf() + "Richtig:\xC5\x81\r\nRichtig:T\xFCr\r\n", Encoding::Windows1252,
+                   "Tür",
+                   AsciiKopf() +
+                       "Richtig:\xC5\x81\r\nRichtig:T\xFCr\r\nFalsch :x\r\nRichtig:T\xC3\xBCr\r\n"},
+        KodierFall{"long_ascii_head_ansi_tail", AsciiKopf() + "Richtig:T\xFCr\r\n", Encoding::Utf8,
+                   "Tür", AsciiKopf() + "Richtig:T\xFCr\r\nFalsch :x\r\nRichtig:T\xFCr\r\n"},
+        // "Ã¤" in Windows-1252 is the UTF-8 of "ä": a line-by-line reader would misread it.
+        KodierFall{"ansi_bytes_that_read_as_utf8_are_written_in_utf8", "", Encoding::Windows1252,
+                   "Ã¤", "Falsch :x\r\nRichtig:\xC3\x83\xC2\xA4\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FehlerProtokoll, RewrittenLogKeepsItsMode) {
+// A multibyte letter cut by the end of the bytes read from the head is no Windows-1252 line.
+TEST(FehlerProtokoll, LineCutAtTheEndOfTheHeadDecidesNothing) {
+    using Form = app::FehlerProtokoll::Form;
+    EXPECT_EQ(app::FehlerProtokoll::KopfForm("Falsch :abc\r\nRichtig:\xC5", false), Form::Offen);
+    EXPECT_EQ(app::FehlerProtokoll::KopfForm("Falsch :abc\r\nRichtig:\xC5", true), Form::Ansi);
+    EXPECT_EQ(app::FehlerProtokoll::EndeForm("\x81\r\nRichtig:abc\r\n"), Form::Offen);
+}
+
+TEST(FehlerProtokoll, LogIsNeverRewritten) {
     TempHome home;
     const auto pfad = home.work() / "Fehler.Txt";
     TempHome::write(pfad, "T\xFCr\r\n");
     namespace fs = std::filesystem;
     fs::permissions(pfad, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat vorher {};
+    ASSERT_EQ(::stat(pfad.c_str(), &vorher), 0);
     app::FehlerProtokoll(pfad.string()).Fehler("x", "ł");
-    EXPECT_EQ(TempHome::read(pfad), "T\xC3\xBCr\r\nFalsch :x\r\nRichtig:\xC5\x82\r\n");
+    EXPECT_EQ(TempHome::read(pfad), "T\xFCr\r\nFalsch :x\r\nRichtig:\xC5\x82\r\n");
+    struct stat nachher {};
+    ASSERT_EQ(::stat(pfad.c_str(), &nachher), 0);
+    EXPECT_EQ(nachher.st_ino, vorher.st_ino) << "the log was replaced";
     EXPECT_EQ(fs::status(pfad).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     for (const auto& e : fs::directory_iterator(home.work()))
         EXPECT_EQ(e.path().filename(), "Fehler.Txt") << "temporary file left behind";
 }
 
-// The user's own link to a log kept elsewhere stays a link: the new entry goes on in UTF-8
+// The user's own link to a log kept elsewhere is followed: the new entry goes on in UTF-8
 // at the link's target, and the old bytes stay as they were.
 TEST(FehlerProtokoll, LinkedLogIsNotReplacedByAFile) {
     TempHome home;
@@ -117,6 +184,183 @@ TEST(FehlerProtokoll, UnwritableFolderIsARuntimeError) {
     TempHome home;
     const app::FehlerProtokoll log((home.work() / "fehlt" / "Fehler.Txt").string());
     EXPECT_THROW(log.Fehler("a", "b"), platform::RuntimeError);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// How a reader that goes line by line reads the log: a valid UTF-8 line as UTF-8, any other
+// as Windows-1252.
+std::vector<std::string> ZeilenGelesen(const std::string& bytes) {
+    std::vector<std::string> zeilen;
+    std::size_t ab = 0;
+    while (ab < bytes.size()) {
+        auto ende = bytes.find("\r\n", ab);
+        if (ende == std::string::npos) ende = bytes.size();
+        const std::string_view zeile(bytes.data() + ab, ende - ab);
+        zeilen.push_back(platform::utf8::isValid(zeile) ? std::string(zeile)
+                                                        : platform::cp1252::decode(zeile));
+        ab = ende + 2;
+    }
+    return zeilen;
+}
+
+// Appends `anzahl` wrong answers "<wer>-<i> Grüße" to the question texts in turn.
+void Anhaengen(const fs::path& log, const std::string& wer, int anzahl) {
+    const std::string fragen[] = {"Grüße aus Köln", "Łódź", "ohne Umlaut"};
+    for (int i = 0; i < anzahl; ++i)
+        app::FehlerProtokoll(
+            log.string(), i % 4 == 3 ? platform::Encoding::Utf8 : platform::Encoding::Windows1252)
+            .Fehler(wer + "-" + std::to_string(i) + " Grüße", fragen[i % 3]);
+}
+
+// Another program appending its own lines the plain way, under the same lock.
+void RohAnhaengen(const fs::path& log, int anzahl) {
+    for (int i = 0; i < anzahl; ++i) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) _exit(3);
+        ::flock(fd, LOCK_EX);
+        const std::string zeilen = "Falsch :roh-" + std::to_string(i) + "\r\nRichtig:roh\r\n";
+        if (::write(fd, zeilen.data(), zeilen.size()) != ssize_t(zeilen.size())) _exit(4);
+        ::close(fd);
+    }
+}
+
+// Threads and processes appending at once to a Windows-1252 log while some entries need
+// UTF-8: every entry arrives once, every line reads right line by line, the old lines keep
+// their bytes.
+TEST(FehlerProtokollGleichzeitig, NoEntryLostAndEveryLineReadable) {
+    TempHome home;
+    const fs::path log = home.work() / "Fehler.Txt";
+    const std::string alt =
+        "Richtig:Gr\xFC\xDF"
+        "e aus K\xF6ln\r\n";
+    std::string vorher;
+    for (int i = 0; i < 20000; ++i) vorher += alt;
+    TempHome::write(log, vorher);
+
+    constexpr int kProzesse = 4, kThreads = 3, kJe = 150;
+    std::vector<pid_t> kinder;
+    for (int p = 0; p < kProzesse; ++p) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            try {
+                Anhaengen(log, "p" + std::to_string(p), kJe);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        kinder.push_back(pid);
+    }
+    if (const pid_t pid = fork(); pid == 0) {
+        RohAnhaengen(log, kJe);
+        _exit(0);
+    } else {
+        kinder.push_back(pid);
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] { Anhaengen(log, "t" + std::to_string(t), kJe); });
+    for (auto& t : threads) t.join();
+    for (const pid_t pid : kinder) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const std::string bytes = TempHome::read(log);
+    ASSERT_EQ(bytes.substr(0, vorher.size()), vorher) << "the old lines were changed";
+    const auto zeilen = ZeilenGelesen(bytes.substr(vorher.size()));
+    std::map<std::string, int> antworten;
+    for (std::size_t i = 0; i < zeilen.size(); i += 2) {
+        ASSERT_TRUE(zeilen[i].starts_with("Falsch :")) << zeilen[i];
+        ++antworten[zeilen[i].substr(8)];
+        ASSERT_LT(i + 1, zeilen.size());
+        EXPECT_THAT(zeilen[i + 1], ::testing::AnyOf("Richtig:Grüße aus Köln", "Richtig:Łódź",
+                                                    "Richtig:ohne Umlaut", "Richtig:roh"));
+    }
+    for (int i = 0; i < kJe; ++i) {
+        EXPECT_EQ(antworten["roh-" + std::to_string(i)], 1) << "roh-" << i;
+        for (int p = 0; p < kProzesse; ++p)
+            EXPECT_EQ(antworten["p" + std::to_string(p) + "-" + std::to_string(i) + " Grüße"], 1);
+        for (int t = 0; t < kThreads; ++t)
+            EXPECT_EQ(antworten["t" + std::to_string(t) + "-" + std::to_string(i) + " Grüße"], 1);
+    }
+    EXPECT_EQ(zeilen.size(), std::size_t(2 * kJe * (kProzesse + kThreads + 1)));
+}
+
+// The log's form is decided under the lock: while another appender holds it and makes the
+// empty log UTF-8, an entry that would fit Windows-1252 waits and then follows in UTF-8.
+TEST(FehlerProtokollGleichzeitig, FormIsDecidedUnderTheLock) {
+    TempHome home;
+    const fs::path log = home.work() / "Fehler.Txt";
+    TempHome::write(log, "");
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::thread anhaenger([&] { app::FehlerProtokoll(log.string()).Fehler("x", "Tür"); });
+    std::this_thread::sleep_for(200ms);
+    const std::string utf8 = "Richtig:\xC5\x81\r\n";
+    ASSERT_EQ(::write(fd, utf8.data(), utf8.size()), ssize_t(utf8.size()));
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    anhaenger.join();
+    EXPECT_EQ(TempHome::read(log), utf8 + "Falsch :x\r\nRichtig:T\xC3\xBCr\r\n");
+}
+
+// A 2 GB sparse log with one Windows-1252 umlaut: the append reads a bounded part of it and
+// copies nothing.
+TEST(FehlerProtokollGross, SparseLogIsNotReadWhole) {
+    TempHome home;
+    const fs::path log = home.work() / "Fehler.Txt";
+    TempHome::write(log, "Richtig:T\xFCr\r\n");
+    constexpr off_t kGroesse = off_t(2) << 30;
+    ASSERT_EQ(::truncate(log.c_str(), kGroesse), 0);
+    const long long vorher = testing_support::bytesReadSoFar();
+    ASSERT_GE(vorher, 0);
+    app::FehlerProtokoll(log.string()).Fehler("x", "Łódź");
+    EXPECT_LT(testing_support::bytesReadSoFar() - vorher, 1 << 20) << "bytes read";
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    const std::string eintrag =
+        "Falsch :x\r\nRichtig:\xC5\x81\xC3\xB3"
+        "d\xC5\xBA\r\n";
+    EXPECT_EQ(st.st_size, kGroesse + off_t(eintrag.size()));
+    EXPECT_LT(st.st_blocks * 512, 16 << 20) << "the log was filled with real data";
+    std::string ende(eintrag.size(), '\0');
+    const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::pread(fd, ende.data(), ende.size(), kGroesse), ssize_t(ende.size()));
+    ::close(fd);
+    EXPECT_EQ(ende, eintrag);
+}
+
+// A link planted by another user is refused before a byte is read through it.
+TEST(FehlerProtokollFremd, PlantedLinkIsRefusedBeforeAnythingIsRead) {
+    SKIP_WITHOUT_SECOND_USER();
+    TempHome home;
+    fs::permissions(home.root(), fs::perms(0755));
+    fs::permissions(home.work(), fs::perms(01777));
+    const fs::path geheim = home.root() / "geheim";
+    fs::create_directories(geheim);
+    fs::permissions(geheim, fs::perms(0700));
+    const fs::path opfer = geheim / "gross.txt";
+    TempHome::write(opfer, "T\xFCr\r\n" + std::string(8 << 20, 'a'));
+    const fs::path log = home.work() / "Fehler.Txt";
+    testing_support::NobodyInBackground angreifer([&](const std::function<void()>& fertig) {
+        if (symlink(opfer.c_str(), log.c_str()) != 0) _exit(2);
+        fertig();
+    });
+    ASSERT_TRUE(angreifer.ready());
+    ASSERT_EQ(angreifer.wait(), 0);
+    const long long vorher = testing_support::bytesReadSoFar();
+    EXPECT_THROW(app::FehlerProtokoll(log.string()).Fehler("x", "Łódź"), platform::RuntimeError);
+    EXPECT_LT(testing_support::bytesReadSoFar() - vorher, 64 << 10) << "bytes read";
+    EXPECT_EQ(fs::file_size(opfer), (8u << 20) + 5);
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST(HostileFiles, FullDiskLeavesNoHalfEntryInTheMistakesLog) {
     EXPECT_EQ(TempHome::read(log), vorher);
 }
 
-// The disk fills up while a Windows-1252 log is copied into UTF-8: the old log stays as it
-// was and the half-written copy goes again.
+// The disk is full when a Windows-1252 log takes an entry in UTF-8: the old log stays as it
+// was, and no copy of it is left beside it.
 TEST(HostileFiles, FullDiskDuringTheSwitchToUtf8KeepsTheOldLog) {
     TempHome home;
     const fs::path log = home.work() / "Fehler.Txt";

@@ -42,11 +42,37 @@ run unknown 5 --bunt
 grep -qF 'memorato: unbekannte Option „--bunt“' "$WORK/unknown.err" \
     || fail "--bunt: stderr $(cat "$WORK/unknown.err")"
 
-# An ordinary start without a display still fails as before (Qt finds no platform), so
-# the answers above did not come from a program that ignores its display.
+# An ordinary start without a display is refused in German, with status 1, before Qt is
+# asked for a platform (Qt's own English abort would end with status 134).
 run start 5
-[ "$(cat "$WORK/start.rc")" != 0 ] || fail "a start without a display succeeded"
+[ "$(cat "$WORK/start.rc")" = 1 ] || fail "a start without a display: status $(cat "$WORK/start.rc")"
+grep -qF 'memorato: Keine Anzeige gefunden' "$WORK/start.err" || fail "start: stderr $(cat "$WORK/start.err")"
+grep -qF 'WAYLAND_DISPLAY' "$WORK/start.err" || fail "start: WAYLAND_DISPLAY not named"
+grep -q 'qt\.qpa\|could not connect' "$WORK/start.err" && fail "Qt was asked for a platform: $(cat "$WORK/start.err")"
+
+# "--readonly" is a run's argument like "readonly"; the help names it.
+run readonly --readonly
+[ "$(cat "$WORK/readonly.rc")" = 1 ] || fail "--readonly: status $(cat "$WORK/readonly.rc")"
+grep -qF 'unbekannte Option' "$WORK/readonly.err" && fail "--readonly refused as an unknown option"
+grep -qE '^  --readonly ' "$WORK/help.out" || fail "--help does not name --readonly"
+
+# Terminal escapes in a folder variable are shown, not obeyed.
+(cd "$WORK/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$WORK/home" \
+    APPDATA=$'/tmp/x\e]0;owned\a\e[2J' "$MEMORATO_BIN" --help >"$WORK/escape.out" 2>&1) \
+    || fail "--help with escapes: status $?"
+grep -q $'\e' "$WORK/escape.out" && fail "an escape character reached the terminal"
+grep -qF '(jetzt: /tmp/x\x1B]0;owned\x07\x1B[2J)' "$WORK/escape.out" \
+    || fail "escapes not shown: $(grep jetzt "$WORK/escape.out" | head -n 1)"
 
 [ -z "$(ls -A "$WORK/home")" ] || fail "files were written: $(find "$WORK/home")"
 [ -z "$(ls -A "$WORK/cwd")" ] || fail "files were written: $(find "$WORK/cwd")"
+# An explicit platform is left to Qt: offscreen starts without any display (the program runs
+# until the time bound ends it).
+mkdir -p "$WORK/home2" "$WORK/cwd2"
+rc=0
+(cd "$WORK/cwd2" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$WORK/home2" APPDATA="$WORK/home2" \
+    WINDIR="$WORK/home2" QT_QPA_PLATFORM=offscreen timeout 3 "$MEMORATO_BIN" 5 \
+    >"$WORK/offscreen.out" 2>&1) || rc=$?
+[ "$rc" = 124 ] || fail "QT_QPA_PLATFORM=offscreen: status $rc: $(cat "$WORK/offscreen.out")"
+grep -qF 'Keine Anzeige' "$WORK/offscreen.out" && fail "offscreen refused"
 echo "PASS befehlszeile"

@@ -39,23 +39,24 @@ fail() {
     exit 1
 }
 
-# Waits until a visible window with exactly this caption exists; prints its id.
+# Waits until a visible window with exactly this caption exists (of process $2 when
+# given, else of any); prints its id.
 wait_window() {
-    local name=$1 id=""
+    local name=$1 pid=${2:-} id=""
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | tail -n 1 || true)
+        id=$(xdotool search --all --onlyvisible ${pid:+--pid "$pid"} --name "^${name}\$" 2>/dev/null | tail -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$APP_PID" 2>/dev/null || fail "program ended while waiting for \"$name\""
+        kill -0 "${pid:-$APP_PID}" 2>/dev/null || fail "program ended while waiting for \"$name\""
         sleep 0.1
     done
     fail "no window \"$name\" within ${E2E_TIMEOUT}s"
 }
 
-# Waits until no visible window has this caption.
+# Waits until no visible window has this caption (of process $2 when given).
 wait_gone() {
-    local name=$1
+    local name=$1 pid=${2:-}
     for _ in $(seq $((E2E_TIMEOUT * 10))); do
-        xdotool search --onlyvisible --name "^${name}\$" >/dev/null 2>&1 || return 0
+        xdotool search --all --onlyvisible ${pid:+--pid "$pid"} --name "^${name}\$" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     fail "window \"$name\" still there after ${E2E_TIMEOUT}s"

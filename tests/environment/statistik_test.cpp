@@ -1,6 +1,7 @@
 #include "env/statistik.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -194,6 +195,37 @@ TEST_F(JournalTest, UnwritableProgramFolderKeepsTheJournalInTheSettingsFolder) {
     EXPECT_FALSE(fs::exists(imProgrammordner()));
     EXPECT_EQ(Lesen(imEinstellungsordner()),
               "\r\n24.12.2013 18:05:09  Start\r\n24.12.2013 18:05:09  Das waren 2 Fragen\r\n");
+}
+
+// Root, too, keeps the journal out of a folder that is not its own: nothing of the run is
+// left beside a program another user installed.
+TEST_F(JournalTest, ProgramFolderOfAnotherUserKeepsTheJournalInTheSettingsFolder) {
+    if (!umgebung_test::IstRoot()) GTEST_SKIP() << "needs root to give the folder to nobody";
+    umgebung_test::FuerAlleBeschreibbar(home.root() / "prog");
+    ASSERT_EQ(
+        ::chown((home.root() / "prog").c_str(), umgebung_test::kNiemand, umgebung_test::kNiemand),
+        0);
+    EXPECT_EQ(Protokollieren("Start"), "ok");
+    EXPECT_FALSE(fs::exists(imProgrammordner()));
+    EXPECT_EQ(Lesen(imEinstellungsordner()), "24.12.2013 18:05:09  Start\r\n");
+}
+
+TEST(Programmordner, SystemFoldersAreNotTheUsers) {
+    TempHome home;
+    struct Zeile {
+        const char* name;
+        std::string ordner;
+        bool desSystems;
+    };
+    for (const Zeile& z :
+         {Zeile{"usr_bin", "/usr/bin", true}, Zeile{"usr_local_games", "/usr/local/games", true},
+          Zeile{"usr_itself", "/usr", true}, Zeile{"own_folder", home.program().string(), false},
+          Zeile{"own_folder_named_like_usr", (home.root() / "usr").string(), false},
+          Zeile{"missing_folder", (home.root() / "fehlt").string(), true}}) {
+        SCOPED_TRACE(z.name);
+        std::filesystem::create_directories(home.root() / "usr");
+        EXPECT_EQ(env::ProgrammordnerDesSystems(z.ordner), z.desSystems);
+    }
 }
 
 // The settings access drops one trailing "\\" of APPDATA; the journal's fallback follows it

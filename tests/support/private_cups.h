@@ -135,7 +135,8 @@ class PrivateCups {
 
     void ownByLp(const char* sub) const {
         if (getuid() != 0) return;
-        if (const passwd* lp = getpwnam("lp")) chown((root_ / sub).c_str(), lp->pw_uid, lp->pw_gid);
+        if (const passwd* lp = getpwnam("lp"))
+            (void)!chown((root_ / sub).c_str(), lp->pw_uid, lp->pw_gid);
     }
 
     // Jobs pass unchanged to the device: the output file holds what the application sent.
