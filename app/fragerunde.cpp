@@ -75,7 +75,26 @@ bool Fragerunde::DurchsuchenUndZiehen() {
     return true;
 }
 
+void Fragerunde::Ueben(std::vector<UebungsText> texte) {
+    uebt_ = !texte.empty();
+    uebung_ = std::move(texte);
+    naechste_ = 0;
+    FrageNr = AnzahlRichtig = AnzahlFalsch = ZeilenNr = 0;
+    FrageText.clear();
+    Antwort.clear();
+}
+
+bool Fragerunde::UebungsFrage() {
+    if (naechste_ >= uebung_.size()) return false;
+    const UebungsText& text = uebung_[naechste_++];
+    ZeilenNr = text.ZeilenNr;
+    FrageText = text.Text;
+    ++FrageNr;
+    return true;
+}
+
 bool Fragerunde::NeueFrage() {
+    if (uebt_) return UebungsFrage();
     bool gefunden = false;
     for (int versuch = 0; versuch < kZiehVersuche && !gefunden; ++versuch) {
         const int nummer = Ziehen();
