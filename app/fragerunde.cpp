@@ -6,23 +6,13 @@
 
 namespace app {
 
-namespace {
+Sanduhr::Sanduhr() : vorher_(platform::screen().pointer()) {
+    platform::screen().setPointer(platform::PointerHourglass);
+}
 
-// The busy pointer while the file is read through; the pointer before comes back after.
-class Sanduhr {
-  public:
-    Sanduhr() : vorher_(platform::screen().pointer()) {
-        platform::screen().setPointer(platform::PointerHourglass);
-    }
-    ~Sanduhr() { platform::screen().setPointer(vorher_); }
-    Sanduhr(const Sanduhr&) = delete;
-    Sanduhr& operator=(const Sanduhr&) = delete;
-
-  private:
-    int vorher_;
-};
-
-}  // namespace
+Sanduhr::~Sanduhr() {
+    platform::screen().setPointer(vorher_);
+}
 
 Fragerunde::Fragerunde(std::string pfad) : datei_(std::move(pfad)) {}
 

@@ -18,6 +18,18 @@ namespace app {
 inline constexpr int kZiehVersuche = 64;
 inline constexpr int kMindestZeilen = 20;
 
+// The busy pointer while a file is read through; the pointer before comes back after.
+class Sanduhr {
+  public:
+    Sanduhr();
+    ~Sanduhr();
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+
+  private:
+    int vorher_;
+};
+
 class Fragerunde {
   public:
     explicit Fragerunde(std::string pfad);
