@@ -154,10 +154,11 @@ void LernstandFenster::TabellenAnlegen(const Lernstand& stand) {
         laeufe_->setItem(i, 3,
                          new Zelle(Zahl(einzeln.FehlerJeFrage(), "0.00"), einzeln.FehlerJeFrage()));
     }
+    // No column sorted at first: the texts stay most missed first, the runs in their order.
     for (QTableWidget* t : {fehler_, laeufe_}) {
+        t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         t->setSortingEnabled(true);
         t->resizeColumnsToContents();
-        t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
 
     reiter_ = new QTabWidget(this);
