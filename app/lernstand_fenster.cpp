@@ -7,10 +7,11 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <limits>
 
 #include "app/lernstand_diagramm.h"
+#include "app/lernstand_tabelle.h"
 #include "common/qt/ui_text.h"
 #include "common/texte.h"
 #include "common/zahlen.h"
@@ -20,33 +21,16 @@
 namespace app {
 namespace {
 
-constexpr int kSortierSchluessel = Qt::UserRole + 1;
-
-// Sorted by a key of its own (a number, a date), shown as its text.
-class Zelle : public QTableWidgetItem {
-  public:
-    Zelle(const QString& text, const QVariant& schluessel) : QTableWidgetItem(text) {
-        setData(kSortierSchluessel, schluessel);
-        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    }
-    bool operator<(const QTableWidgetItem& andere) const override {
-        const QVariant a = data(kSortierSchluessel), b = andere.data(kSortierSchluessel);
-        if (a.typeId() == QMetaType::QString)
-            return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
-        return QVariant::compare(a, b) == QPartialOrdering::Less;
-    }
-};
-
 QString Zahl(double wert, const char* muster) {
     return common::ZuQt(common::Format(wert, muster));
 }
 
-Zelle* Ganzzahl(int wert) {
-    return new Zelle(QString::number(wert), wert);
+LernTabelle::Zelle Ganzzahl(int wert) {
+    return {QString::number(wert), wert};
 }
 
 // Runs without a date sort after all dated ones: they are the most recent.
-Zelle* Datum(const std::optional<platform::LocalTime>& datum, bool mitZeit) {
+LernTabelle::Zelle Datum(const std::optional<platform::LocalTime>& datum, bool mitZeit) {
     const qlonglong schluessel =
         datum ? ((((qlonglong(datum->year) * 100 + datum->month) * 100 + datum->day) * 100 +
                   datum->hour) *
@@ -55,7 +39,7 @@ Zelle* Datum(const std::optional<platform::LocalTime>& datum, bool mitZeit) {
                         100 +
                     datum->second
               : std::numeric_limits<qlonglong>::max();
-    return new Zelle(DatumText(datum, mitZeit), schluessel);
+    return {DatumText(datum, mitZeit), schluessel};
 }
 
 QString SummenText(const Lernstand& stand) {
@@ -86,28 +70,30 @@ QString MitEndung(QString pfad, const QString& endung) {
 LernstandFenster::LernstandFenster(const Lernstand& stand, bool ueben, bool speichern,
                                    QWidget* eltern)
     : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      stand_(stand),
+      balken_(Balken(stand_, kBalkenJeLauf)),
+      jeTag_(stand_.Laeufe.size() > kBalkenJeLauf) {
     setObjectName(QStringLiteral("Lernstand"));
     setWindowTitle(QStringLiteral("Lernstand"));
     setModal(true);
     auto* spalte = new QVBoxLayout(this);
-    SummeAnlegen(stand);
+    SummeAnlegen();
     spalte->addWidget(summe_);
     diagramm_ = new LernDiagramm(this);
-    const bool jeTag = stand.Laeufe.size() > kBalkenJeLauf;
-    diagramm_->Setzen(Balken(stand, kBalkenJeLauf), jeTag);
+    diagramm_->Setzen(balken_, jeTag_);
     spalte->addWidget(diagramm_, 3);
-    TabellenAnlegen(stand);
+    TabellenAnlegen();
     spalte->addWidget(reiter_, 2);
     KnoepfeAnlegen(ueben, speichern);
     resize(720, 600);
 }
 
-void LernstandFenster::SummeAnlegen(const Lernstand& stand) {
-    QString text = SummenText(stand);
-    if (stand.NichtErkannt > 0)
-        text += QStringLiteral("\n%1 Zeilen nicht erkannt").arg(stand.NichtErkannt);
-    if (stand.TexteGekappt)
+void LernstandFenster::SummeAnlegen() {
+    QString text = SummenText(stand_);
+    if (stand_.NichtErkannt > 0)
+        text += QStringLiteral("\n%1 Zeilen nicht erkannt").arg(stand_.NichtErkannt);
+    if (stand_.TexteGekappt)
         text += QStringLiteral("\nNicht alle Texte haben in der Tabelle Platz.");
     summe_ = new QLabel(text, this);
     summe_->setObjectName(QStringLiteral("BezSumme"));
@@ -117,54 +103,63 @@ void LernstandFenster::SummeAnlegen(const Lernstand& stand) {
     summe_->setAccessibleName(QStringLiteral("Summen"));
 }
 
-QTableWidget* LernstandFenster::Tabelle(const char* name, const QStringList& spalten) {
-    auto* tabelle = new QTableWidget(0, int(spalten.size()), this);
-    tabelle->setObjectName(QString::fromLatin1(name));
-    tabelle->setHorizontalHeaderLabels(spalten);
-    tabelle->verticalHeader()->hide();
-    tabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabelle->setTabKeyNavigation(false);
-    tabelle->horizontalHeader()->setStretchLastSection(true);
-    return tabelle;
+QTableView* LernstandFenster::Ansicht(const char* name, LernTabelle* tabelle,
+                                      const QString& beschreibung) {
+    auto* ansicht = new QTableView(this);
+    ansicht->setObjectName(QString::fromLatin1(name));
+    ansicht->setModel(tabelle);
+    ansicht->setAccessibleName(beschreibung);
+    ansicht->verticalHeader()->hide();
+    ansicht->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ansicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ansicht->setTabKeyNavigation(false);
+    ansicht->horizontalHeader()->setStretchLastSection(true);
+    // No column sorted at first: the texts stay most missed first, the runs in their order.
+    ansicht->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ansicht->setSortingEnabled(true);
+    ansicht->resizeColumnsToContents();
+    tabellen_.push_back(tabelle);
+    return ansicht;
 }
 
-void LernstandFenster::TabellenAnlegen(const Lernstand& stand) {
-    fehler_ = Tabelle(
-        "TabFehler", {QStringLiteral("Anzahl"), QStringLiteral("Zuletzt"), QStringLiteral("Text")});
-    fehler_->setAccessibleName(QStringLiteral("Am häufigsten falsch beantwortet"));
-    fehler_->setRowCount(int(stand.Texte.size()));
-    for (int i = 0; i < int(stand.Texte.size()); ++i) {
-        const FehlerText& t = stand.Texte[std::size_t(i)];
-        fehler_->setItem(i, 0, Ganzzahl(t.Anzahl));
-        fehler_->setItem(i, 1, Datum(t.Zuletzt, false));
-        fehler_->setItem(i, 2, new Zelle(common::ZuQt(t.Text), common::ZuQt(t.Text)));
-    }
-
-    laeufe_ = Tabelle("TabLaeufe", {QStringLiteral("Datum"), QStringLiteral("Fragen"),
-                                    QStringLiteral("Fehler"), QStringLiteral("Fehler je Frage")});
-    laeufe_->setAccessibleName(QStringLiteral("Läufe"));
-    laeufe_->setRowCount(int(stand.Laeufe.size()));
-    for (int i = 0; i < int(stand.Laeufe.size()); ++i) {
-        const LernLauf& l = stand.Laeufe[std::size_t(i)];
-        const LernBalken einzeln{l.Datum, l.Fragen, l.Falsch, 1};
-        laeufe_->setItem(i, 0, Datum(l.Datum, true));
-        laeufe_->setItem(i, 1, Ganzzahl(l.Fragen));
-        laeufe_->setItem(i, 2, Ganzzahl(l.Falsch));
-        laeufe_->setItem(i, 3,
-                         new Zelle(Zahl(einzeln.FehlerJeFrage(), "0.00"), einzeln.FehlerJeFrage()));
-    }
-    // No column sorted at first: the texts stay most missed first, the runs in their order.
-    for (QTableWidget* t : {fehler_, laeufe_}) {
-        t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        t->setSortingEnabled(true);
-        t->resizeColumnsToContents();
-    }
-
+void LernstandFenster::TabellenAnlegen() {
+    auto* fehler = new LernTabelle(
+        {QStringLiteral("Anzahl"), QStringLiteral("Zuletzt"), QStringLiteral("Text")},
+        int(stand_.Texte.size()),
+        [this](int z, int s) -> LernTabelle::Zelle {
+            const FehlerText& t = stand_.Texte[std::size_t(z)];
+            if (s == 0) return Ganzzahl(t.Anzahl);
+            if (s == 1) return Datum(t.Zuletzt, false);
+            const QString text = common::ZuQt(t.Text);
+            return {text, text};
+        },
+        this);
+    auto* laeufe = new LernTabelle(
+        {jeTag_ ? QStringLiteral("Tag") : QStringLiteral("Lauf"), QStringLiteral("Läufe"),
+         QStringLiteral("Fragen"), QStringLiteral("Fehler"), QStringLiteral("Fehler je Frage")},
+        int(balken_.size()),
+        [this](int z, int s) -> LernTabelle::Zelle {
+            const LernBalken& b = balken_[std::size_t(z)];
+            switch (s) {
+                case 0:
+                    return Datum(b.Datum, !jeTag_);
+                case 1:
+                    return Ganzzahl(b.Laeufe);
+                case 2:
+                    return Ganzzahl(b.Fragen);
+                case 3:
+                    return Ganzzahl(b.Falsch);
+                default:
+                    return {Zahl(b.FehlerJeFrage(), "0.00"), b.FehlerJeFrage()};
+            }
+        },
+        this);
     reiter_ = new QTabWidget(this);
     reiter_->setObjectName(QStringLiteral("Tabellen"));
-    reiter_->addTab(fehler_, QStringLiteral("&Häufigste Fehler"));
-    reiter_->addTab(laeufe_, QStringLiteral("&Läufe"));
+    reiter_->addTab(
+        Ansicht("TabFehler", fehler, QStringLiteral("Am häufigsten falsch beantwortet")),
+        QStringLiteral("&Häufigste Fehler"));
+    reiter_->addTab(Ansicht("TabLaeufe", laeufe, DiagrammTitel(jeTag_)), QStringLiteral("&Läufe"));
 }
 
 void LernstandFenster::KnoepfeAnlegen(bool ueben, bool speichern) {
@@ -195,16 +190,13 @@ void LernstandFenster::KnoepfeAnlegen(bool ueben, bool speichern) {
     static_cast<QVBoxLayout*>(layout())->addLayout(zeile);
 }
 
-QByteArray LernstandFenster::TabelleAlsCsv(const QTableWidget& tabelle) const {
-    QString text;
+QByteArray LernstandFenster::TabelleAlsCsv(const LernTabelle& tabelle) {
     QStringList kopf;
-    for (int s = 0; s < tabelle.columnCount(); ++s)
-        kopf << CsvFeld(tabelle.horizontalHeaderItem(s)->text());
-    text += kopf.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    for (const QString& spalte : tabelle.Spalten()) kopf << CsvFeld(spalte);
+    QString text = kopf.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     for (int z = 0; z < tabelle.rowCount(); ++z) {
         QStringList felder;
-        for (int s = 0; s < tabelle.columnCount(); ++s)
-            felder << CsvFeld(tabelle.item(z, s) ? tabelle.item(z, s)->text() : QString());
+        for (int s = 0; s < tabelle.columnCount(); ++s) felder << CsvFeld(tabelle.Text(z, s));
         text += felder.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -249,8 +241,8 @@ void LernstandFenster::TabelleSpeichern() {
                                                   {},
                                                   true});
     if (!pfad) return;
-    const auto* tabelle = static_cast<const QTableWidget*>(reiter_->currentWidget());
-    Schreiben(MitEndung(*pfad, QStringLiteral(".csv")), TabelleAlsCsv(*tabelle));
+    Schreiben(MitEndung(*pfad, QStringLiteral(".csv")),
+              TabelleAlsCsv(*tabellen_[std::size_t(reiter_->currentIndex())]));
 }
 
 }  // namespace app

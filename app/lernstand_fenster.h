@@ -9,11 +9,12 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace app {
 
 class LernDiagramm;
+class LernTabelle;
 
 // Bars per run up to this many runs; more runs are shown per day.
 inline constexpr std::size_t kBalkenJeLauf = 40;
@@ -28,25 +29,27 @@ class LernstandFenster : public QDialog {
     // The user chose "Fehler üben"; the window is closed then.
     bool UebenGewaehlt() const { return ueben_; }
 
-    // The two tables as CSV: semicolons, UTF-8 with BOM, CR LF, as spreadsheets read it.
-    QByteArray TabelleAlsCsv(const QTableWidget& tabelle) const;
+    // A table as shown, as CSV: semicolons, UTF-8 with BOM, CR LF, as spreadsheets read it.
+    static QByteArray TabelleAlsCsv(const LernTabelle& tabelle);
 
   private slots:
     void BildSpeichern();
     void TabelleSpeichern();
 
   private:
-    void SummeAnlegen(const Lernstand& stand);
-    void TabellenAnlegen(const Lernstand& stand);
+    void SummeAnlegen();
+    void TabellenAnlegen();
     void KnoepfeAnlegen(bool ueben, bool speichern);
-    QTableWidget* Tabelle(const char* name, const QStringList& spalten);
+    QTableView* Ansicht(const char* name, LernTabelle* tabelle, const QString& beschreibung);
     bool Schreiben(const QString& pfad, const QByteArray& daten);
 
+    Lernstand stand_;
+    std::vector<LernBalken> balken_;
+    bool jeTag_ = false;
     LernDiagramm* diagramm_ = nullptr;
     QLabel* summe_ = nullptr;
     QTabWidget* reiter_ = nullptr;
-    QTableWidget* fehler_ = nullptr;
-    QTableWidget* laeufe_ = nullptr;
+    std::vector<LernTabelle*> tabellen_;
     bool ueben_ = false;
 };
 

@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -160,9 +160,10 @@ class Lauf {
     }
 };
 
-QStringList Spalte(const QTableWidget* t, int spalte) {
+QStringList Spalte(const QTableView* t, int spalte) {
     QStringList texte;
-    for (int z = 0; z < t->rowCount(); ++z) texte << t->item(z, spalte)->text();
+    for (int z = 0; z < t->model()->rowCount(); ++z)
+        texte << t->model()->index(z, spalte).data().toString();
     return texte;
 }
 
@@ -170,7 +171,7 @@ QString Datum(int jahr, int monat, int tag) {
     return common::ZuQt(common::KurzesDatum({jahr, monat, tag, 0, 0, 0, 0}));
 }
 
-void KopfKlicken(QTableWidget* t, int spalte) {
+void KopfKlicken(QTableView* t, int spalte) {
     QHeaderView* kopf = t->horizontalHeader();
     QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
                       QPoint(kopf->sectionViewportPosition(spalte) + 5, kopf->height() / 2));
@@ -198,7 +199,7 @@ class LernstandTest : public QObject {
             QCOMPARE(d.findChild<QLabel*>(QStringLiteral("BezSumme"))->text(),
                      QString::fromUtf8("3 Läufe, 20 Fragen, 6 falsche Antworten, 77 % richtig "
                                        "beantwortet\n2 Zeilen nicht erkannt"));
-            auto* fehler = d.findChild<QTableWidget*>(QStringLiteral("TabFehler"));
+            auto* fehler = d.findChild<QTableView*>(QStringLiteral("TabFehler"));
             QCOMPARE(Spalte(fehler, 0), QStringList({"3", "2", "1"}));
             QCOMPARE(Spalte(fehler, 1),
                      QStringList({Datum(2026, 12, 19), Datum(2026, 12, 19), Datum(2026, 12, 18)}));
@@ -221,19 +222,23 @@ class LernstandTest : public QObject {
             auto* reiter = d.findChild<QTabWidget*>(QStringLiteral("Tabellen"));
             QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier);
             QCOMPARE(reiter->currentIndex(), 1);
-            auto* laeufe = d.findChild<QTableWidget*>(QStringLiteral("TabLaeufe"));
+            auto* laeufe = d.findChild<QTableView*>(QStringLiteral("TabLaeufe"));
             QCOMPARE(Spalte(laeufe, 0), QStringList({Datum(2026, 12, 17) + " 09:00:00",
                                                      Datum(2026, 12, 18) + " 18:30:00",
                                                      Datum(2026, 12, 19) + " 08:15:00"}));
-            QCOMPARE(Spalte(laeufe, 1), QStringList({"10", "4", "6"}));
-            QCOMPARE(Spalte(laeufe, 2), QStringList({"2", "2", "2"}));
-            QCOMPARE(Spalte(laeufe, 3), QStringList({"0,20", "0,50", "0,33"}));
-            KopfKlicken(laeufe, 3);
-            QCOMPARE(Spalte(laeufe, 3), QStringList({"0,20", "0,33", "0,50"}));
+            QCOMPARE(Spalte(laeufe, 1), QStringList({"1", "1", "1"}));
+            QCOMPARE(Spalte(laeufe, 2), QStringList({"10", "4", "6"}));
+            QCOMPARE(Spalte(laeufe, 3), QStringList({"2", "2", "2"}));
+            QCOMPARE(Spalte(laeufe, 4), QStringList({"0,20", "0,50", "0,33"}));
+            KopfKlicken(laeufe, 4);
+            QCOMPARE(Spalte(laeufe, 4), QStringList({"0,20", "0,33", "0,50"}));
+            QCOMPARE(Spalte(laeufe, 2), QStringList({"10", "6", "4"}));
             laeufe->setFocus();
             QTest::keyClick(laeufe, Qt::Key_Home, Qt::ControlModifier);
             QTest::keyClick(laeufe, Qt::Key_Right);
-            QCOMPARE(laeufe->currentItem()->text(), QStringLiteral("10"));
+            QTest::keyClick(laeufe, Qt::Key_Right);
+            QTest::keyClick(laeufe, Qt::Key_Down);
+            QCOMPARE(laeufe->currentIndex().data().toString(), QStringLiteral("6"));
             QCOMPARE(d.findChild<QWidget*>(QStringLiteral("Diagramm"))->accessibleName(),
                      QStringLiteral("Fehler je Frage pro Lauf"));
             QTest::keyClick(&d, Qt::Key_Escape);
