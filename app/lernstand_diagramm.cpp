@@ -50,8 +50,8 @@ LernDiagramm::LernDiagramm(QWidget* eltern) : QWidget(eltern) {
         QStringLiteral("Diagramm; dieselben Zahlen stehen in der Tabelle \"Läufe\"."));
 }
 
-void LernDiagramm::Setzen(std::vector<LernBalken> balken, bool jeTag) {
-    balken_ = std::move(balken);
+void LernDiagramm::Setzen(const std::vector<LernBalken>* balken, bool jeTag) {
+    balken_ = balken ? balken : &keine_;
     jeTag_ = jeTag;
     setAccessibleName(DiagrammTitel(jeTag_));
     update();
@@ -74,7 +74,7 @@ void LernDiagramm::paintEvent(QPaintEvent*) {
 
 std::size_t LernDiagramm::ErsterSichtbarer(int breite) const {
     const std::size_t passen = std::max(1, breite / kMindestBreite);
-    return balken_.size() > passen ? balken_.size() - passen : 0;
+    return balken_->size() > passen ? balken_->size() - passen : 0;
 }
 
 void LernDiagramm::Zeichnen(QPainter& maler, const QRect& flaeche) const {
@@ -82,17 +82,17 @@ void LernDiagramm::Zeichnen(QPainter& maler, const QRect& flaeche) const {
     const QRect feld = flaeche.adjusted(kRandLinks, kRandOben, -kRandRechts, -kRandUnten);
     const std::size_t von = ErsterSichtbarer(feld.width());
     QString titel = DiagrammTitel(jeTag_);
-    if (von > 0) titel += QStringLiteral(" (die letzten %1)").arg(balken_.size() - von);
+    if (von > 0) titel += QStringLiteral(" (die letzten %1)").arg(balken_->size() - von);
     maler.setPen(Qt::black);
     maler.drawText(flaeche.adjusted(0, 4, 0, 0), Qt::AlignHCenter | Qt::AlignTop, titel);
-    if (balken_.empty()) {
+    if (balken_->empty()) {
         maler.drawText(feld, Qt::AlignCenter,
                        QStringLiteral("Noch keine Läufe im Fehlerprotokoll"));
         return;
     }
     double hoechst = 0;
-    for (std::size_t i = von; i < balken_.size(); ++i)
-        hoechst = std::max(hoechst, balken_[i].FehlerJeFrage());
+    for (std::size_t i = von; i < balken_->size(); ++i)
+        hoechst = std::max(hoechst, (*balken_)[i].FehlerJeFrage());
     hoechst = hoechst > 0 ? hoechst : 1;
     const double schritt = Schritt(hoechst);
     hoechst = std::ceil(hoechst / schritt) * schritt;
@@ -117,7 +117,7 @@ void LernDiagramm::AchsenZeichnen(QPainter& maler, const QRect& feld, double hoe
     maler.drawLine(feld.bottomLeft(), feld.topLeft());
 
     // The first and the last date, and some between as far as they fit.
-    const std::size_t anzahl = balken_.size() - von;
+    const std::size_t anzahl = balken_->size() - von;
     const double breite = static_cast<double>(feld.width()) / static_cast<double>(anzahl);
     const int textBreite = masse.horizontalAdvance(DatumText(platform::LocalTime{}, false)) + 12;
     const std::size_t jede = std::max<std::size_t>(1, std::size_t(std::ceil(textBreite / breite)));
@@ -126,7 +126,8 @@ void LernDiagramm::AchsenZeichnen(QPainter& maler, const QRect& feld, double hoe
         const int mitte = feld.left() + static_cast<int>((i + 0.5) * breite);
         if (mitte - textBreite / 2 < frei) continue;
         maler.drawText(QRect(mitte - textBreite / 2, feld.bottom() + 4, textBreite, masse.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, DatumText(balken_[von + i].Datum, false));
+                       Qt::AlignHCenter | Qt::AlignTop,
+                       DatumText((*balken_)[von + i].Datum, false));
         frei = mitte + textBreite / 2;
     }
     maler.drawText(
@@ -143,11 +144,11 @@ void LernDiagramm::AchsenZeichnen(QPainter& maler, const QRect& feld, double hoe
 
 void LernDiagramm::BalkenZeichnen(QPainter& maler, const QRect& feld, double hoechst,
                                   std::size_t von) const {
-    const std::size_t anzahl = balken_.size() - von;
+    const std::size_t anzahl = balken_->size() - von;
     const double breite = static_cast<double>(feld.width()) / static_cast<double>(anzahl);
     const double luecke = breite >= 6 ? breite * 0.2 : 0.5;
     for (std::size_t i = 0; i < anzahl; ++i) {
-        const LernBalken& b = balken_[von + i];
+        const LernBalken& b = (*balken_)[von + i];
         const double hoehe = b.FehlerJeFrage() / hoechst * feld.height();
         const QRectF rechteck(feld.left() + i * breite + luecke / 2, feld.bottom() - hoehe,
                               std::max(1.0, breite - luecke), hoehe);

@@ -17,7 +17,8 @@ class LernDiagramm : public QWidget {
   public:
     explicit LernDiagramm(QWidget* eltern = nullptr);
 
-    void Setzen(std::vector<LernBalken> balken, bool jeTag);
+    // `balken` stays the caller's and must outlive the chart.
+    void Setzen(const std::vector<LernBalken>* balken, bool jeTag);
     // The chart as a picture of `groesse`, for saving; white background.
     QImage Bild(QSize groesse) const;
 
@@ -32,7 +33,8 @@ class LernDiagramm : public QWidget {
     void BalkenZeichnen(QPainter& maler, const QRect& feld, double hoechst, std::size_t von) const;
     std::size_t ErsterSichtbarer(int breite) const;
 
-    std::vector<LernBalken> balken_;
+    const std::vector<LernBalken>* balken_ = &keine_;
+    std::vector<LernBalken> keine_;
     bool jeTag_ = false;
 };
 

@@ -67,11 +67,10 @@ QString MitEndung(QString pfad, const QString& endung) {
 
 }  // namespace
 
-LernstandFenster::LernstandFenster(const Lernstand& stand, bool ueben, bool speichern,
-                                   QWidget* eltern)
+LernstandFenster::LernstandFenster(Lernstand stand, bool ueben, bool speichern, QWidget* eltern)
     : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      stand_(stand),
+      stand_(std::move(stand)),
       balken_(Balken(stand_, kBalkenJeLauf)),
       jeTag_(stand_.Laeufe.size() > kBalkenJeLauf) {
     setObjectName(QStringLiteral("Lernstand"));
@@ -81,7 +80,7 @@ LernstandFenster::LernstandFenster(const Lernstand& stand, bool ueben, bool spei
     SummeAnlegen();
     spalte->addWidget(summe_);
     diagramm_ = new LernDiagramm(this);
-    diagramm_->Setzen(balken_, jeTag_);
+    diagramm_->Setzen(&balken_, jeTag_);
     spalte->addWidget(diagramm_, 3);
     TabellenAnlegen();
     spalte->addWidget(reiter_, 2);

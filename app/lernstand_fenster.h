@@ -24,7 +24,9 @@ class LernstandFenster : public QDialog {
   public:
     // `ueben`: whether a practice may start now; `speichern`: whether files may be written
     // (not in read-only mode).
-    LernstandFenster(const Lernstand& stand, bool ueben, bool speichern, QWidget* eltern = nullptr);
+    LernstandFenster(Lernstand stand, bool ueben, bool speichern, QWidget* eltern = nullptr);
+
+    const Lernstand& Stand() const { return stand_; }
 
     // The user chose "Fehler üben"; the window is closed then.
     bool UebenGewaehlt() const { return ueben_; }

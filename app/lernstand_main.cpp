@@ -27,14 +27,15 @@ std::optional<Lernstand> Main::LernstandLaden() {
 }
 
 void Main::PulLernstand_Click() {
-    const auto stand = LernstandLaden();
+    auto stand = LernstandLaden();
     if (!stand || beendet_) return;
-    LernstandFenster fenster(*stand, runde_.Pflichtfragen <= 0, env::NurLesen == 0, this);
+    LernstandFenster fenster(std::move(*stand), runde_.Pflichtfragen <= 0, env::NurLesen == 0,
+                             this);
     env::UeberFensterZentrieren(&fenster, this);
     ModalZeigen(fenster);
     if (beendet_) return;
     if (fenster.UebenGewaehlt())
-        FehlerUeben(*stand);
+        FehlerUeben(fenster.Stand());
     else
         Eingabe->setFocus();
 }
