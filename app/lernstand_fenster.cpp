@@ -42,13 +42,21 @@ LernTabelle::Zelle Datum(const std::optional<platform::LocalTime>& datum, bool m
     return {DatumText(datum, mitZeit), schluessel};
 }
 
+QString Anzahl(long n, const char* eins, const char* mehr) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? eins : mehr);
+}
+
 QString SummenText(const Lernstand& stand) {
-    const auto prozent = stand.ProzentRichtig();
-    QString text = QStringLiteral("%1 Läufe, %2 Fragen, %3 falsche Antworten")
-                       .arg(stand.Laeufe.size())
-                       .arg(stand.Fragen())
-                       .arg(stand.Falsch());
-    if (prozent) text += QStringLiteral(", %1 % richtig beantwortet").arg(*prozent);
+    QString text = Anzahl(long(stand.Laeufe.size()), "Lauf", "Läufe") + QStringLiteral(", ") +
+                   Anzahl(stand.Fragen(), "Frage", "Fragen") + QStringLiteral(", ") +
+                   Anzahl(stand.Falsch(), "falsche Antwort", "falsche Antworten");
+    if (const auto prozent = stand.ProzentRichtig())
+        text += QStringLiteral(", %1 % richtig beantwortet").arg(*prozent);
+    if (stand.NichtErkannt > 0)
+        text += QLatin1Char('\n') +
+                Anzahl(stand.NichtErkannt, "Zeile nicht erkannt", "Zeilen nicht erkannt");
+    if (stand.TexteGekappt)
+        text += QStringLiteral("\nNicht alle Texte haben in der Tabelle Platz.");
     return text;
 }
 
@@ -89,12 +97,7 @@ LernstandFenster::LernstandFenster(Lernstand stand, bool ueben, bool speichern, 
 }
 
 void LernstandFenster::SummeAnlegen() {
-    QString text = SummenText(stand_);
-    if (stand_.NichtErkannt > 0)
-        text += QStringLiteral("\n%1 Zeilen nicht erkannt").arg(stand_.NichtErkannt);
-    if (stand_.TexteGekappt)
-        text += QStringLiteral("\nNicht alle Texte haben in der Tabelle Platz.");
-    summe_ = new QLabel(text, this);
+    summe_ = new QLabel(SummenText(stand_), this);
     summe_->setObjectName(QStringLiteral("BezSumme"));
     // Reachable with Tab, so that a screen reader reads the totals like every other figure.
     summe_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -297,6 +297,9 @@ class LernstandTest : public QObject {
         Lauf lauf("Falsch :x\r\nRichtig:Er sagte \"ja; nein\"\r\n");
         const QString tabelle = QString::fromStdString((lauf.home.root() / "t.csv").string());
         lauf.aktionen.push_back([&](QDialog& d) {
+            QCOMPARE(
+                d.findChild<QLabel*>(QStringLiteral("BezSumme"))->text(),
+                QStringLiteral("1 Lauf, 1 Frage, 1 falsche Antwort, 50 % richtig beantwortet"));
             windows::DateiDialog::setNextFileName(tabelle);
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefTabelle")),
                               Qt::LeftButton);
