@@ -93,6 +93,7 @@ LernstandFenster::LernstandFenster(Lernstand stand, bool ueben, bool speichern, 
     TabellenAnlegen();
     spalte->addWidget(reiter_, 2);
     KnoepfeAnlegen(ueben, speichern);
+    reiter_->currentWidget()->setFocus();
     resize(720, 600);
 }
 

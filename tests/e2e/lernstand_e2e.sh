@@ -78,7 +78,6 @@ grep -qF "|1 Lauf, $FRAGEN Fragen, 3 falsche Antworten, " "$WORK/lernstand.txt" 
 for t in "${FALSCH[@]}"; do
     grep -qF "|$t" "$WORK/lernstand.txt" || fail "AT-SPI: \"$t\" is not in the table"
 done
-shot lernstand
 key alt+l
 key alt+t
 focus_window "Tabelle speichern"
@@ -133,4 +132,39 @@ PY
 tail -c +$(( $(stat -c %s "$WORK/run1.txt") + 1 )) "$WORK/cwd/Fehler.Txt" >"$WORK/neu.txt"
 expect_file "$WORK/neu.txt" \
     "Falsch :wieder falsch\r\nRichtig:${FALSCH[0]}\r\nDas waren die 3  Fragen vom {DATE} {TIME}\r\n\r\nDas waren die 0  Fragen vom {DATE} {TIME}\r\n\r\n"
+# The picture for the documentation: a log of 30 runs over a month, fewer mistakes as they go.
+if [ -n "${SCREENSHOTS:-}" ]; then
+    python3 - "$WORK/cwd" <<'PY'
+import random, sys
+random.seed(4)
+texte = ["Der Hund bellt laut", "Die Katze schläft gern in der Sonne", "Große Bäume wachsen langsam",
+         "Wer A sagt, muss auch B sagen", "Morgenstund hat Gold im Mund", "Übung macht den Meister",
+         "Ein Apfel am Tag hält den Doktor fern", "Viele Köche verderben den Brei"]
+with open(sys.argv[1] + "/Daten.Txt", "wb") as f:
+    f.write("Sprichwörter\r\n".encode("cp1252"))
+    for t in texte + [". Kommentar"] * 15:
+        f.write(t.encode("cp1252") + b"\r\n")
+log = b""
+for lauf in range(30):
+    fragen = random.randint(8, 20)
+    fehler = max(0, int(fragen * (0.6 - lauf * 0.018) + random.randint(-2, 2)))
+    for _ in range(fehler):
+        t = random.choice(texte[:5] if random.random() < 0.7 else texte)
+        log += b"Falsch :etwas anderes\r\nRichtig:" + t.encode("cp1252") + b"\r\n"
+    log += b"Das waren die %d  Fragen vom %02d.11.2026 %02d:%02d:11\r\n\r\n" % (
+        fragen, lauf + 1, 8 + lauf % 10, lauf * 7 % 60)
+open(sys.argv[1] + "/Fehler.Txt", "wb").write(log + b"kaputte Zeile\r\n")
+PY
+    e2e_start
+    merken
+    focus_window "$MAIN"
+    key alt+f
+    key l
+    focus_window "Lernstand"
+    shot lernstand "$FOUND"
+    key Escape
+    focus_window "$MAIN"
+    key F12
+    wait_exit
+fi
 echo "e2e lernstand: ok"
