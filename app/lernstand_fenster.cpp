@@ -221,31 +221,29 @@ bool LernstandFenster::Schreiben(const QString& pfad, const QByteArray& daten) {
     return false;
 }
 
-void LernstandFenster::BildSpeichern() {
+// The file the user names; the ending is added when it is missing. Empty when cancelled.
+QString LernstandFenster::Ziel(const QString& titel, const QString& filter, const QString& endung) {
     const auto pfad =
-        windows::DateiDialog::DateiOeffnen(this, {QStringLiteral("Bild speichern"),
-                                                  {QStringLiteral("PNG-Bild (*.png)")},
-                                                  QFileDialog::AnyFile,
-                                                  {},
-                                                  true});
-    if (!pfad) return;
+        windows::DateiDialog::DateiOeffnen(this, {titel, {filter}, QFileDialog::AnyFile, {}, true});
+    return pfad ? MitEndung(*pfad, endung) : QString();
+}
+
+void LernstandFenster::BildSpeichern() {
+    const QString pfad = Ziel(QStringLiteral("Bild speichern"), QStringLiteral("PNG-Bild (*.png)"),
+                              QStringLiteral(".png"));
+    if (pfad.isEmpty()) return;
     QByteArray daten;
     QBuffer puffer(&daten);
     puffer.open(QIODevice::WriteOnly);
     diagramm_->Bild(QSize(960, 400)).save(&puffer, "PNG");
-    Schreiben(MitEndung(*pfad, QStringLiteral(".png")), daten);
+    Schreiben(pfad, daten);
 }
 
 void LernstandFenster::TabelleSpeichern() {
-    const auto pfad =
-        windows::DateiDialog::DateiOeffnen(this, {QStringLiteral("Tabelle speichern"),
-                                                  {QStringLiteral("CSV-Tabelle (*.csv)")},
-                                                  QFileDialog::AnyFile,
-                                                  {},
-                                                  true});
-    if (!pfad) return;
-    Schreiben(MitEndung(*pfad, QStringLiteral(".csv")),
-              TabelleAlsCsv(*tabellen_[std::size_t(reiter_->currentIndex())]));
+    const QString pfad = Ziel(QStringLiteral("Tabelle speichern"),
+                              QStringLiteral("CSV-Tabelle (*.csv)"), QStringLiteral(".csv"));
+    if (pfad.isEmpty()) return;
+    Schreiben(pfad, TabelleAlsCsv(*tabellen_[std::size_t(reiter_->currentIndex())]));
 }
 
 }  // namespace app

@@ -43,6 +43,7 @@ class LernstandFenster : public QDialog {
     void TabellenAnlegen();
     void KnoepfeAnlegen(bool ueben, bool speichern);
     QTableView* Ansicht(const char* name, LernTabelle* tabelle, const QString& beschreibung);
+    QString Ziel(const QString& titel, const QString& filter, const QString& endung);
     bool Schreiben(const QString& pfad, const QByteArray& daten);
 
     Lernstand stand_;

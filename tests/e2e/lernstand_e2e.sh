@@ -23,7 +23,8 @@ merken() {
     local id text
     id=$(wait_window "$MERKEN") || exit 1
     atspi fokus "$MERKEN" >/dev/null || fail "AT-SPI: nothing focused in the memorise window"
-    text=$(atspi fenster "$MERKEN" | sed -n 's/^label|\([^|]*\)||.*/\1/p' | head -n 1)
+    atspi fenster "$MERKEN" >"$WORK/merken.txt" || fail "AT-SPI could not read the memorise window"
+    text=$(sed -n 's/^label|\([^|]*\)||.*/\1/p' "$WORK/merken.txt" | sed -n 1p)
     [ -n "$text" ] || fail "AT-SPI: no text in the memorise window"
     activate "$id"
     key Return
@@ -40,6 +41,16 @@ antworten() {  # antworten <answer>: typed into the training window, its message
     focus_window "Memorato"
     key Return
     [ "${2:-}" = weiter ] || wait_gone "Memorato"
+}
+
+# A new run, its first text memorised, then "&Fragen" → "&Lernstand...".
+lernstand_oeffnen() {
+    e2e_start
+    merken
+    focus_window "$MAIN"
+    key alt+f
+    key l
+    focus_window "Lernstand"
 }
 
 # Run 1: each text answered wrongly once (in the order they come), then right.
@@ -66,12 +77,7 @@ FRAGEN=$(sed -n 's/^Das waren die \([0-9]*\)  Fragen vom .*/\1/p' "$WORK/run1.tx
 [ -n "$FRAGEN" ] || fail "run 1 has no summary line"
 
 # Run 2: "Lernstand..." from the menu by its access letters.
-e2e_start
-merken
-focus_window "$MAIN"
-key alt+f
-key l
-focus_window "Lernstand"
+lernstand_oeffnen
 atspi fenster "Lernstand" >"$WORK/lernstand.txt" || fail "AT-SPI could not read the window"
 grep -qF "|1 Lauf, $FRAGEN Fragen, 3 falsche Antworten, " "$WORK/lernstand.txt" ||
     { sed 's/^/  read: /' "$WORK/lernstand.txt" >&2; fail "the totals do not show the run"; }
@@ -155,12 +161,7 @@ for lauf in range(30):
         fragen, lauf + 1, 8 + lauf % 10, lauf * 7 % 60)
 open(sys.argv[1] + "/Fehler.Txt", "wb").write(log + b"kaputte Zeile\r\n")
 PY
-    e2e_start
-    merken
-    focus_window "$MAIN"
-    key alt+f
-    key l
-    focus_window "Lernstand"
+    lernstand_oeffnen
     shot lernstand "$FOUND"
     key Escape
     focus_window "$MAIN"
