@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "app/fehlerprotokoll.h"
 #include "platform/locale.h"
 #include "platform/runtime_error.h"
+#include "platform/utf8.h"
 #include "temp_home.h"
 
 namespace {
@@ -296,6 +298,66 @@ TEST(LernstandLog, OverlongLines) {
     ASSERT_EQ(stand.Laeufe.size(), 1u);
     EXPECT_EQ(stand.Laeufe[0].Falsch, 1);
     EXPECT_EQ(stand.NichtErkannt, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Logs put together at random from real lines, cut lines, stray line ends and bytes of any
+// value: however the bytes are split into blocks, the reader gives the same result, and
+// every wrong answer counted in the table is counted in a run.
+TEST(LernstandLog, AnySplitOfAnyBytesReadsTheSame) {
+    const std::vector<std::string> stuecke = {
+        "Falsch :a\r\n",
+        "Richtig:Gr\xFC\xDF"
+        "e\r\n",
+        "Richtig:Gr\xC3\xBC\xC3\x9F"
+        "e\r\n",
+        "Das waren die 3  Fragen vom 19.12.2026 10:15:33\r\n",
+        "\r\n",
+        "\n",
+        "\r",
+        "Das waren die 3  Fragen vom 12/19/26 1:15:33 PM\r\n",
+        "Falsch :",
+        "Richtig:",
+        "\xEF\xBB\xBF",
+        "\xC3",
+        "\x00",
+        "Das waren die 99999999999  Fragen vom 1.1.1 1:1\r\n"};
+    std::mt19937 zufall(2026);
+    for (int fall = 0; fall < 300; ++fall) {
+        std::string log;
+        const int teile = int(zufall() % 40);
+        for (int i = 0; i < teile; ++i) {
+            if (zufall() % 5 == 0)
+                log += char(zufall() % 256);
+            else
+                log += stuecke[zufall() % stuecke.size()];
+        }
+        app::LernstandLeser ganz;
+        ganz.Einlesen(log);
+        const app::Lernstand a = ganz.Ende();
+        app::LernstandLeser stueckweise;
+        for (std::size_t i = 0; i < log.size();) {
+            const std::size_t n = 1 + zufall() % 5;
+            stueckweise.Einlesen(std::string_view(log).substr(i, n));
+            i += n;
+        }
+        const app::Lernstand b = stueckweise.Ende();
+        ASSERT_EQ(a.Laeufe.size(), b.Laeufe.size()) << fall;
+        EXPECT_EQ(a.Falsch(), b.Falsch()) << fall;
+        EXPECT_EQ(a.Fragen(), b.Fragen()) << fall;
+        EXPECT_EQ(a.NichtErkannt, b.NichtErkannt) << fall;
+        ASSERT_EQ(a.Texte.size(), b.Texte.size()) << fall;
+        int gezaehlt = 0;
+        for (std::size_t i = 0; i < a.Texte.size(); ++i) {
+            EXPECT_EQ(a.Texte[i].Text, b.Texte[i].Text) << fall;
+            EXPECT_TRUE(platform::utf8::isValid(a.Texte[i].Text)) << fall;
+            gezaehlt += a.Texte[i].Anzahl;
+        }
+        EXPECT_EQ(gezaehlt, a.Falsch()) << fall;
+    }
 }
 
 }  // namespace
