@@ -323,7 +323,7 @@ TEST(LernstandLog, AnySplitOfAnyBytesReadsTheSame) {
         "Richtig:",
         "\xEF\xBB\xBF",
         "\xC3",
-        "\x00",
+        std::string(1, '\0'),
         "Das waren die 99999999999  Fragen vom 1.1.1 1:1\r\n"};
     std::mt19937 zufall(2026);
     for (int fall = 0; fall < 300; ++fall) {
