@@ -47,7 +47,7 @@ QString Anzahl(long n, const char* eins, const char* mehr) {
 }
 
 QString SummenText(const Lernstand& stand) {
-    QString text = Anzahl(long(stand.Laeufe.size()), "Lauf", "Läufe") + QStringLiteral(", ") +
+    QString text = Anzahl(stand.LaufAnzahl(), "Lauf", "Läufe") + QStringLiteral(", ") +
                    Anzahl(stand.Fragen(), "Frage", "Fragen") + QStringLiteral(", ") +
                    Anzahl(stand.Falsch(), "falsche Antwort", "falsche Antworten");
     if (const auto prozent = stand.ProzentRichtig())
@@ -80,7 +80,7 @@ LernstandFenster::LernstandFenster(Lernstand stand, bool ueben, bool speichern, 
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       stand_(std::move(stand)),
       balken_(Balken(stand_, kBalkenJeLauf)),
-      jeTag_(stand_.Laeufe.size() > kBalkenJeLauf) {
+      jeTag_(stand_.LaufAnzahl() > long(kBalkenJeLauf)) {
     setObjectName(QStringLiteral("Lernstand"));
     setWindowTitle(QStringLiteral("Lernstand"));
     setModal(true);

@@ -167,6 +167,12 @@ bool GleicherTag(const platform::LocalTime& a, const platform::LocalTime& b) {
 
 }  // namespace
 
+long Lernstand::LaufAnzahl() const {
+    long summe = 0;
+    for (const LernLauf& l : Laeufe) summe += l.Anzahl;
+    return summe;
+}
+
 int Lernstand::Fragen() const {
     int summe = 0;
     for (const LernLauf& l : Laeufe) summe += l.Fragen;
@@ -278,29 +284,67 @@ void LernstandLeser::Zeile(std::string_view zeile) {
 
 LernLauf& LernstandLeser::Laufend() {
     if (!laufOffen_) {
+        if (stand_.Laeufe.size() >= kLogHoechstLaeufe) Verdichten();
         stand_.Laeufe.emplace_back();
         laufOffen_ = true;
+        ++laufNr_;
+        imLauf_.clear();
     }
     return stand_.Laeufe.back();
+}
+
+namespace {
+
+void Zufuegen(LernLauf& ziel, const LernLauf& lauf) {
+    ziel.Fragen += lauf.Fragen;
+    ziel.Falsch += lauf.Falsch;
+    ziel.Anzahl += lauf.Anzahl;
+    ziel.Datum = lauf.Datum;
+}
+
+// Joins each entry into the one before it while `zusammen` says they belong together.
+template <typename Zusammen>
+void Zusammenlegen(std::vector<LernLauf>& laeufe, Zusammen zusammen) {
+    std::size_t ziel = 0;
+    for (std::size_t i = 1; i < laeufe.size(); ++i) {
+        if (zusammen(laeufe[ziel], laeufe[i], i))
+            Zufuegen(laeufe[ziel], laeufe[i]);
+        else
+            laeufe[++ziel] = laeufe[i];
+    }
+    laeufe.resize(laeufe.empty() ? 0 : ziel + 1);
+}
+
+}  // namespace
+
+// Only closed runs are kept here (a run is opened after this), so each entry has its date.
+void LernstandLeser::Verdichten() {
+    Zusammenlegen(stand_.Laeufe, [](const LernLauf& a, const LernLauf& b, std::size_t) {
+        return a.Datum && b.Datum && GleicherTag(*a.Datum, *b.Datum);
+    });
+    if (stand_.Laeufe.size() > kLogHoechstLaeufe / 2)
+        Zusammenlegen(stand_.Laeufe,
+                      [](const LernLauf&, const LernLauf&, std::size_t i) { return i % 2 == 1; });
 }
 
 void LernstandLeser::Fehler(const std::string& text) {
     LernLauf& lauf = Laufend();
     ++lauf.Falsch;
-    const std::size_t nummer = stand_.Laeufe.size() - 1;
     auto it = index_.find(text);
     if (it == index_.end()) {
-        if (textBytes_ + text.size() > kLogHoechstTextBytes) {
+        if (stand_.Texte.size() >= kLogHoechstTexte ||
+            textBytes_ + text.size() > kLogHoechstTextBytes) {
             stand_.TexteGekappt = true;
             return;
         }
         textBytes_ += text.size();
         it = index_.emplace(text, stand_.Texte.size()).first;
-        stand_.Texte.push_back(FehlerText{text, 0, std::nullopt, nummer});
+        stand_.Texte.push_back(FehlerText{text, 0, std::nullopt, -1});
     }
     FehlerText& eintrag = stand_.Texte[it->second];
     ++eintrag.Anzahl;
-    eintrag.LetzterLauf = nummer;
+    if (eintrag.LetzterLauf != laufNr_) imLauf_.push_back(it->second);
+    eintrag.LetzterLauf = laufNr_;
 }
 
 void LernstandLeser::Abschluss(int fragen, std::optional<platform::LocalTime> datum) {
@@ -308,6 +352,8 @@ void LernstandLeser::Abschluss(int fragen, std::optional<platform::LocalTime> da
     lauf.Fragen = fragen;
     lauf.Datum = datum;
     lauf.Abgeschlossen = true;
+    for (const std::size_t i : imLauf_) stand_.Texte[i].Zuletzt = datum;
+    imLauf_.clear();
     laufOffen_ = false;
 }
 
@@ -318,10 +364,9 @@ Lernstand LernstandLeser::Ende() {
     // A run cut off without its summary completed at least one question per text it missed.
     if (laufOffen_) {
         LernLauf& lauf = stand_.Laeufe.back();
-        for (const FehlerText& t : stand_.Texte)
-            if (t.LetzterLauf == stand_.Laeufe.size() - 1) ++lauf.Fragen;
+        lauf.Fragen += static_cast<int>(imLauf_.size());
+        for (const std::size_t i : imLauf_) stand_.Texte[i].Zuletzt.reset();
     }
-    for (FehlerText& t : stand_.Texte) t.Zuletzt = stand_.Laeufe[t.LetzterLauf].Datum;
     std::stable_sort(stand_.Texte.begin(), stand_.Texte.end(),
                      [](const FehlerText& a, const FehlerText& b) {
                          if (a.Anzahl != b.Anzahl) return a.Anzahl > b.Anzahl;
@@ -366,7 +411,7 @@ double LernBalken::FehlerJeFrage() const {
 
 std::vector<LernBalken> Balken(const Lernstand& stand, std::size_t hoechstens) {
     std::vector<LernBalken> balken;
-    const bool jeTag = stand.Laeufe.size() > hoechstens;
+    const bool jeTag = stand.LaufAnzahl() > static_cast<long>(hoechstens);
     for (const LernLauf& lauf : stand.Laeufe) {
         const bool anhaengen = jeTag && !balken.empty() &&
                                (!lauf.Datum || (balken.back().Datum &&
@@ -375,7 +420,7 @@ std::vector<LernBalken> Balken(const Lernstand& stand, std::size_t hoechstens) {
         LernBalken& b = balken.back();
         b.Fragen += lauf.Fragen;
         b.Falsch += lauf.Falsch;
-        ++b.Laeufe;
+        b.Laeufe += lauf.Anzahl;
         if (!b.Datum) b.Datum = lauf.Datum;
     }
     return balken;

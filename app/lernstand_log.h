@@ -17,30 +17,38 @@ namespace app {
 // A line longer than this is no line the program writes (answers and question lines are
 // far shorter); it is skipped as not recognised.
 inline constexpr std::size_t kLogHoechstZeile = 256 * 1024;
-// The texts kept for the table together hold at most this many bytes, so that a huge log
-// of ever new texts cannot take the memory; wrong answers beyond it are still counted.
-inline constexpr std::size_t kLogHoechstTextBytes = 32 * 1024 * 1024;
+// The texts kept for the table: at most this many, holding at most this many bytes, so that
+// a huge log of ever new texts cannot take the memory; wrong answers beyond them are still
+// counted in their runs.
+inline constexpr std::size_t kLogHoechstTexte = 100000;
+inline constexpr std::size_t kLogHoechstTextBytes = 16 * 1024 * 1024;
+// Runs kept one by one; beyond this, older runs of the same day are joined into one entry
+// (and, should that not suffice, neighbouring entries pairwise), so that a log of nothing
+// but summary lines stays small too.
+inline constexpr std::size_t kLogHoechstLaeufe = 65536;
 
 struct LernLauf {
     std::optional<platform::LocalTime> Datum;  // none for the run after the last summary
     int Fragen = 0;                            // questions completed, as its summary says
     int Falsch = 0;                            // wrong answers before its summary
     bool Abgeschlossen = false;                // it has a summary line
+    int Anzahl = 1;                            // runs joined into this entry
 };
 
 struct FehlerText {
     std::string Text;
     int Anzahl = 0;
     std::optional<platform::LocalTime> Zuletzt;  // the date of the last run it was missed in
-    std::size_t LetzterLauf = 0;                 // index of that run
+    long LetzterLauf = 0;                        // number of that run, from 0
 };
 
 struct Lernstand {
     std::vector<LernLauf> Laeufe;
     std::vector<FehlerText> Texte;  // most missed first, then most recent, then first seen
     int NichtErkannt = 0;           // lines that fit no rule
-    bool TexteGekappt = false;      // kLogHoechstTextBytes was reached
+    bool TexteGekappt = false;      // kLogHoechstTexte or kLogHoechstTextBytes was reached
 
+    long LaufAnzahl() const;  // runs, joined ones counted one by one
     int Fragen() const;
     int Falsch() const;
     // Right answers in per cent of all answers (each completed question was answered right
@@ -59,9 +67,12 @@ class LernstandLeser {
     void Fehler(const std::string& text);
     void Abschluss(int fragen, std::optional<platform::LocalTime> datum);
     LernLauf& Laufend();
+    void Verdichten();
 
     Lernstand stand_;
     std::unordered_map<std::string, std::size_t> index_;
+    std::vector<std::size_t> imLauf_;  // the texts missed in the open run
+    long laufNr_ = -1;
     std::size_t textBytes_ = 0;
     std::string rest_;
     bool zuLang_ = false;

@@ -1,7 +1,8 @@
 // Opening the window "Lernstand" on a 200 MB mistakes log (read, chart, tables, shown and
 // painted), and the reader alone, beside the plain way: std::getline over the same file,
 // counting the wrong answers per text in a hash map. Prints the time and the peak memory of
-// the process (the window's benchmark runs first, so the peak is its own).
+// the process so far (the window's benchmarks run first, so the peak is theirs). The second
+// log holds nothing but summary lines: the most runs a log of this size can hold.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,18 +29,20 @@ double SpitzeMB() {
     return double(r.ru_maxrss) / 1024.0;
 }
 
-// Runs of 3 to 17 wrong answers over 500 texts, a summary a day apart in turn in German and
-// in US form; every seventh text in UTF-8, the others in Windows-1252.
-std::string LogSchreiben() {
-    const std::string pfad = std::filesystem::temp_directory_path() /
-                             ("lernstand-bench-" + std::to_string(::getpid()) + ".txt");
+// Runs of 3 to 17 wrong answers over 500 texts (none with `nurAbschluesse`: a log of only
+// summary lines, the most runs a log of this size can hold), a summary a day apart in turn
+// in German and in US form; every seventh text in UTF-8, the others in Windows-1252.
+std::string LogSchreiben(bool nurAbschluesse) {
+    const std::string pfad =
+        std::filesystem::temp_directory_path() / ("lernstand-bench-" + std::to_string(::getpid()) +
+                                                  (nurAbschluesse ? "-abschluesse" : "") + ".txt");
     std::ofstream aus(pfad, std::ios::binary);
     std::string block;
     std::size_t geschrieben = 0;
     unsigned zufall = 12345;
     for (long lauf = 0; geschrieben < kGroesse; ++lauf) {
         zufall = zufall * 1103515245u + 12345u;
-        const int fehler = 3 + int((zufall >> 16) % 15);
+        const int fehler = nurAbschluesse ? 0 : 3 + int((zufall >> 16) % 15);
         for (int i = 0; i < fehler; ++i) {
             zufall = zufall * 1103515245u + 12345u;
             const unsigned n = (zufall >> 16) % 500;
@@ -71,13 +74,18 @@ std::string LogSchreiben() {
 }
 
 const std::string& Log() {
-    static const std::string pfad = LogSchreiben();
+    static const std::string pfad = LogSchreiben(false);
     return pfad;
 }
 
-void BM_LernstandFenster(benchmark::State& state) {
+const std::string& NurAbschluesse() {
+    static const std::string pfad = LogSchreiben(true);
+    return pfad;
+}
+
+void Oeffnen(benchmark::State& state, const std::string& log) {
     for (auto _ : state) {
-        app::LernstandFenster fenster(app::LernstandLesen(Log()), true, true);
+        app::LernstandFenster fenster(app::LernstandLesen(log), true, true);
         fenster.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(fenster.isVisible());
@@ -85,7 +93,16 @@ void BM_LernstandFenster(benchmark::State& state) {
     state.counters["peak_MB"] = SpitzeMB();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kGroesse));
 }
+
+void BM_LernstandFenster(benchmark::State& state) {
+    Oeffnen(state, Log());
+}
 BENCHMARK(BM_LernstandFenster)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LernstandFenster_NurAbschluesse(benchmark::State& state) {
+    Oeffnen(state, NurAbschluesse());
+}
+BENCHMARK(BM_LernstandFenster_NurAbschluesse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LernstandLesen(benchmark::State& state) {
     for (auto _ : state) {
@@ -125,9 +142,12 @@ const bool paar2 = vergleich::Vergleichen("BM_LernstandLesen", "BM_Getline_Zaehl
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication anwendung(argc, argv);
-    std::printf("log: %s, %.0f MB, peak before: %.1f MB\n", Log().c_str(),
-                double(std::filesystem::file_size(Log())) / (1 << 20), SpitzeMB());
+    for (const std::string* log : {&Log(), &NurAbschluesse()})
+        std::printf("log: %s, %.0f MB\n", log->c_str(),
+                    double(std::filesystem::file_size(*log)) / (1 << 20));
+    std::printf("peak before: %.1f MB\n", SpitzeMB());
     const int ergebnis = vergleich::Ausfuehren(argc, argv);
     std::filesystem::remove(Log());
+    std::filesystem::remove(NurAbschluesse());
     return ergebnis;
 }

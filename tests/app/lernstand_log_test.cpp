@@ -361,3 +361,52 @@ TEST(LernstandLog, AnySplitOfAnyBytesReadsTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log of nothing but summary lines, or of ever new texts, stays within the bounds: runs of
+// a day are joined (then neighbours), texts beyond the bound are left out of the table, and
+// every total still counts everything.
+TEST(LernstandLog, HugeLogsStayWithinTheirBounds) {
+    struct Fall {
+        const char* name;
+        int tage;  // distinct days the runs are spread over
+    };
+    for (const Fall fall : {Fall{"few_days", 20}, Fall{"every_run_its_own_day", 0}}) {
+        SCOPED_TRACE(fall.name);
+        app::LernstandLeser leser;
+        const long laeufe = long(app::kLogHoechstLaeufe) * 3;
+        for (long i = 0; i < laeufe; ++i) {
+            const long tag = fall.tage ? i * fall.tage / laeufe : i;
+            char zeile[96];
+            std::snprintf(zeile, sizeof zeile,
+                          "Falsch :x\r\nRichtig:T\r\nDas waren die 2  Fragen vom %02ld.%02ld.%04ld "
+                          "10:00:00\r\n\r\n",
+                          tag % 28 + 1, tag / 28 % 12 + 1, 2000 + tag / 336);
+            leser.Einlesen(zeile);
+        }
+        const app::Lernstand stand = leser.Ende();
+        EXPECT_LE(stand.Laeufe.size(), app::kLogHoechstLaeufe);
+        EXPECT_EQ(stand.LaufAnzahl(), laeufe);
+        EXPECT_EQ(stand.Fragen(), 2 * laeufe);
+        EXPECT_EQ(stand.Falsch(), laeufe);
+        const auto tage = app::Balken(stand, 40);
+        if (fall.tage) {
+            EXPECT_EQ(tage.size(), std::size_t(fall.tage));
+        }
+        long summe = 0;
+        for (const auto& b : tage) summe += b.Laeufe;
+        EXPECT_EQ(summe, laeufe);
+    }
+
+    app::LernstandLeser leser;
+    const int texte = int(app::kLogHoechstTexte) + 5;
+    for (int i = 0; i < texte; ++i)
+        leser.Einlesen("Falsch :x\r\nRichtig:Text " + std::to_string(i) + "\r\n");
+    const app::Lernstand stand = leser.Ende();
+    EXPECT_EQ(stand.Texte.size(), app::kLogHoechstTexte);
+    EXPECT_TRUE(stand.TexteGekappt);
+    EXPECT_EQ(stand.Falsch(), texte);
+}
+
+}  // namespace
