@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QtTest>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -278,6 +279,10 @@ class LernstandTest : public QObject {
         QImage png(bild + ".png", "PNG");
         QCOMPARE(png.size(), QSize(960, 400));
         QCOMPARE(png.pixelColor(2, 2), QColor(Qt::white));
+        int balken = 0;  // the three runs' bars, dark blue, in the middle row of the picture
+        for (int x = 0; x < png.width(); ++x)
+            balken += png.pixelColor(x, png.height() - 50) == QColor(0, 0, 128) ? 1 : 0;
+        QVERIFY2(balken > 100, qPrintable(QString::number(balken)));
         QCOMPARE(TempHome::read((lauf.home.root() / "fehler.csv").string()),
                  "\xEF\xBB\xBF"
                  "Anzahl;Zuletzt;Text\r\n"
@@ -290,6 +295,34 @@ class LernstandTest : public QObject {
                      "1;" +
                      common::KurzesDatum({2026, 12, 18}) + ";Ein gelöschter Satz\r\n");
         QCOMPARE(lauf.screen.boxes.size(), size_t(0));
+    }
+
+    // A log that cannot be read and a file that cannot be written are said so; nothing opens
+    // or is written half.
+    void unreadableLogAndUnwritableFileAreReported() {
+        Lauf lauf("");
+        std::filesystem::create_directory(lauf.home.work() / "Fehler.Txt");
+        lauf.Menue(Qt::Key_L);
+        QCOMPARE(lauf.screen.boxes.size(), size_t(1));
+        QVERIFY(lauf.screen.boxes[0].text.find("Das Fehlerprotokoll kann nicht gelesen werden") ==
+                0);
+        QCOMPARE(lauf.gezeigt.back().first, QStringLiteral("InfoText"));  // no window opened
+        std::filesystem::remove(lauf.home.work() / "Fehler.Txt");
+
+        TempHome::write(lauf.home.work() / "Fehler.Txt", kLog);
+        const QString ziel =
+            QString::fromStdString((lauf.home.root() / "fehlt" / "bild.png").string());
+        lauf.aktionen.push_back([&](QDialog& d) {
+            windows::DateiDialog::setNextFileName(ziel);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefBild")), Qt::LeftButton);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        lauf.Menue(Qt::Key_L);
+        QCOMPARE(lauf.screen.boxes.size(), size_t(2));
+        QVERIFY2(
+            lauf.screen.boxes[1].text.find("kann nicht geschrieben werden") != std::string::npos,
+            lauf.screen.boxes[1].text.c_str());
+        QVERIFY(!std::filesystem::exists(lauf.home.root() / "fehlt"));
     }
 
     // A text holding the separator or a quote is quoted as spreadsheets expect.
