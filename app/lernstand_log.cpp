@@ -26,10 +26,6 @@ constexpr std::string_view kAbschlussAnfang = "Das waren die ";
 constexpr std::string_view kAbschlussMitte = "Fragen vom ";
 constexpr std::size_t kBlock = 1 << 20;
 
-std::string Dekodieren(std::string_view zeile) {
-    return platform::utf8::isValid(zeile) ? std::string(zeile) : platform::cp1252::decode(zeile);
-}
-
 bool Ziffer(char c) {
     return c >= '0' && c <= '9';
 }
@@ -266,7 +262,7 @@ void LernstandLeser::Zeile(std::string_view zeile) {
     if (falschOffen_ && !richtig) ++stand_.NichtErkannt;  // its "Richtig:" line is missing
     if (richtig) {
         if (falschOffen_)
-            Fehler(Dekodieren(zeile.substr(kRichtig.size())));
+            Fehler(zeile.substr(kRichtig.size()));
         else
             ++stand_.NichtErkannt;
         falschOffen_ = false;
@@ -327,7 +323,11 @@ void LernstandLeser::Verdichten() {
                       [](const LernLauf&, const LernLauf&, std::size_t i) { return i % 2 == 1; });
 }
 
-void LernstandLeser::Fehler(const std::string& text) {
+void LernstandLeser::Fehler(std::string_view bytes) {
+    // Each line by its own bytes: valid UTF-8 as it is, anything else as Windows-1252.
+    std::string dekodiert;
+    if (!platform::utf8::isValid(bytes)) dekodiert = platform::cp1252::decode(bytes);
+    const std::string_view text = dekodiert.empty() ? bytes : std::string_view(dekodiert);
     LernLauf& lauf = Laufend();
     ++lauf.Falsch;
     auto it = index_.find(text);
@@ -338,8 +338,8 @@ void LernstandLeser::Fehler(const std::string& text) {
             return;
         }
         textBytes_ += text.size();
-        it = index_.emplace(text, stand_.Texte.size()).first;
-        stand_.Texte.push_back(FehlerText{text, 0, std::nullopt, -1});
+        it = index_.emplace(std::string(text), stand_.Texte.size()).first;
+        stand_.Texte.push_back(FehlerText{std::string(text), 0, std::nullopt, -1});
     }
     FehlerText& eintrag = stand_.Texte[it->second];
     ++eintrag.Anzahl;

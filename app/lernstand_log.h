@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,13 +65,20 @@ class LernstandLeser {
 
   private:
     void Zeile(std::string_view zeile);
-    void Fehler(const std::string& text);
+    void Fehler(std::string_view bytes);
     void Abschluss(int fragen, std::optional<platform::LocalTime> datum);
     LernLauf& Laufend();
     void Verdichten();
 
     Lernstand stand_;
-    std::unordered_map<std::string, std::size_t> index_;
+    // Looked up by the line's own bytes, without a copy, when they are UTF-8 already.
+    struct Streuung {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view t) const {
+            return std::hash<std::string_view>{}(t);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, Streuung, std::equal_to<>> index_;
     std::vector<std::size_t> imLauf_;  // the texts missed in the open run
     long laufNr_ = -1;
     std::size_t textBytes_ = 0;
