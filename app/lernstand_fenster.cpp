@@ -25,8 +25,8 @@ QString Zahl(double wert, const char* muster) {
     return common::ZuQt(common::Format(wert, muster));
 }
 
-LernTabelle::Zelle Ganzzahl(int wert) {
-    return {QString::number(wert), wert};
+LernTabelle::Zelle Ganzzahl(long wert) {
+    return {QString::number(wert), qlonglong(wert)};
 }
 
 // Runs without a date sort after all dated ones: they are the most recent.

@@ -169,14 +169,14 @@ long Lernstand::LaufAnzahl() const {
     return summe;
 }
 
-int Lernstand::Fragen() const {
-    int summe = 0;
+long Lernstand::Fragen() const {
+    long summe = 0;
     for (const LernLauf& l : Laeufe) summe += l.Fragen;
     return summe;
 }
 
-int Lernstand::Falsch() const {
-    int summe = 0;
+long Lernstand::Falsch() const {
+    long summe = 0;
     for (const LernLauf& l : Laeufe) summe += l.Falsch;
     return summe;
 }
@@ -406,7 +406,7 @@ Lernstand LernstandLesen(const std::string& pfad) {
 }
 
 double LernBalken::FehlerJeFrage() const {
-    return static_cast<double>(Falsch) / std::max(Fragen, 1);
+    return static_cast<double>(Falsch) / static_cast<double>(std::max(Fragen, 1L));
 }
 
 std::vector<LernBalken> Balken(const Lernstand& stand, std::size_t hoechstens) {

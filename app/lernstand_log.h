@@ -30,15 +30,15 @@ inline constexpr std::size_t kLogHoechstLaeufe = 65536;
 
 struct LernLauf {
     std::optional<platform::LocalTime> Datum;  // none for the run after the last summary
-    int Fragen = 0;                            // questions completed, as its summary says
-    int Falsch = 0;                            // wrong answers before its summary
+    long Fragen = 0;                           // questions completed, as its summary says
+    long Falsch = 0;                           // wrong answers before its summary
     bool Abgeschlossen = false;                // it has a summary line
-    int Anzahl = 1;                            // runs joined into this entry
+    long Anzahl = 1;                           // runs joined into this entry
 };
 
 struct FehlerText {
     std::string Text;
-    int Anzahl = 0;
+    long Anzahl = 0;
     std::optional<platform::LocalTime> Zuletzt;  // the date of the last run it was missed in
     long LetzterLauf = 0;                        // number of that run, from 0
 };
@@ -50,8 +50,8 @@ struct Lernstand {
     bool TexteGekappt = false;      // kLogHoechstTexte or kLogHoechstTextBytes was reached
 
     long LaufAnzahl() const;  // runs, joined ones counted one by one
-    int Fragen() const;
-    int Falsch() const;
+    long Fragen() const;
+    long Falsch() const;
     // Right answers in per cent of all answers (each completed question was answered right
     // once); std::nullopt without any answer.
     std::optional<int> ProzentRichtig() const;
@@ -109,9 +109,9 @@ std::optional<AbschlussZeile> AbschlussLesen(std::string_view zeile);
 // One bar of the chart: a run, or all runs of a day.
 struct LernBalken {
     std::optional<platform::LocalTime> Datum;
-    int Fragen = 0;
-    int Falsch = 0;
-    int Laeufe = 0;
+    long Fragen = 0;
+    long Falsch = 0;
+    long Laeufe = 0;
     double FehlerJeFrage() const;
 };
 
