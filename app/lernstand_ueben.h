@@ -15,7 +15,7 @@ struct Lernstand;
 struct UebungsText {
     std::string Text;  // the line as it is now in the question file
     int ZeilenNr = 0;
-    int Anzahl = 0;  // how often it was answered wrongly
+    long Anzahl = 0;  // how often it was answered wrongly
 };
 
 // Most missed first (ties in the log's order: the more recent first). Log texts that the
