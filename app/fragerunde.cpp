@@ -6,23 +6,13 @@
 
 namespace app {
 
-namespace {
+Sanduhr::Sanduhr() : vorher_(platform::screen().pointer()) {
+    platform::screen().setPointer(platform::PointerHourglass);
+}
 
-// The busy pointer while the file is read through; the pointer before comes back after.
-class Sanduhr {
-  public:
-    Sanduhr() : vorher_(platform::screen().pointer()) {
-        platform::screen().setPointer(platform::PointerHourglass);
-    }
-    ~Sanduhr() { platform::screen().setPointer(vorher_); }
-    Sanduhr(const Sanduhr&) = delete;
-    Sanduhr& operator=(const Sanduhr&) = delete;
-
-  private:
-    int vorher_;
-};
-
-}  // namespace
+Sanduhr::~Sanduhr() {
+    platform::screen().setPointer(vorher_);
+}
 
 Fragerunde::Fragerunde(std::string pfad) : datei_(std::move(pfad)) {}
 
@@ -75,7 +65,26 @@ bool Fragerunde::DurchsuchenUndZiehen() {
     return true;
 }
 
+void Fragerunde::Ueben(std::vector<UebungsText> texte) {
+    uebt_ = !texte.empty();
+    uebung_ = std::move(texte);
+    naechste_ = 0;
+    FrageNr = AnzahlRichtig = AnzahlFalsch = ZeilenNr = 0;
+    FrageText.clear();
+    Antwort.clear();
+}
+
+bool Fragerunde::UebungsFrage() {
+    if (naechste_ >= uebung_.size()) return false;
+    const UebungsText& text = uebung_[naechste_++];
+    ZeilenNr = text.ZeilenNr;
+    FrageText = text.Text;
+    ++FrageNr;
+    return true;
+}
+
 bool Fragerunde::NeueFrage() {
+    if (uebt_) return UebungsFrage();
     bool gefunden = false;
     for (int versuch = 0; versuch < kZiehVersuche && !gefunden; ++versuch) {
         const int nummer = Ziehen();

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/fragendatei.h"
+#include "app/lernstand_ueben.h"
 #include "app/vergleich.h"
 
 namespace app {
@@ -15,6 +17,18 @@ namespace app {
 // line qualifies must end the search rather than repeat it for ever.
 inline constexpr int kZiehVersuche = 64;
 inline constexpr int kMindestZeilen = 20;
+
+// The busy pointer while a file is read through; the pointer before comes back after.
+class Sanduhr {
+  public:
+    Sanduhr();
+    ~Sanduhr();
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+
+  private:
+    int vorher_;
+};
 
 class Fragerunde {
   public:
@@ -32,6 +46,13 @@ class Fragerunde {
 
     // Compares, counts and adjusts the compulsory count; a right answer makes a new text due.
     bool Pruefen(const std::string& antwort);
+
+    // A practice series: only `texte`, in their order, each until it is answered right once;
+    // the counters start again. An empty list goes back to the normal series.
+    void Ueben(std::vector<UebungsText> texte);
+    bool Uebt() const { return uebt_; }
+    // Every text of the practice has been answered right.
+    bool UebungFertig() const { return uebt_ && ZeilenNr == 0 && naechste_ >= uebung_.size(); }
 
     bool KannEnden() const { return Pflichtfragen <= 0; }
     platform::Encoding Kodierung() const { return datei_.Kodierung(); }
@@ -51,8 +72,13 @@ class Fragerunde {
     bool Nehmen(int nummer);
     bool DurchsuchenUndZiehen();
 
+    bool UebungsFrage();
+
     FragenDatei datei_;
     std::mt19937 zufall_;
+    std::vector<UebungsText> uebung_;
+    std::size_t naechste_ = 0;
+    bool uebt_ = false;
 };
 
 // The leading number of a command line, 0 when it does not start with one.

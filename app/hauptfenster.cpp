@@ -144,6 +144,9 @@ void Main::MenueAnlegen() {
     eintrag(pulDatei_, "mnuShowAgain", "&Frage noch einmal sehen...", &Main::FrageStellen);
     pulFragenEdit_ =
         eintrag(pulDatei_, "PulFragenEdit", "&Fragen bearbeiten...", &Main::PulFragenEdit_Click);
+    eintrag(pulDatei_, "PulLernstand", "&Lernstand...", &Main::PulLernstand_Click);
+    pulFehlerUeben_ =
+        eintrag(pulDatei_, "PulFehlerUeben", "Fehler ü&ben", &Main::PulFehlerUeben_Click);
     pulDatei_->addSeparator()->setObjectName(QStringLiteral("Striuch"));
     mnuSetup_ = eintrag(pulDatei_, "mnuSetup", "&Einstellungen...", &Main::mnuSetup_Click);
     QAction* ende = eintrag(pulDatei_, "PulEnde", "&Ende", &Main::Beenden);
@@ -172,6 +175,7 @@ void Main::PulDatei_Oeffnen() {
     const bool frei = runde_.Pflichtfragen <= 0;
     pulFragenEdit_->setEnabled(frei);
     mnuSetup_->setEnabled(frei);
+    pulFehlerUeben_->setEnabled(frei);
 }
 
 // Enter never reaches the box (no character, no beep); a blank-only answer is not checked.

@@ -25,6 +25,7 @@ namespace app {
 
 class MeldungsFenster;
 class Setup;
+struct Lernstand;
 
 class Main : public QMainWindow {
     Q_OBJECT
@@ -61,6 +62,8 @@ class Main : public QMainWindow {
     void mnuSetup_Click();
     void PulDatei_Oeffnen();
     void PulFragenEdit_Click();
+    void PulLernstand_Click();
+    void PulFehlerUeben_Click();
     void PulAnleitung_Click();
     void PulInfo_Click();
     void Beenden();
@@ -79,6 +82,10 @@ class Main : public QMainWindow {
     void ErsteFrageStarten();
     void RahmenAbwarten(int versuch);
     void LaufAbbrechen(const std::string& meldung);
+    std::optional<Lernstand> LernstandLaden();
+    void FehlerUeben(const Lernstand& stand);
+    void UebungBeenden();
+    void AbschlussEintragen(int fragen);
     void Melden(const std::string& text, const std::string& titel);
     MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);
 
@@ -100,6 +107,7 @@ class Main : public QMainWindow {
     QMenu* pulDatei_ = nullptr;
     QAction* pulFragenEdit_ = nullptr;
     QAction* mnuSetup_ = nullptr;
+    QAction* pulFehlerUeben_ = nullptr;
 
     std::unique_ptr<MeldungsFenster> infoText_, infoRichtig_, infoFalsch_;
     std::unique_ptr<Setup> setup_;

@@ -148,6 +148,10 @@ void Main::RahmenAbwarten(int versuch) {
 
 void Main::FrageStellen() {
     if (beendet_) return;
+    if (runde_.UebungFertig()) {
+        UebungBeenden();
+        return;
+    }
     if (runde_.ZeilenNr == 0) {
         Eingabe->clear();
         bool gefunden = false;

@@ -5,6 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:-$root/build/bin/memorato}
 export SCREENSHOTS="$root/docs/screenshots"
-for run in training readonly windows fehler editor zugang schriften; do
+for run in training readonly windows fehler editor zugang schriften lernstand; do
     bash "$root/tests/e2e/${run}_e2e.sh" "$bin"
 done

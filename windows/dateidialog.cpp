@@ -55,7 +55,7 @@ std::optional<QString> DateiDialog::DateiOeffnen(QWidget* besitzer, const DateiW
     dialog.setFileMode(wahl.modus);
     dialog.setOptions(wahl.optionen);
     dialog.setNameFilters(wahl.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(wahl.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
 }

@@ -19,6 +19,7 @@ struct DateiWahl {
     QStringList filter;  // "Label (patterns)" entries, in order
     QFileDialog::FileMode modus = QFileDialog::ExistingFile;
     QFileDialog::Options optionen;
+    bool speichern = false;  // a dialog for saving: the name may be new, the button says so
 };
 
 class DateiDialog {

@@ -162,17 +162,19 @@ class GestaltungTest : public QObject {
         };
         const Eintrag fragen[] = {{"mnuShowAgain", "&Frage noch einmal sehen..."},
                                   {"PulFragenEdit", "&Fragen bearbeiten..."},
+                                  {"PulLernstand", "&Lernstand..."},
+                                  {"PulFehlerUeben", "Fehler ü&ben"},
                                   {"Striuch", ""},
                                   {"mnuSetup", "&Einstellungen..."},
                                   {"PulEnde", "&Ende"}};
         const QList<QAction*> a = oben[0]->menu()->actions();
-        QCOMPARE(a.size(), 5);
-        for (int i = 0; i < 5; ++i) {
+        QCOMPARE(a.size(), 7);
+        for (int i = 0; i < 7; ++i) {
             QCOMPARE(a[i]->objectName(), QString::fromLatin1(fragen[i].name));
-            QCOMPARE(a[i]->text(), QString::fromLatin1(fragen[i].text));
+            QCOMPARE(a[i]->text(), QString::fromUtf8(fragen[i].text));
         }
-        QVERIFY(a[2]->isSeparator());
-        QCOMPARE(a[4]->shortcut(), QKeySequence(Qt::Key_F12));
+        QVERIFY(a[4]->isSeparator());
+        QCOMPARE(a[6]->shortcut(), QKeySequence(Qt::Key_F12));
 
         const QList<QAction*> h = oben[1]->menu()->actions();
         QCOMPARE(h.size(), 2);
