@@ -60,7 +60,15 @@ QString SummenText(const Lernstand& stand) {
     return text;
 }
 
+// A text from the log that a spreadsheet would take for a formula ("=HYPERLINK(...)", "+1",
+// "@SUM") is written behind an apostrophe, which spreadsheets read as "this is text".
+bool SiehtAusWieFormel(const QString& feld) {
+    static const QString anfaenge = QStringLiteral("=+-@\t\r");
+    return !feld.isEmpty() && anfaenge.contains(feld.front());
+}
+
 QString CsvFeld(QString feld) {
+    if (SiehtAusWieFormel(feld)) feld.prepend(QLatin1Char('\''));
     if (!feld.contains(QLatin1Char(';')) && !feld.contains(QLatin1Char('"')) &&
         !feld.contains(QLatin1Char('\n')) && !feld.contains(QLatin1Char('\r')))
         return feld;

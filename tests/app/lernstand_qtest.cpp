@@ -18,6 +18,8 @@
 #include <memory>
 
 #include "app/hauptfenster.h"
+#include "app/lernstand_fenster.h"
+#include "app/lernstand_tabelle.h"
 #include "app/modal.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
@@ -248,6 +250,30 @@ class LernstandTest : public QObject {
         QVERIFY(gesehen);
         QVERIFY(lauf.aktionen.empty());
         QCOMPARE(lauf.Protokoll(), vorher);  // the window never writes the log
+    }
+
+    // Texts come from the log, which anyone who can write the folder can fill: none of them
+    // may reach a spreadsheet as a formula, and the others stay as they are.
+    void csvCellsNeverStartAFormula_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("zelle");
+        QTest::addRow("equals_formula") << QStringLiteral("=HYPERLINK(\"http://x\";\"y\")")
+                                        << QByteArray("\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"");
+        QTest::addRow("plus") << QStringLiteral("+1+2") << QByteArray("'+1+2");
+        QTest::addRow("minus") << QStringLiteral("-3 Grad") << QByteArray("'-3 Grad");
+        QTest::addRow("at") << QStringLiteral("@SUMME(A1)") << QByteArray("'@SUMME(A1)");
+        QTest::addRow("tab") << QStringLiteral("\t=1") << QByteArray("'\t=1");
+        QTest::addRow("plain_text") << QStringLiteral("Grüße = Köln") << QByteArray("Grüße = Köln");
+        QTest::addRow("semicolon_quoted") << QStringLiteral("a;b") << QByteArray("\"a;b\"");
+    }
+    void csvCellsNeverStartAFormula() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, zelle);
+        app::LernTabelle tabelle({QStringLiteral("Text")}, 1, [&](int, int) {
+            return app::LernTabelle::Zelle{text, text};
+        });
+        QCOMPARE(app::LernstandFenster::TabelleAlsCsv(tabelle),
+                 QByteArray("\xEF\xBB\xBFText\r\n") + zelle + "\r\n");
     }
 
     void savesChartAsPngAndTableAsCsvWithBom() {
