@@ -97,6 +97,7 @@ void NutzungProtokollieren(const std::string& text) {
 
 void StatistikEinrichten() {
     settings::SetzeStartZaehler(&StartZaehlen);
+    settings::SetzeProtokoll(&NutzungProtokollieren);
 }
 
 }  // namespace env

@@ -47,6 +47,11 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+std::string_view trimLeft(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
 std::string_view trimRight(std::string_view s) {
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
@@ -355,11 +360,14 @@ bool applyChange(const Parsed& p, std::string_view section, const char* key, con
     const std::string_view v = value;
     if (first) {
         if (const Entry* e = p.findEntry(*first, k)) {
-            const Line& l = p.lines[e->line];
-            if (p.view(e->valueBegin, l.end - e->valueBegin) == v) return false;
+            // A value that reads back as the stored one changes nothing. Blanks between
+            // "=" and the value already stand for the value's own leading blanks, so that
+            // writing the same value again gives the same bytes.
+            if (p.value(*e) == trim(v)) return false;
+            const bool layoutBlanks = isBlank(p.bytes[e->valueBegin - 1]);
             out.append(p.bytes, 0, e->valueBegin);
-            out.append(v);
-            out.append(p.bytes, l.end, std::string::npos);
+            out.append(layoutBlanks ? trimLeft(v) : v);
+            out.append(p.bytes, p.lines[e->line].end, std::string::npos);
             return true;
         }
         const Line& anchor = p.lines[first->lastContent];
@@ -376,57 +384,8 @@ bool applyChange(const Parsed& p, std::string_view section, const char* key, con
     return true;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::string sidePath(const Location& loc, const char* suffix) {
     return loc.folder + "/." + utf8::lowerAscii(loc.name) + suffix;
-}
-
-// The mode a new file gets from open(..., 0666): the umask, read without changing it.
-mode_t newFileMode() {
-    std::string status;
-    if (const int fd = openRegular("/proc/self/status", O_RDONLY); fd >= 0) {
-        readBounded(fd, 1 << 16, status);
-        ::close(fd);
-    }
-    if (const auto at = status.find("\nUmask:"); at != std::string::npos)
-        return 0666 & ~static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8));
-    return 0644;
-}
-
-// Writes the bytes beside the file and renames them into place, keeping the file's mode.
-// The temporary name cannot be guessed and is created exclusively, never through a link;
-// it is private from its creation and gets its final mode and owner before the first byte,
-// so that nobody reads a private file's contents through it.
-bool replaceFile(const Location& loc, const std::string& target, const struct stat* old,
-                 std::string_view bytes) {
-    const std::string temp = sidePath(loc, ("." + unpredictableName() + ".tmp").c_str());
-    const int fd = ::open(temp.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, old ? old->st_mode & 07777 : newFileMode()) == 0;
-    if (ok && old && (old->st_uid != geteuid() || old->st_gid != getegid()))
-        (void)!fchown(fd, old->st_uid, old->st_gid);
-    ok = ok && writeAll(fd, bytes);
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(loc.folder);
-    return true;
 }
 
 // A lock that was not had within the full wait is held by a process that is stuck or
@@ -473,6 +432,22 @@ Identity identityOf(const std::string& path) {
             st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+// The lock file gets its mode whatever the umask cuts away, so that everyone who may change
+// the settings file may take its lock. An flock needs no write permission: where another
+// user's lock file is only readable, the lock is taken through a read-only descriptor.
+int openLockFile(const std::string& path, mode_t mode) {
+    int fd = openRegular(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+        (void)fchmod(fd, mode);
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    fd = openRegular(path, O_RDWR | O_NOFOLLOW);
+    if (fd < 0 && (errno == EACCES || errno == EPERM))
+        fd = openRegular(path, O_RDONLY | O_NOFOLLOW);
+    return fd;
+}
+
 class LockFile {
   public:
     LockFile(const Location& loc, const std::string& target) : path_(sidePath(loc, ".lock")) {
@@ -482,7 +457,7 @@ class LockFile {
         }
         struct stat st;
         const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
-        fd_ = openRegular(path_, O_RDWR | O_CREAT | O_NOFOLLOW, mode);
+        fd_ = openLockFile(path_, mode);
         if (fd_ < 0) return;
         // The bound counts from the last sign of progress: each write of another writer
         // replaces the file, so a long queue of busy writers is waited for, while a holder
@@ -554,12 +529,12 @@ bool writeLocation(const char* file, Location& loc) {
         std::filesystem::create_directories(loc.folder, ec);
     }
     const std::string found = resolveNoCase(loc.folder, loc.name);
-    if (struct stat link; lstat(found.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* real = realpath(found.c_str(), nullptr);
-        if (!real) return false;
-        loc = locate(real);
+    // Another user's link in a shared folder is refused before anything beside it is made.
+    std::string target;
+    if (writeTarget(found, target) != 0) return false;
+    if (target != found) {
+        loc = locate(target.c_str());
         loc.inWindowsFolder = false;
-        std::free(real);
     }
     return true;
 }
@@ -642,7 +617,11 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     if (!applyChange(current, sec, key ? encodedKey.c_str() : nullptr,
                      value ? encodedValue.c_str() : nullptr, updated))
         return true;
-    const bool ok = replaceFile(loc, target, r == ReadResult::Ok ? &st : nullptr, updated);
+    ReplaceOptions options;
+    options.newMode = newFileMode();
+    // Under the lock, a sticky folder's refused rename may rewrite the file in place.
+    options.rewriteInPlaceWhenRenameRefused = true;
+    const bool ok = replaceFile(target, updated, options) == 0;
     cache().forget(target);
     return ok;
 }

@@ -17,7 +17,7 @@
 
 namespace platform {
 
-inline constexpr std::size_t kMaxProfileFileSize = 64u << 20;
+inline constexpr std::size_t kMaxProfileFileSize = 1u << 20;
 // A write that cannot get the file's lock fails like a refused write once the holder has
 // shown no progress (no other write of the file) for this time.
 inline constexpr int kProfileLockWaitMs = 2000;

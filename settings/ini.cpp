@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -28,6 +27,7 @@ struct Zustand {
     bool bestimmt = false;
     std::string ordner;
     StartZaehler zaehler = nullptr;
+    Protokoll protokoll = nullptr;
 };
 
 Zustand& zustand() {
@@ -101,20 +101,31 @@ std::string abschnittBestimmen(const std::string& abschnitt) {
     return platform::unicode::capitalized(name);
 }
 
-bool inhaltKopieren(int von, int nach) {
-    std::vector<char> puffer(65536);
-    for (;;) {
-        const ssize_t n = ::read(von, puffer.data(), puffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w =
-                ::write(nach, puffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += w;
-        }
+void protokollieren(const std::string& text) {
+    if (!zustand().protokoll) return;
+    // The journal is a courtesy here: the run goes on without the line.
+    try {
+        zustand().protokoll(text);
+    } catch (const platform::RuntimeError&) {
     }
+}
+
+// The older family file whole, as the engine would accept it; nothing when it is larger
+// than the engine's cap, since a family file the engine refuses would lose every setting
+// written afterwards.
+bool alteDateiLesen(const std::string& pfad, std::string& inhalt, mode_t& modus) {
+    const platform::FileDescriptor quelle(platform::openRegular(pfad, O_RDONLY));
+    if (!quelle.valid()) platform::throwFileError(pfad);
+    struct stat st {};
+    modus = ::fstat(quelle.get(), &st) == 0 ? (st.st_mode & 0666) : 0600;
+    bool zuGross = false;
+    if (!platform::readBounded(quelle.get(), platform::kMaxProfileFileSize, inhalt, &zuGross))
+        platform::throwFileError(pfad);
+    if (!zuGross) return true;
+    protokollieren(std::string(kAlteFamilienDatei) + " nicht kopiert: die Datei " + pfad +
+                   " ist gr\u00F6\u00DFer als " + std::to_string(platform::kMaxProfileFileSize) +
+                   " Bytes");
+    return false;
 }
 
 // Copies the older family file so that nobody's values are overwritten: the copy only
@@ -124,52 +135,21 @@ void alteFamilienDateiKopieren(const std::string& ordner) {
     if (platform::findNoCase(familie, kFamilienName)) return;
     const auto alt = platform::findNoCase(platform::windowsFolder(), kAlteFamilienDatei);
     if (!alt) return;
+    std::string inhalt;
+    mode_t modus = 0600;
+    if (!alteDateiLesen(*alt, inhalt, modus)) return;
 
     std::error_code ec;
     std::filesystem::create_directories(familie, ec);
     const std::string ziel = platform::resolveNoCase(familie, kFamilienName);
-    // The settings folder may be one others can write to: the copy's name cannot be guessed,
-    // it is created afresh and never through a link, and it is private from the start.
-    const std::string temp = ziel + "." + platform::unpredictableName() + ".copy";
-
-    const int quelle = platform::openRegular(*alt, O_RDONLY);
-    if (quelle < 0) platform::throwFileError(*alt);
-    struct stat st {};
-    const mode_t modus = ::fstat(quelle, &st) == 0 ? (st.st_mode & 0666) : 0600;
-    const int aus =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (aus < 0 || ::fchmod(aus, modus) != 0) {
-        const int err = errno;
-        if (aus >= 0) {
-            ::close(aus);
-            ::unlink(temp.c_str());
-        }
-        ::close(quelle);
-        errno = err;
-        platform::throwFileError(temp);
-    }
-    bool ok = inhaltKopieren(quelle, aus);
-    ok = ok && fsync(aus) == 0;
-    const int err = errno;
-    ok = (::close(aus) == 0) && ok;
-    ::close(quelle);
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = err;
-        platform::throwFileError(ziel);
-    }
+    platform::ReplaceOptions neu;
+    neu.newMode = modus ? modus : 0600;
     // A family file that appeared meanwhile wins over the copy.
-    if (::link(temp.c_str(), ziel.c_str()) != 0 && errno != EEXIST) {
-        if (!platform::findNoCase(familie, kFamilienName) &&
-            ::rename(temp.c_str(), ziel.c_str()) != 0) {
-            const int e = errno;
-            ::unlink(temp.c_str());
-            errno = e;
-            platform::throwFileError(ziel);
-        }
-    }
-    ::unlink(temp.c_str());
-    platform::syncFolder(familie);
+    neu.onlyIfAbsent = true;
+    const int fehler = platform::replaceFile(ziel, inhalt, neu);
+    if (fehler == 0 || fehler == EEXIST) return;
+    errno = fehler;
+    platform::throwFileError(ziel);
 }
 
 void keinSchluesselMelden(const std::string& datei, const std::string& abschnitt,
@@ -209,6 +189,10 @@ std::string FamilienDatei() {
 
 void SetzeStartZaehler(StartZaehler zaehler) {
     zustand().zaehler = zaehler;
+}
+
+void SetzeProtokoll(Protokoll protokoll) {
+    zustand().protokoll = protokoll;
 }
 
 void IniZuruecksetzen() {

@@ -34,6 +34,11 @@ std::string FamilienDatei();
 using StartZaehler = void (*)();
 void SetzeStartZaehler(StartZaehler zaehler);
 
+// Where fixing the settings folder notes what it left out (the usage journal, filled in
+// at program start like the start counter).
+using Protokoll = void (*)(const std::string& text);
+void SetzeProtokoll(Protokoll protokoll);
+
 // Forgets the settings folder, so that the next access determines it anew (tests).
 void IniZuruecksetzen();
 

@@ -207,6 +207,60 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Writing a value that is already stored gives the same bytes, however often: blanks after
+// "=" stand for the value's own leading blanks, and a value that reads back unchanged is not
+// written at all. A hand-written layout settles after the first change.
+struct RepeatCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;  // after one write, and after every further write of the same value
+};
+
+class ProfileRepeatedWrite : public Profile, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(ProfileRepeatedWrite, SettlesAfterOneWrite) {
+    put(GetParam().before);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value,
+                                              file().c_str()));
+        EXPECT_EQ(bytes(), GetParam().after);
+    }
+}
+
+const RepeatCase kRepeatCases[] = {
+    {"program_number_new_key", "[Memorato]\r\n", "Memorato", "Form_Links", " 1500",
+     "[Memorato]\r\nForm_Links= 1500\r\n"},
+    {"program_number_stored_by_the_program", "[Memorato]\r\nForm_Links= 1500\r\n", "Memorato",
+     "Form_Links", " 1500", "[Memorato]\r\nForm_Links= 1500\r\n"},
+    {"program_number_changed", "[Memorato]\r\nForm_Links= 1500\r\n", "Memorato", "Form_Links",
+     " 1620", "[Memorato]\r\nForm_Links= 1620\r\n"},
+    {"hand_written_number_without_blank", "[Memorato]\r\nForm_Links=1500\r\n", "Memorato",
+     "Form_Links", " 1620", "[Memorato]\r\nForm_Links= 1620\r\n"},
+    {"hand_written_blanks_around_equals_kept", "[windows]\r\ndevice = Laser,PAGIREF,LPT1:\r\n",
+     "windows", "device", "Tinte,PAGIREF,LPT2:", "[windows]\r\ndevice = Tinte,PAGIREF,LPT2:\r\n"},
+    {"hand_written_same_value_untouched", "[windows]\r\ndevice = Laser,PAGIREF,LPT1:\r\n",
+     "windows", "device", "Laser,PAGIREF,LPT1:", "[windows]\r\ndevice = Laser,PAGIREF,LPT1:\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRepeatedWrite, ::testing::ValuesIn(kRepeatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write that changes nothing does not replace the file (no rewrite, no fsync at every end
+// of a run): the file keeps its inode.
+TEST_F(Profile, UnchangedValueIsNotRewritten) {
+    put("[Memorato]\r\nForm_Links= 1500\r\n");
+    struct stat before {};
+    ASSERT_EQ(stat(file().c_str(), &before), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Memorato", "Form_Links", " 1500", file().c_str()));
+    struct stat after {};
+    ASSERT_EQ(stat(file().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST_F(Profile, NulBytesSurviveAWrite) {
     const std::string before("[A]\r\nx=a\0b\r\nk=1\r\n\0", 18);
     put(before);
