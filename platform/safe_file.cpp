@@ -144,8 +144,10 @@ int putInPlace(const std::string& temp, const std::string& target, const Existin
     if (options.onlyIfAbsent) return ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
     if (::rename(temp.c_str(), target.c_str()) == 0) return 0;
     const int err = errno;
-    if (err == EPERM && old.exists && options.rewriteInPlaceWhenRenameRefused)
+    if (err == EPERM && old.exists && options.rewriteInPlaceWhenRenameRefused) {
+        if (options.written) options.written->st_ino = 0;
         return rewriteInPlace(target, old.st, bytes);
+    }
     return err;
 }
 
@@ -317,6 +319,7 @@ int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
     int err = createTemp(folder, name, old, options, temp, fd);
     if (err == 0) err = writeAll(fd.get(), bytes);
     if (err == 0 && fsync(fd.get()) != 0) err = errno;
+    if (err == 0 && options.written && fstat(fd.get(), options.written) != 0) err = errno;
     if (err == 0) err = putInPlace(temp, target, old, options, bytes);
     if (fd.valid() && (options.onlyIfAbsent || err != 0)) ::unlink(temp.c_str());
     if (const int closed = fd.close(); err == 0) err = closed;

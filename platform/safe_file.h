@@ -5,6 +5,7 @@
 // folder that others can write to. Failures are errno values.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -88,6 +89,9 @@ struct ReplaceOptions {
     // write, the file is rewritten in place instead (callers that hold the file's lock).
     bool rewriteInPlaceWhenRenameRefused = false;
     bool syncFolder = true;
+    // When set, receives the status of the new file as it was put in place by a rename
+    // (st_ino 0 after an in-place rewrite, whose file others may have had open meanwhile).
+    struct stat* written = nullptr;
 };
 
 // Replaces the file at `path` with `bytes`: a temporary file with an unpredictable name in

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "hostile.h"
 #include "temp_home.h"
 
 using platform::GetPrivateProfileString;
@@ -341,6 +343,45 @@ TEST_F(Profile, SettledFileIsStillSeenAfterAWrite) {
     ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", file().c_str()));
     ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), old, 0), 0);
     EXPECT_EQ(get("A", "k"), "2");
+}
+
+// A file changed less than two seconds ago may be rewritten by another program within the
+// same timestamp tick, keeping inode, size and time: such a file is read anew every time.
+TEST_F(Profile, FileChangedWithinTheLastTwoSecondsIsReadAnew) {
+    put("[A]\r\nk=1\r\n");
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec recent[2] = {{now.tv_sec - 1, now.tv_nsec},
+                                       {now.tv_sec - 1, now.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), recent, 0), 0);
+    EXPECT_EQ(get("A", "k"), "1");
+    EXPECT_EQ(get("A", "k"), "1");
+    struct stat before {};
+    ASSERT_EQ(stat(file().c_str(), &before), 0);
+    put("[A]\r\nk=2\r\n");
+    ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), recent, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(stat(file().c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(get("A", "k"), "2");
+}
+
+// The run's own write is what its next reads see, without reading the file again; a file
+// another program puts in place afterwards is seen all the same.
+TEST_F(Profile, OwnWriteIsNotReadAgain) {
+    std::string padding;
+    for (int i = 0; i < 4000; ++i) padding += "pad" + std::to_string(i) + "=0123456789\r\n";
+    put("[A]\r\nk=1\r\n" + padding);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", file().c_str()));
+    const long long before = testing_support::bytesReadSoFar();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(get("A", "k"), "2");
+    const long long read = testing_support::bytesReadSoFar() - before;
+    EXPECT_LT(read, static_cast<long long>(padding.size())) << "the file was read again";
+    const std::string other = home.root() / "other.ini";
+    TempHome::write(other, "[A]\r\nk=3\r\n" + padding);
+    ASSERT_EQ(std::rename(other.c_str(), file().c_str()), 0);
+    EXPECT_EQ(get("A", "k"), "3");
 }
 
 }  // namespace
