@@ -132,6 +132,13 @@ bool writeLocation(const char* file, Location& loc) {
     return true;
 }
 
+// A name as the file holds it. ASCII is the same in either encoding of the file.
+std::string_view inFile(std::string_view text, std::string& storage) {
+    if (isAscii(text)) return text;
+    storage = encodeValue(text);
+    return storage;
+}
+
 int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
                 int size, const char* file, bool useCache) {
     const std::string_view fallback = trimRight(defaultValue ? defaultValue : "");
@@ -139,28 +146,33 @@ int readProfile(const char* section, const char* key, const char* defaultValue, 
     if (!file || !*file)
         return section && key ? copyOut(fallback, buffer, size) : copyList({}, buffer, size);
     // The exact name is tried first: one stat for the usual case.
-    const Location loc = locate(file);
-    const std::string exact = loc.exact();
+    // A name with a folder is its own exact path.
+    const bool bare = std::strchr(file, '/') == nullptr;
+    const std::string exact = bare ? locate(file).exact() : std::string();
     bool missing = false;
-    std::shared_ptr<const Parsed> p = cache().load(exact, &missing, useCache);
+    std::shared_ptr<const Parsed> p = cache().load(bare ? exact.c_str() : file, &missing, useCache);
     if (missing) {
+        const Location loc = locate(file);
         const std::string found = resolveNoCase(loc.folder, loc.name);
-        if (found != exact) p = cache().load(found, &missing, useCache);
+        if (found != (bare ? exact : std::string(file)))
+            p = cache().load(found.c_str(), &missing, useCache);
     }
     if (!section)
         return copyDecodedList(
             distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer, size);
-    const Section* s = p->findSection(encodeValue(trim(section)));
+    std::string storage;
+    const Section* s = p->findSection(inFile(trim(section), storage));
     if (!key) {
         if (!s) return copyList({}, buffer, size);
         return copyDecodedList(
             distinctNames(s->entries, [&](const Entry& e) { return p->name(e); }), buffer, size);
     }
-    const Entry* e = s ? p->findEntry(*s, encodeValue(trim(key))) : nullptr;
+    const Entry* e = s ? p->findEntry(*s, inFile(trim(key), storage)) : nullptr;
     if (!e) return copyOut(fallback, buffer, size);
     std::string_view v = p->value(*e);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
+    if (isAscii(v)) return copyOut(v, buffer, size);
     return copyOut(decodeValue(v), buffer, size);
 }
 

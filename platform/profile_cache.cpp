@@ -38,17 +38,19 @@ ReadResult readFile(const std::string& path, std::string& out, struct stat* iden
     return r;
 }
 
-std::shared_ptr<const Parsed> Cache::load(const std::string& path, bool* missing, bool useCache) {
+std::shared_ptr<const Parsed> Cache::load(const char* path, bool* missing, bool useCache) {
     struct stat st;
     *missing = false;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::stat(path, &st) != 0) {
         *missing = errno == ENOENT;
         return std::make_shared<const Parsed>();
     }
     if (useCache) {
         std::lock_guard lock(mutex_);
-        if (auto it = entries_.find(path);
-            it != entries_.end() && same(it->second.st, st) && (it->second.own || settled(st)))
+        // An entry is stored only for a file that had settled or that this process wrote,
+        // and the same identity keeps the same modification time.
+        if (auto it = entries_.find(std::string_view(path));
+            it != entries_.end() && same(it->second.st, st))
             return it->second.parsed;
     }
     auto parsed = std::make_shared<Parsed>();
@@ -57,8 +59,10 @@ std::shared_ptr<const Parsed> Cache::load(const std::string& path, bool* missing
         return std::make_shared<const Parsed>();
     parse(*parsed);
     if (useCache && settled(identity) &&
-        static_cast<std::size_t>(identity.st_size) == parsed->bytes.size())
+        static_cast<std::size_t>(identity.st_size) == parsed->bytes.size()) {
+        index(*parsed);
         store(path, {identity, parsed, false});
+    }
     return parsed;
 }
 
@@ -66,6 +70,7 @@ void Cache::remember(const std::string& path, const struct stat& identity, std::
     auto parsed = std::make_shared<Parsed>();
     parsed->bytes = std::move(bytes);
     parse(*parsed);
+    index(*parsed);
     store(path, {identity, parsed, true});
 }
 

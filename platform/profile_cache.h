@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/profile_text.h"
@@ -26,7 +27,7 @@ class Cache {
   public:
     // Sets *missing when there is no file of exactly that name. Without useCache the file
     // is parsed anew and the cache is neither consulted nor filled.
-    std::shared_ptr<const Parsed> load(const std::string& path, bool* missing, bool useCache);
+    std::shared_ptr<const Parsed> load(const char* path, bool* missing, bool useCache);
     // The bytes this process has just written to `path`, whose status after the write is
     // `identity`: the next reads need not parse the file again.
     void remember(const std::string& path, const struct stat& identity, std::string bytes);
@@ -40,7 +41,14 @@ class Cache {
     };
     void store(const std::string& path, Item item);
     std::mutex mutex_;
-    std::unordered_map<std::string, Item> entries_;
+    // Looked up by the caller's text, without making a string of it first.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, Item, PathHash, std::equal_to<>> entries_;
 };
 
 Cache& cache();

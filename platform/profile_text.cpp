@@ -44,7 +44,7 @@ void classifyLine(Parsed& p, std::size_t index) {
         const std::string_view name = trim(inner);
         const std::size_t nameBegin =
             name.empty() ? offset : offset + (name.data() - content.data());
-        p.sections.push_back({nameBegin, name.size(), index, index, index + 1, {}});
+        p.sections.push_back({nameBegin, name.size(), index, index, index + 1, {}, {}});
         return;
     }
     if (!p.sections.empty()) {
@@ -154,6 +154,28 @@ bool applyChange(const Parsed& p, std::string_view section, const char* key, con
     out.append("[").append(section).append("]\r\n");
     out.append(k).append("=").append(v).append("\r\n");
     return true;
+}
+
+namespace {
+
+template <class T, class NameOf>
+void fill(NameIndex& index, const std::vector<T>& items, NameOf nameOf) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view n = nameOf(items[i]);
+        if (isAscii(n))
+            index.ascii.emplace(lowerAscii(n), i);
+        else
+            index.other.push_back(i);
+    }
+    index.built = true;
+}
+
+}  // namespace
+
+void index(Parsed& p) {
+    fill(p.sectionNames, p.sections, [&](const Section& s) { return p.name(s); });
+    for (Section& s : p.sections)
+        fill(s.keys, s.entries, [&](const Entry& e) { return p.name(e); });
 }
 
 }  // namespace platform::profile

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +61,7 @@ std::string zeilenumbruecheKodieren(const std::string& text) {
 }
 
 std::string zeilenumbruecheHerstellen(const std::string& text) {
+    if (text.find("**") == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -77,8 +79,14 @@ std::string zeilenumbruecheHerstellen(const std::string& text) {
 // appended. WIN.INI, SYSTEM.INI and every other bare name lie in the Windows folder,
 // which the profile functions resolve themselves.
 // The profile functions find the family file's spelling on disk themselves.
-std::string familienPfad() {
-    return IniOrdner() + "/" + kFamilienName;
+const std::string& familienPfad() {
+    // Fixed with the settings folder for the whole run; every access of a run asks for it.
+    thread_local std::string ordner, pfad;
+    if (pfad.empty() || ordner != IniOrdner()) {
+        ordner = IniOrdner();
+        pfad = ordner + "/" + kFamilienName;
+    }
+    return pfad;
 }
 
 std::string dateiBestimmen(const std::string& datei, const char* endung) {
@@ -96,9 +104,22 @@ std::string dateiBestimmen(const std::string& datei, const char* endung) {
     return name;
 }
 
+bool nurAscii(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 std::string abschnittBestimmen(const std::string& abschnitt) {
-    const std::string name = abschnitt.empty() ? std::string(programm::kModulName) : abschnitt;
-    return platform::unicode::capitalized(name);
+    std::string name = abschnitt.empty() ? std::string(programm::kModulName) : abschnitt;
+    if (!nurAscii(name)) return platform::unicode::capitalized(name);
+    // ASCII letters have one case mapping everywhere; every call of a run passes here.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i == 0 && c >= 'a' && c <= 'z') name[i] = static_cast<char>(c - 'a' + 'A');
+        if (i > 0 && c >= 'A' && c <= 'Z') name[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
 }
 
 void protokollieren(const std::string& text) {
@@ -204,21 +225,28 @@ void IniZuruecksetzen() {
 std::string IniLesen(const std::string& datei, const std::string& abschnitt,
                      const std::string& schluessel, const std::string& vorgabe) {
     IniOrdnerBestimmen();
-    const std::string datei2 = dateiBestimmen(datei, ".ini");
+    std::string andereDatei;
+    const bool familie = datei.find_first_not_of(' ') == std::string::npos;
+    if (!familie) andereDatei = dateiBestimmen(datei, ".ini");
+    const std::string& datei2 = familie ? familienPfad() : andereDatei;
     const std::string abschnitt2 = abschnittBestimmen(abschnitt);
     const std::string schluessel2 = ohneEndLeerzeichen(schluessel);
     std::string vorgabe2 = ohneEndLeerzeichen(vorgabe);
-    if (!vorgabe2.empty()) vorgabe2 = zeilenumbruecheKodieren(vorgabe2);
+    if (vorgabe2.find_first_of("\r\n") != std::string::npos)
+        vorgabe2 = zeilenumbruecheKodieren(vorgabe2);
 
     // The buffer holds kLesePuffer characters of up to four bytes, and the closing NUL; the
     // value is then cut to kLesePuffer characters.
     constexpr int kBytes = 4 * kLesePuffer + 1;
-    std::string puffer(kBytes, '\0');
+    // One buffer per thread, not cleared first: the call fills what it reports.
+    thread_local std::array<char, kBytes> roh;
     const int n =
         platform::GetPrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), vorgabe2.c_str(),
-                                          puffer.data(), kBytes, datei2.c_str());
-    puffer.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-    puffer.resize(platform::utf8::offsetOf(puffer, kLesePuffer));
+                                          roh.data(), kBytes, datei2.c_str());
+    std::string puffer(roh.data(), static_cast<std::size_t>(n > 0 ? n : 0));
+    // A value of no more bytes than the buffer has characters needs no cut.
+    if (puffer.size() > static_cast<std::size_t>(kLesePuffer))
+        puffer.resize(platform::utf8::offsetOf(puffer, kLesePuffer));
     if (!puffer.empty()) puffer = zeilenumbruecheHerstellen(puffer);
     return puffer;
 }
