@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/dateien.h"
+#include "common/schritte.h"
 #include "common/zahlen.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
@@ -56,14 +57,22 @@ void StartZaehlen() {
     const platform::LocalTime jetzt = platform::localNow();
 
     // Under the lock, so that programs starting at the same time each count their start.
+    // A settings file that refuses the writes costs the statistics, never the start.
     settings::IniUnterSperre([&] {
-        const double starts = common::Zahlwert(settings::IniLesen("", "", "Stat_Starts", "0"));
-        settings::IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
-
-        if (!common::DatumLesen(settings::IniLesen("", "", "Stat_StartFirst", "")))
-            settings::IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
-
-        settings::IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+        common::SchritteUeberspringen({
+            [&] {
+                const double starts =
+                    common::Zahlwert(settings::IniLesen("", "", "Stat_Starts", "0"));
+                settings::IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
+            },
+            [&] {
+                if (!common::DatumLesen(settings::IniLesen("", "", "Stat_StartFirst", "")))
+                    settings::IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
+            },
+            [&] {
+                settings::IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+            },
+        });
     });
 }
 

@@ -115,7 +115,7 @@ int copyDecodedList(const std::vector<std::string_view>& names, char* buffer, in
 
 // Where a write goes and is locked: the folder is created for a name in the Windows folder,
 // and a link stays a link: the file it points to is the one replaced, and locked.
-bool writeLocation(const char* file, Location& loc) {
+int writeLocation(const char* file, Location& loc) {
     loc = locate(file);
     if (loc.inWindowsFolder) {
         std::error_code ec;
@@ -124,12 +124,12 @@ bool writeLocation(const char* file, Location& loc) {
     const std::string found = resolveNoCase(loc.folder, loc.name);
     // Another user's link in a shared folder is refused before anything beside it is made.
     std::string target;
-    if (writeTarget(found, target) != 0) return false;
+    if (const int err = writeTarget(found, target); err != 0) return err;
     if (target != found) {
         loc = locate(target.c_str());
         loc.inWindowsFolder = false;
     }
-    return true;
+    return 0;
 }
 
 // A name as the file holds it. ASCII is the same in either encoding of the file.
@@ -188,59 +188,71 @@ int GetPrivateProfileStringUncached(const char* section, const char* key, const 
     return readProfile(section, key, defaultValue, buffer, size, file, false);
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* file) {
-    if (!file || !*file) return false;
+namespace {
+
+// 0, or the errno of what kept the write from the file.
+int writeProfile(const char* section, const char* key, const char* value, const char* file) {
+    if (!file || !*file) return EINVAL;
     // Section, key and value all null asks for a flush; every write is on disk already.
-    if (!section) return !key && !value;
+    if (!section) return !key && !value ? 0 : EINVAL;
     const std::string encodedSection = encodeValue(trim(section));
     const std::string_view sec = encodedSection;
-    if (!validName(sec) || sec.find(']') != std::string_view::npos) return false;
+    if (!validName(sec) || sec.find(']') != std::string_view::npos) return EINVAL;
     if (key) {
         const std::string_view k = trim(key);
         if (!validName(k) || k.find('=') != std::string_view::npos || k.front() == ';' ||
             k.front() == '[')
-            return false;
-        if (value && hasLineBreak(value)) return false;
+            return EINVAL;
+        if (value && hasLineBreak(value)) return EINVAL;
     }
     Location loc;
-    if (!writeLocation(file, loc)) return false;
+    if (const int err = writeLocation(file, loc); err != 0) return err;
     const LockFile lock(sidePath(loc, ".lock"), resolveNoCase(loc.folder, loc.name));
-    if (!lock.held()) return false;
+    if (!lock.held()) return lock.error();
     // Another process may have created the file under another spelling meanwhile.
     const std::string target = resolveNoCase(loc.folder, loc.name);
     Parsed current;
     struct stat st;
     const ReadResult r = readFile(target, current.bytes, &st);
-    if (r == ReadResult::Failed) return false;
+    if (r == ReadResult::Failed) return errno;
     // No write permission for the owner is the read-only attribute of the file.
-    if (r == ReadResult::Ok && (st.st_mode & S_IWUSR) == 0) return false;
+    if (r == ReadResult::Ok && (st.st_mode & S_IWUSR) == 0) return EACCES;
     parse(current);
     std::string updated;
     const std::string encodedKey = key ? encodeValue(trim(key)) : std::string();
     const std::string encodedValue = value ? encodeValue(value) : std::string();
     if (!applyChange(current, sec, key ? encodedKey.c_str() : nullptr,
                      value ? encodedValue.c_str() : nullptr, updated))
-        return true;
+        return 0;
     ReplaceOptions options;
     options.newMode = newFileMode();
     // Under the lock, a sticky folder's refused rename may rewrite the file in place.
     options.rewriteInPlaceWhenRenameRefused = true;
     struct stat written {};
     options.written = &written;
-    const bool ok = replaceFile(target, updated, options) == 0;
+    const int err = replaceFile(target, updated, options);
     // The run's own write is what its next reads see, without reading the file again.
-    if (ok && written.st_ino != 0)
+    if (err == 0 && written.st_ino != 0)
         cache().remember(target, written, std::move(updated));
     else
         cache().forget(target);
-    return ok;
+    return err;
+}
+
+}  // namespace
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file) {
+    const int err = writeProfile(section, key, value, file);
+    if (err == 0) return true;
+    errno = err;
+    return false;
 }
 
 bool WithProfileLock(const char* file, const std::function<void()>& work) {
     if (!file || !*file) return false;
     Location loc;
-    if (!writeLocation(file, loc)) return false;
+    if (writeLocation(file, loc) != 0) return false;
     LockFile lock(sidePath(loc, ".lock"), resolveNoCase(loc.folder, loc.name));
     if (!lock.held()) return false;
     lock.shareWithThread();

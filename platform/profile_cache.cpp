@@ -32,8 +32,11 @@ ReadResult readFile(const std::string& path, std::string& out, struct stat* iden
     ReadResult r = ReadResult::Failed;
     bool cut = false;
     if ((!identity || fstat(fd.get(), identity) == 0) &&
-        readBounded(fd.get(), kMaxProfileFileSize, out, &cut) && !cut)
-        r = ReadResult::Ok;
+        readBounded(fd.get(), kMaxProfileFileSize, out, &cut)) {
+        r = cut ? ReadResult::Failed : ReadResult::Ok;
+        // Larger than the engine takes: neither read nor written.
+        if (cut) errno = EFBIG;
+    }
     if (r != ReadResult::Ok) out.clear();
     return r;
 }

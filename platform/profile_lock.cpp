@@ -94,7 +94,10 @@ LockFile::LockFile(const std::string& lockPath, const std::string& target) : pat
     struct stat st;
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0600;
     fd_ = openLockFile(path_, mode);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
     // The bound counts from the last sign of progress: each write of another writer
     // replaces the file, so a long queue of busy writers is waited for, while a holder
     // that does nothing is given up on.
@@ -111,6 +114,7 @@ LockFile::LockFile(const std::string& lockPath, const std::string& target) : pat
             until = std::min(now + wait, start + kLockWaitCap);
         }
         if (failed || now >= until) {
+            error_ = failed ? errno : EWOULDBLOCK;
             if (!failed) noteStuckLock(path_);
             ::close(fd_);
             fd_ = -1;

@@ -16,6 +16,9 @@ class LockFile {
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
     bool held() const { return nested_ || fd_ >= 0; }
+    // Why the lock was not had: the errno of opening the lock file, or EWOULDBLOCK when its
+    // holder kept it past the wait.
+    int error() const { return error_; }
     // Lets the calls of this thread inside the lock's lifetime work under it.
     void shareWithThread();
 
@@ -23,6 +26,7 @@ class LockFile {
     std::string path_;
     int fd_ = -1;
     bool nested_ = false;
+    int error_ = 0;
 };
 
 }  // namespace platform::profile

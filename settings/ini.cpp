@@ -268,11 +268,11 @@ std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
         std::error_code ec;
         std::filesystem::create_directories(IniOrdner(), ec);
     }
-    // A write the file system refuses leaves the old file as it was; the empty result
-    // tells the caller that nothing was written.
+    // A write the file system refuses leaves the old file as it was and is the caller's
+    // run-time error, naming the file and the reason.
     if (!platform::WritePrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), wert2.c_str(),
                                              datei2.c_str()))
-        return {};
+        platform::throwFileError(datei2);
     return wert2;
 }
 

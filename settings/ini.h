@@ -12,6 +12,8 @@ inline constexpr int kLesePuffer = 4096;
 
 std::string IniLesen(const std::string& datei, const std::string& abschnitt,
                      const std::string& schluessel, const std::string& vorgabe);
+// The value as written. A write the file system refuses is a platform::RuntimeError naming
+// the file; an empty key is refused with a message and gives an empty result.
 std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
                          const std::string& schluessel, const std::string& wert);
 std::string IniWert(int lesen, const std::string& schluessel, const std::string& wert);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -382,6 +383,33 @@ TEST_F(Profile, OwnWriteIsNotReadAgain) {
     TempHome::write(other, "[A]\r\nk=3\r\n" + padding);
     ASSERT_EQ(std::rename(other.c_str(), file().c_str()), 0);
     EXPECT_EQ(get("A", "k"), "3");
+}
+
+// A refused write says why, in errno, as the system functions it stands in for do.
+TEST_F(Profile, RefusedWriteTellsWhy) {
+    put("[A]\r\nk=1\r\n");
+    const std::string gesperrt = (home.root() / "gesperrt.ini").string();
+    TempHome::write(gesperrt, "[A]\r\n");
+    chmod(gesperrt.c_str(), 0444);
+    const std::string gross = (home.root() / "gross.ini").string();
+    TempHome::write(gross, "[A]\r\n" + std::string(platform::kMaxProfileFileSize, ';'));
+    TempHome::write(home.root() / "kein-ordner", "x");
+    const std::string ohneOrdner = (home.root() / "kein-ordner" / "x.ini").string();
+    struct Row {
+        const char* name;
+        const char* key;
+        std::string file;
+        int error;
+    };
+    for (const Row& row :
+         {Row{"key_with_equals", "k=x", file(), EINVAL},
+          Row{"write_protected", "k", gesperrt, EACCES}, Row{"over_the_cap", "k", gross, EFBIG},
+          Row{"folder_is_a_file", "k", ohneOrdner, ENOTDIR}}) {
+        SCOPED_TRACE(row.name);
+        errno = 0;
+        EXPECT_FALSE(WritePrivateProfileString("A", row.key, "2", row.file.c_str()));
+        EXPECT_EQ(errno, row.error);
+    }
 }
 
 }  // namespace

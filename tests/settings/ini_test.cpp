@@ -339,12 +339,21 @@ TEST_F(Ini, ReadIsCutToTheReadBuffer) {
     EXPECT_EQ(settings::IniWert(1, "Genau", ""), genau);
 }
 
-TEST_F(Ini, FailedWriteGivesAnEmptyResultAndKeepsTheFile) {
+// A refused write is the caller's run-time error, told apart from writing an empty value.
+TEST_F(Ini, FailedWriteIsARunTimeErrorAndKeepsTheFile) {
     TempHome::write(home.root() / "blocked", "not a folder");
     const std::string datei = (home.root() / "blocked" / "x.ini").string();
-    EXPECT_EQ(settings::IniSchreiben(datei, "", "k", "1"), "");
+    try {
+        settings::IniSchreiben(datei, "", "k", "1");
+        FAIL() << "no run-time error";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.nummer(), 76);
+        EXPECT_NE(std::string(e.what()).find("X.INI"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(TempHome::read(home.root() / "blocked"), "not a folder");
     EXPECT_EQ(settings::IniLesen(datei, "", "k", "vorgabe"), "vorgabe");
+    EXPECT_EQ(settings::IniSchreiben("", "", "Leer", ""), "");
+    EXPECT_EQ(family(), "[Memorato]\r\nLeer=\r\n");
 }
 
 }  // namespace
