@@ -143,9 +143,8 @@ bool alteDateiLesen(const std::string& pfad, std::string& inhalt, mode_t& modus)
     if (!platform::readBounded(quelle.get(), platform::kMaxProfileFileSize, inhalt, &zuGross))
         platform::throwFileError(pfad);
     if (!zuGross) return true;
-    protokollieren(std::string(kAlteFamilienDatei) + " nicht kopiert: die Datei " + pfad +
-                   " ist gr\u00F6\u00DFer als " + std::to_string(platform::kMaxProfileFileSize) +
-                   " Bytes");
+    protokollieren(std::string(kAlteFamilienDatei) + " nicht kopiert: " + pfad + " hat mehr als " +
+                   std::to_string(platform::kMaxProfileFileSize) + " Bytes");
     return false;
 }
 
