@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hostile.h"
+#include "platform/profile.h"
 #include "platform/safe_file.h"
 #include "temp_home.h"
 
@@ -208,6 +209,20 @@ TEST(FileToolkit, KilledWritersLeaveNothingAfterTheNextWrite) {
     sleep(2);
     EXPECT_EQ(platform::replaceFile(file, "neu"), 0);
     EXPECT_EQ(entries(home.work()), std::vector<std::string>{"x.ini"});
+}
+
+// The settings engine's writes go the same way: what a killed settings write left beside
+// the file goes with the next one.
+TEST(FileToolkit, SettingsWriteRemovesItsStaleTemporaryFile) {
+    TempHome home;
+    const fs::path file = home.work() / "x.ini";
+    TempHome::write(file, "[A]\r\nk=1\r\n");
+    const fs::path rest = home.work() / ".x.ini.0123456789abcdef.tmp";
+    TempHome::write(rest, "[A]\r\nk=0\r\n");
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, rest.c_str(), old, 0), 0);
+    ASSERT_TRUE(platform::WritePrivateProfileString("A", "k", "2", file.c_str()));
+    EXPECT_EQ(entries(home.work()), (std::vector<std::string>{".x.ini.lock", "x.ini"}));
 }
 
 }  // namespace
