@@ -255,4 +255,17 @@ TEST(ProfileHostile, SharedFileStaysWritableForOtherUsers) {
     }
 }
 
+// A settings file that never ends (a link to /proc/self/pagemap, a regular file of size 0
+// that streams for ever) reads like an unreadable one after at most the cap.
+TEST(ProfileHostile, EndlessFileIsReadOnlyUpToTheCap) {
+    TempHome home;
+    const fs::path link = home.root() / "endlos.ini";
+    fs::create_symlink("/proc/self/pagemap", link);
+    const long long before = testing_support::bytesReadSoFar();
+    EXPECT_EQ(read(link, "A", "k"), "dflt");
+    const long long gelesen = testing_support::bytesReadSoFar() - before;
+    EXPECT_LE(gelesen, static_cast<long long>(platform::kMaxProfileFileSize) + 65536);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", link.c_str()));
+}
+
 }  // namespace
