@@ -25,6 +25,7 @@
 #include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
+#include "common/schritte.h"
 #include "common/texte.h"
 #include "common/zahlen.h"
 #include "env/nurlesen.h"
@@ -347,21 +348,31 @@ void Main::Beenden() {
     QCoreApplication::exit(0);
 }
 
+// A settings file that refuses a write loses that value, never the end of the run.
 void Main::WerteSchreiben() {
     if (env::NurLesen != 0) return;
     const QRect flaeche = screen() ? screen()->availableGeometry() : QRect();
-    if (LageBekannt()) {
-        settings::IniWert(0, "Form_Links", Zahl(common::Twips(x() - flaeche.left())));
-        settings::IniWert(0, "Form_Oben", Zahl(common::Twips(y() - flaeche.top())));
-    }
     const Einstellungen& r = runde_.Regeln;
-    settings::IniWert(0, "Level", Zahl(r.Level));
-    settings::IniWert(0, "GrossKlein", Zahl(r.GrossKlein));
-    settings::IniWert(0, "Leerzeichen", Zahl(r.Leerzeichen));
-    settings::IniWert(0, "Satzzeichen", Zahl(r.Satzzeichen));
-    settings::IniWert(0, "Laenge", Zahl(r.Laenge));
-    settings::IniWert(0, "Schrift", common::SchriftText(Eingabe));
-    settings::IniSchreiben("", "", "Dir", platform::unicode::lower(common::Programmordner()));
+    common::SchritteUeberspringen({
+        [&] {
+            if (LageBekannt())
+                settings::IniWert(0, "Form_Links", Zahl(common::Twips(x() - flaeche.left())));
+        },
+        [&] {
+            if (LageBekannt())
+                settings::IniWert(0, "Form_Oben", Zahl(common::Twips(y() - flaeche.top())));
+        },
+        [&] { settings::IniWert(0, "Level", Zahl(r.Level)); },
+        [&] { settings::IniWert(0, "GrossKlein", Zahl(r.GrossKlein)); },
+        [&] { settings::IniWert(0, "Leerzeichen", Zahl(r.Leerzeichen)); },
+        [&] { settings::IniWert(0, "Satzzeichen", Zahl(r.Satzzeichen)); },
+        [&] { settings::IniWert(0, "Laenge", Zahl(r.Laenge)); },
+        [&] { settings::IniWert(0, "Schrift", common::SchriftText(Eingabe)); },
+        [&] {
+            settings::IniSchreiben("", "", "Dir",
+                                   platform::unicode::lower(common::Programmordner()));
+        },
+    });
 }
 
 // The run cannot go on: the user is told why, and the run ends as at "&Ende".

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <QSettings>
+#include <QString>
+
 #include "settings/ini.h"
+#include "vergleich.h"
 
 namespace {
 
@@ -63,6 +67,25 @@ void BM_IniLesen_vorhanden(benchmark::State& state) {
 }
 BENCHMARK(BM_IniLesen_vorhanden);
 
+// The plain way a Qt program keeps its settings fresh: QSettings's value, after a stat of the
+// file to see whether another program changed it. Both read the same key of the same file.
+void BM_QSettings_value_und_stat(benchmark::State& state) {
+    dateizeitSetzen(-60);
+    QSettings einstellungen(QString::fromStdString(gFile), QSettings::IniFormat);
+    const QString schluessel = QStringLiteral("Abschnitt20/Schluessel12");
+    if (einstellungen.value(schluessel).toString().toStdString() !=
+        settings::IniLesen("", "Abschnitt20", "Schluessel12", ""))
+        state.SkipWithError("QSettings reads another value");
+    for (auto _ : state) {
+        struct stat st;
+        benchmark::DoNotOptimize(::stat(gFile.c_str(), &st));
+        benchmark::DoNotOptimize(einstellungen.value(schluessel).toString());
+    }
+}
+BENCHMARK(BM_QSettings_value_und_stat);
+const bool kLesenPaar =
+    vergleich::Vergleichen("BM_IniLesen_vorhanden", "BM_QSettings_value_und_stat");
+
 void BM_IniLesen_fehlt(benchmark::State& state) {
     dateizeitSetzen(-60);
     for (auto _ : state)
@@ -108,7 +131,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     familienDateiAnlegen();
-    benchmark::RunSpecifiedBenchmarks();
+    vergleich::Berichter berichter;
+    benchmark::RunSpecifiedBenchmarks(&berichter);
     benchmark::Shutdown();
     if (!gOwnFolder.empty()) std::filesystem::remove_all(gOwnFolder);
     return 0;

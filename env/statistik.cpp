@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "common/dateien.h"
+#include "common/schritte.h"
 #include "common/zahlen.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
@@ -63,14 +64,22 @@ void StartZaehlen() {
     const platform::LocalTime jetzt = platform::localNow();
 
     // Under the lock, so that programs starting at the same time each count their start.
+    // A settings file that refuses the writes costs the statistics, never the start.
     settings::IniUnterSperre([&] {
-        const double starts = common::Zahlwert(settings::IniLesen("", "", "Stat_Starts", "0"));
-        settings::IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
-
-        if (!common::DatumLesen(settings::IniLesen("", "", "Stat_StartFirst", "")))
-            settings::IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
-
-        settings::IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+        common::SchritteUeberspringen({
+            [&] {
+                const double starts =
+                    common::Zahlwert(settings::IniLesen("", "", "Stat_Starts", "0"));
+                settings::IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
+            },
+            [&] {
+                if (!common::DatumLesen(settings::IniLesen("", "", "Stat_StartFirst", "")))
+                    settings::IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
+            },
+            [&] {
+                settings::IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
+            },
+        });
     });
 }
 
@@ -107,6 +116,7 @@ void NutzungProtokollieren(const std::string& text) {
 
 void StatistikEinrichten() {
     settings::SetzeStartZaehler(&StartZaehlen);
+    settings::SetzeProtokoll(&NutzungProtokollieren);
 }
 
 }  // namespace env

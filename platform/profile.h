@@ -17,7 +17,7 @@
 
 namespace platform {
 
-inline constexpr std::size_t kMaxProfileFileSize = 64u << 20;
+inline constexpr std::size_t kMaxProfileFileSize = 1u << 20;
 // A write that cannot get the file's lock fails like a refused write once the holder has
 // shown no progress (no other write of the file) for this time.
 inline constexpr int kProfileLockWaitMs = 2000;
@@ -28,8 +28,11 @@ inline constexpr int kProfileLockWaitMs = 2000;
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                             char* buffer, int size, const char* file);
 
-// value == nullptr deletes the key, key == nullptr the section. Returns false when the
-// file could not be written (the old file then stays as it was).
+// value == nullptr deletes the key, key == nullptr the section. Returns false, with errno
+// telling why, when the file could not be written (the old file then stays as it was):
+// EINVAL for a name the file cannot hold, EACCES for a write-protected file or another
+// user's link in a shared folder, EFBIG for a file over kMaxProfileFileSize, EWOULDBLOCK when
+// the lock's holder kept it past the wait, else the errno of the file system.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 

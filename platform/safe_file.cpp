@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -7,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace platform {
@@ -17,11 +21,20 @@ namespace {
 
 // How long an append waits for another appender's lock before writing without it.
 constexpr auto kAppendLockWait = std::chrono::milliseconds(1000);
+constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::string_view kTempSuffix = ".tmp";
+// A temporary file this young may belong to a write that has only just created it.
+constexpr time_t kStaleAfterSeconds = 1;
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool lockWithin(int fd, std::chrono::milliseconds bound) {
@@ -40,6 +53,118 @@ bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// ".name." + sixteen hexadecimal digits + ".tmp": the temporary files of one file.
+std::string tempPrefix(const std::string& name) {
+    return "." + name + ".";
+}
+
+bool isTempOf(std::string_view entry, std::string_view prefix) {
+    if (!entry.starts_with(prefix) || !entry.ends_with(kTempSuffix)) return false;
+    const std::string_view middle =
+        entry.substr(prefix.size(), entry.size() - prefix.size() - kTempSuffix.size());
+    return middle.size() == 16 &&
+           std::all_of(middle.begin(), middle.end(), [](char c) { return std::isxdigit(c); });
+}
+
+// A temporary file left by a write of this user that no longer runs: a live write holds
+// the lock on its temporary file from its creation to its rename.
+void removeIfStale(int dir, const char* entry) {
+    const FileDescriptor fd(
+        ::openat(dir, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st;
+    if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != geteuid() || time(nullptr) - st.st_mtime < kStaleAfterSeconds)
+        return;
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+    struct stat now;
+    if (fstatat(dir, entry, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, st))
+        ::unlinkat(dir, entry, 0);
+}
+
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::string prefix = tempPrefix(name);
+    while (const dirent* e = ::readdir(dir))
+        if (isTempOf(e->d_name, prefix)) removeIfStale(::dirfd(dir), e->d_name);
+    ::closedir(dir);
+}
+
+// The new bytes over the old ones, in the old file itself: for the one case where the
+// folder allows no rename but the file may be written.
+int rewriteInPlace(const std::string& target, const struct stat& old, std::string_view bytes) {
+    const FileDescriptor fd(openRegular(target, O_WRONLY | O_NOFOLLOW));
+    if (!fd.valid()) return errno == ELOOP ? EACCES : errno;
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0) return errno;
+    if (!sameFile(st, old)) return EAGAIN;
+    if (const int err = writeAll(fd.get(), bytes); err != 0) return err;
+    if (ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return errno;
+    if (fsync(fd.get()) != 0) return errno;
+    return 0;
+}
+
+struct Existing {
+    bool exists = false;
+    struct stat st {};
+};
+
+int inspectTarget(const std::string& target, const ReplaceOptions& options, Existing& old) {
+    if (lstat(target.c_str(), &old.st) != 0) {
+        if (errno != ENOENT) return errno;
+        return 0;
+    }
+    old.exists = true;
+    if (options.onlyIfAbsent) return EEXIST;
+    if (S_ISDIR(old.st.st_mode)) return EISDIR;
+    if (!S_ISREG(old.st.st_mode)) return EINVAL;
+    if (options.refuseWriteProtected && (old.st.st_mode & S_IWUSR) == 0) return EACCES;
+    return 0;
+}
+
+// The temporary file: private from its creation, locked while it is written, with its
+// final mode and owner before its first byte.
+int createTemp(const std::string& folder, const std::string& name, const Existing& old,
+               const ReplaceOptions& options, std::string& temp, FileDescriptor& fd) {
+    temp = folder + "/" + tempPrefix(name) + unpredictableName() + std::string(kTempSuffix);
+    fd = FileDescriptor(::open(
+        temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+    if (!fd.valid()) return errno;
+    (void)flock(fd.get(), LOCK_EX | LOCK_NB);
+    const mode_t mode =
+        old.exists ? old.st.st_mode & 07777 : (options.newMode ? options.newMode : newFileMode());
+    if (fchmod(fd.get(), mode) != 0) return errno;
+    if (old.exists && (old.st.st_uid != geteuid() || old.st.st_gid != getegid()))
+        (void)!fchown(fd.get(), old.st.st_uid, old.st.st_gid);
+    return 0;
+}
+
+int putInPlace(const std::string& temp, const std::string& target, const Existing& old,
+               const ReplaceOptions& options, std::string_view bytes) {
+    if (options.onlyIfAbsent) return ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (::rename(temp.c_str(), target.c_str()) == 0) return 0;
+    const int err = errno;
+    if (err == EPERM && old.exists && options.rewriteInPlaceWhenRenameRefused) {
+        if (options.written) options.written->st_ino = 0;
+        return rewriteInPlace(target, old.st, bytes);
+    }
+    return err;
+}
+
+int writeCounted(int fd, std::string_view bytes, std::size_t& written) {
+    written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// An entry appended under the file's lock; `compose` may read the file first (through a
+// descriptor open for reading, or -1 where the file may only be written).
 int appendComposed(const std::string& path, bool readable,
                    const std::function<std::string(int fd)>& compose, mode_t mode) {
     struct stat before;
@@ -47,64 +172,99 @@ int appendComposed(const std::string& path, bool readable,
     if (isLink && !trustedLink(path)) return EACCES;
     // Only a link found trusted is followed; anything that turns into a link meanwhile is not.
     const int flags = O_APPEND | O_CREAT | (isLink ? 0 : O_NOFOLLOW);
-    int fd = readable ? openRegular(path, O_RDWR | flags, mode) : -1;
-    const bool canRead = fd >= 0;
-    if (!canRead && (!readable || errno == EACCES)) fd = openRegular(path, O_WRONLY | flags, mode);
-    if (fd < 0) return errno == ELOOP ? EACCES : errno;
-    if (struct stat now; isLink && (lstat(path.c_str(), &now) != 0 || !sameFile(now, before))) {
-        ::close(fd);
+    FileDescriptor fd(readable ? openRegular(path, O_RDWR | flags, mode) : -1);
+    const bool canRead = fd.valid();
+    if (!canRead && (!readable || errno == EACCES))
+        fd = FileDescriptor(openRegular(path, O_WRONLY | flags, mode));
+    if (!fd.valid()) return errno == ELOOP ? EACCES : errno;
+    if (struct stat now; isLink && (lstat(path.c_str(), &now) != 0 || !sameFile(now, before)))
         return EACCES;
-    }
     // Appenders that use the lock never interleave with a cut-back; one that cannot get it
     // in time still writes, but then only an entry that is provably the last one is cut.
-    lockWithin(fd, kAppendLockWait);
-    std::string entry;
-    try {
-        entry = compose(canRead ? fd : -1);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    const std::string_view bytes = entry;
+    lockWithin(fd.get(), kAppendLockWait);
+    const std::string entry = compose(canRead ? fd.get() : -1);
     struct stat st;
-    const off_t start = fstat(fd, &st) == 0 ? st.st_size : -1;
-    int failure = 0;
+    const off_t start = fstat(fd.get(), &st) == 0 ? st.st_size : -1;
     std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (failure != 0 && written > 0 && start >= 0 && fstat(fd, &st) == 0 &&
+    int failure = writeCounted(fd.get(), entry, written);
+    if (failure != 0 && written > 0 && start >= 0 && fstat(fd.get(), &st) == 0 &&
         st.st_size == start + static_cast<off_t>(written))
-        (void)!ftruncate(fd, start);
-    if (::close(fd) != 0 && failure == 0) failure = errno;
+        (void)!ftruncate(fd.get(), start);
+    if (const int closed = fd.close(); failure == 0) failure = closed;
     return failure;
 }
 
 }  // namespace
 
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int FileDescriptor::release() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+int FileDescriptor::close() noexcept {
+    if (fd_ < 0) return 0;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 ? 0 : errno;
+}
+
 int openRegular(const std::string& path, int flags, mode_t mode) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd < 0) return -1;
+    FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode));
+    if (!fd.valid()) return -1;
     struct stat st;
     int err = 0;
-    if (fstat(fd, &st) != 0)
+    if (fstat(fd.get(), &st) != 0)
         err = errno;
     else if (S_ISDIR(st.st_mode))
         err = EISDIR;
     else if (!S_ISREG(st.st_mode))
         err = EINVAL;
-    else if (const int fl = fcntl(fd, F_GETFL); fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+    else if (const int fl = fcntl(fd.get(), F_GETFL);
+             fl < 0 || fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) != 0)
         err = errno;
-    if (err == 0) return fd;
-    ::close(fd);
+    if (err == 0) return fd.release();
+    fd.close();
     errno = err;
     return -1;
+}
+
+ssize_t readSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+int readBlocks(int fd, std::size_t limit, const std::function<bool(std::string_view)>& take,
+               bool* cut) {
+    if (cut) *cut = false;
+    std::string block(std::min(kBlock, limit + 1), '\0');
+    std::size_t total = 0;
+    for (;;) {
+        // One byte beyond the limit tells whether the file goes on.
+        const std::size_t want = std::min(block.size(), limit + 1 - total);
+        const ssize_t got = readSome(fd, block.data(), want);
+        if (got < 0) return errno;
+        if (got == 0) return 0;
+        std::size_t n = static_cast<std::size_t>(got);
+        if (total + n > limit) {
+            if (cut) *cut = true;
+            n = limit - total;
+            if (n > 0) take(std::string_view(block.data(), n));
+            return 0;
+        }
+        total += n;
+        if (!take(std::string_view(block.data(), n))) return 0;
+    }
 }
 
 bool readBounded(int fd, std::size_t limit, std::string& out, bool* cut) {
@@ -122,9 +282,8 @@ bool readBounded(int fd, std::size_t limit, std::string& out, bool* cut) {
             if (have > limit) break;
             out.resize(std::min(out.size() * 2, limit + 1));
         }
-        const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
+        const ssize_t got = readSome(fd, out.data() + have, out.size() - have);
         if (got < 0) {
-            if (errno == EINTR) continue;
             out.clear();
             return false;
         }
@@ -139,6 +298,11 @@ bool readBounded(int fd, std::size_t limit, std::string& out, bool* cut) {
     return true;
 }
 
+int writeAll(int fd, std::string_view bytes) {
+    std::size_t written = 0;
+    return writeCounted(fd, bytes, written);
+}
+
 bool trustedLink(const std::string& path) {
     struct stat link;
     if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
@@ -146,6 +310,52 @@ bool trustedLink(const std::string& path) {
     if (stat(folderOf(path).c_str(), &folder) != 0) return false;
     const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) != 0;
     return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+int writeTarget(const std::string& path, std::string& target) {
+    struct stat link;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        target = path;
+        return 0;
+    }
+    if (!trustedLink(path)) return EACCES;
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return errno;
+    target = real;
+    std::free(real);
+    return 0;
+}
+
+mode_t newFileMode() {
+    std::string status;
+    if (const FileDescriptor fd(openRegular("/proc/self/status", O_RDONLY)); fd.valid())
+        readBounded(fd.get(), 1 << 16, status);
+    if (const auto at = status.find("\nUmask:"); at != std::string::npos)
+        return 0666 & ~static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8));
+    return 0644;
+}
+
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+    // A new file is made under the name itself: a link there, even one leading nowhere,
+    // is an existing entry.
+    std::string target = path;
+    if (!options.onlyIfAbsent)
+        if (const int err = writeTarget(path, target); err != 0) return err;
+    Existing old;
+    if (const int err = inspectTarget(target, options, old); err != 0) return err;
+    const std::string folder = folderOf(target), name = nameOf(target);
+    removeStaleTemporaries(folder, name);
+    std::string temp;
+    FileDescriptor fd;
+    int err = createTemp(folder, name, old, options, temp, fd);
+    if (err == 0) err = writeAll(fd.get(), bytes);
+    if (err == 0 && fsync(fd.get()) != 0) err = errno;
+    if (err == 0 && options.written && fstat(fd.get(), options.written) != 0) err = errno;
+    if (err == 0) err = putInPlace(temp, target, old, options, bytes);
+    if (fd.valid() && (options.onlyIfAbsent || err != 0)) ::unlink(temp.c_str());
+    if (const int closed = fd.close(); err == 0) err = closed;
+    if (err == 0 && options.syncFolder) syncFolder(folder);
+    return err;
 }
 
 int appendEntry(const std::string& path, std::string_view bytes, mode_t mode) {
@@ -159,10 +369,8 @@ int appendComposedEntry(const std::string& path, const std::function<std::string
 }
 
 void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)fsync(fd);
-    ::close(fd);
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) (void)fsync(fd.get());
 }
 
 std::string unpredictableName() {

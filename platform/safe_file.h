@@ -1,8 +1,11 @@
-// Opening, reading and appending files that other users or programs may have planted: a
-// FIFO or device never stalls an open, nothing is read without a bound, and an append never
-// follows another user's link out of a folder that others can write to.
+// The one file toolkit of the program and the library: opening, reading, appending and
+// replacing files that other users or programs may have planted. A FIFO or device never
+// stalls an open, nothing is read without a bound, a replacing write goes to a temporary
+// file that is renamed into place, and no write follows another user's link out of a
+// folder that others can write to. Failures are errno values.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -11,15 +14,49 @@
 
 namespace platform {
 
+// Owns one descriptor and closes it exactly once.
+class FileDescriptor {
+  public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const noexcept { return fd_; }
+    bool valid() const noexcept { return fd_ >= 0; }
+    int release() noexcept;
+    // Closes now; 0 or the errno of close().
+    int close() noexcept;
+
+  private:
+    int fd_ = -1;
+};
+
 // open() with O_NONBLOCK and O_CLOEXEC added, accepting only a regular file; the
 // descriptor is returned in blocking mode. -1 with errno set otherwise; errno is EINVAL for
 // a name that is something other than a regular file (FIFO, device, socket, folder gives
 // EISDIR).
 int openRegular(const std::string& path, int flags, mode_t mode = 0);
 
+// read() with EINTR retried: the bytes read, 0 at the end, -1 with errno set.
+ssize_t readSome(int fd, char* buffer, std::size_t size);
+
+// Reads from the current position in blocks of at most 64 KiB until end of file or `limit`
+// bytes, handing each block to `take`; a false from `take` stops the reading. Returns 0 or
+// the errno of a read error; *cut tells whether more bytes followed the limit.
+int readBlocks(int fd, std::size_t limit, const std::function<bool(std::string_view)>& take,
+               bool* cut = nullptr);
+
 // Reads from the current position until end of file or `limit` bytes. Returns false with
 // errno set on a read error; *cut tells whether more bytes followed the limit.
 bool readBounded(int fd, std::size_t limit, std::string& out, bool* cut = nullptr);
+
+// Writes all of `bytes`, EINTR retried. Returns 0 or the errno; a write that takes no byte
+// counts as a full disk (ENOSPC) instead of being tried again for ever.
+int writeAll(int fd, std::string_view bytes);
 
 // Appends `bytes` as one entry to the file, creating it with `mode` when it is missing.
 // A link is followed only when it is trusted (see trustedLink). The entry is written under
@@ -38,6 +75,40 @@ int appendComposedEntry(const std::string& path, const std::function<std::string
 // (sticky or world-writable) and whose owner is not the folder's owner: the rule the
 // kernel's protected_symlinks applies to sticky folders. True for anything else.
 bool trustedLink(const std::string& path);
+
+// The file a write to `path` changes: `path` itself, or the file a trusted link points to.
+// Returns 0, or EACCES for a link that is not trusted (the write fails as without
+// permission), or the errno of resolving the link.
+int writeTarget(const std::string& path, std::string& target);
+
+// The mode a new file gets from open(..., 0666): the umask, read without changing it.
+mode_t newFileMode();
+
+struct ReplaceOptions {
+    // The mode of a file that does not exist yet (0: what the umask gives, newFileMode());
+    // an existing file keeps its mode and owner.
+    mode_t newMode = 0;
+    // Create only: an existing entry of that name (a link too) stays as it is, EEXIST.
+    bool onlyIfAbsent = false;
+    // A file without its owner's write permission is write-protected, for root as well.
+    bool refuseWriteProtected = true;
+    // Where a sticky folder refuses the rename over another user's file that this user may
+    // write, the file is rewritten in place instead (callers that hold the file's lock).
+    bool rewriteInPlaceWhenRenameRefused = false;
+    bool syncFolder = true;
+    // When set, receives the status of the new file as it was put in place by a rename
+    // (st_ino 0 after an in-place rewrite, whose file others may have had open meanwhile).
+    struct stat* written = nullptr;
+};
+
+// Replaces the file at `path` with `bytes`: a temporary file with an unpredictable name in
+// the same folder, created exclusively and never through a link, gets its final mode and
+// owner before its first byte, is synced and renamed into place; then the folder is synced.
+// A link is followed only when trusted (writeTarget). Temporary files that this user's
+// earlier writes of the same file left behind (a write killed midway) are removed first;
+// another user's never are. Returns 0 or the errno; on failure the old file is unchanged.
+int replaceFile(const std::string& path, std::string_view bytes,
+                const ReplaceOptions& options = {});
 
 // Makes a rename or creation in `folder` durable. Errors are ignored: the data itself is
 // already on disk and the folder entry follows with the next journal commit at the latest.

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -28,6 +28,7 @@ struct Zustand {
     bool bestimmt = false;
     std::string ordner;
     StartZaehler zaehler = nullptr;
+    Protokoll protokoll = nullptr;
 };
 
 Zustand& zustand() {
@@ -60,6 +61,7 @@ std::string zeilenumbruecheKodieren(const std::string& text) {
 }
 
 std::string zeilenumbruecheHerstellen(const std::string& text) {
+    if (text.find("**") == std::string::npos) return text;
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -77,8 +79,14 @@ std::string zeilenumbruecheHerstellen(const std::string& text) {
 // appended. WIN.INI, SYSTEM.INI and every other bare name lie in the Windows folder,
 // which the profile functions resolve themselves.
 // The profile functions find the family file's spelling on disk themselves.
-std::string familienPfad() {
-    return IniOrdner() + "/" + kFamilienName;
+const std::string& familienPfad() {
+    // Fixed with the settings folder for the whole run; every access of a run asks for it.
+    thread_local std::string ordner, pfad;
+    if (pfad.empty() || ordner != IniOrdner()) {
+        ordner = IniOrdner();
+        pfad = ordner + "/" + kFamilienName;
+    }
+    return pfad;
 }
 
 std::string dateiBestimmen(const std::string& datei, const char* endung) {
@@ -96,25 +104,48 @@ std::string dateiBestimmen(const std::string& datei, const char* endung) {
     return name;
 }
 
-std::string abschnittBestimmen(const std::string& abschnitt) {
-    const std::string name = abschnitt.empty() ? std::string(programm::kModulName) : abschnitt;
-    return platform::unicode::capitalized(name);
+bool nurAscii(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-bool inhaltKopieren(int von, int nach) {
-    std::vector<char> puffer(65536);
-    for (;;) {
-        const ssize_t n = ::read(von, puffer.data(), puffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w =
-                ::write(nach, puffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += w;
-        }
+std::string abschnittBestimmen(const std::string& abschnitt) {
+    std::string name = abschnitt.empty() ? std::string(programm::kModulName) : abschnitt;
+    if (!nurAscii(name)) return platform::unicode::capitalized(name);
+    // ASCII letters have one case mapping everywhere; every call of a run passes here.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i == 0 && c >= 'a' && c <= 'z') name[i] = static_cast<char>(c - 'a' + 'A');
+        if (i > 0 && c >= 'A' && c <= 'Z') name[i] = static_cast<char>(c - 'A' + 'a');
     }
+    return name;
+}
+
+void protokollieren(const std::string& text) {
+    if (!zustand().protokoll) return;
+    // The journal is a courtesy here: the run goes on without the line.
+    try {
+        zustand().protokoll(text);
+    } catch (const platform::RuntimeError&) {
+    }
+}
+
+// The older family file whole, as the engine would accept it; nothing when it is larger
+// than the engine's cap, since a family file the engine refuses would lose every setting
+// written afterwards.
+bool alteDateiLesen(const std::string& pfad, std::string& inhalt, mode_t& modus) {
+    const platform::FileDescriptor quelle(platform::openRegular(pfad, O_RDONLY));
+    if (!quelle.valid()) platform::throwFileError(pfad);
+    struct stat st {};
+    modus = ::fstat(quelle.get(), &st) == 0 ? (st.st_mode & 0666) : 0600;
+    bool zuGross = false;
+    if (!platform::readBounded(quelle.get(), platform::kMaxProfileFileSize, inhalt, &zuGross))
+        platform::throwFileError(pfad);
+    if (!zuGross) return true;
+    protokollieren(std::string(kAlteFamilienDatei) + " nicht kopiert: " + pfad + " hat mehr als " +
+                   std::to_string(platform::kMaxProfileFileSize) + " Bytes");
+    return false;
 }
 
 // Copies the older family file so that nobody's values are overwritten: the copy only
@@ -124,52 +155,21 @@ void alteFamilienDateiKopieren(const std::string& ordner) {
     if (platform::findNoCase(familie, kFamilienName)) return;
     const auto alt = platform::findNoCase(platform::windowsFolder(), kAlteFamilienDatei);
     if (!alt) return;
+    std::string inhalt;
+    mode_t modus = 0600;
+    if (!alteDateiLesen(*alt, inhalt, modus)) return;
 
     std::error_code ec;
     std::filesystem::create_directories(familie, ec);
     const std::string ziel = platform::resolveNoCase(familie, kFamilienName);
-    // The settings folder may be one others can write to: the copy's name cannot be guessed,
-    // it is created afresh and never through a link, and it is private from the start.
-    const std::string temp = ziel + "." + platform::unpredictableName() + ".copy";
-
-    const int quelle = platform::openRegular(*alt, O_RDONLY);
-    if (quelle < 0) platform::throwFileError(*alt);
-    struct stat st {};
-    const mode_t modus = ::fstat(quelle, &st) == 0 ? (st.st_mode & 0666) : 0600;
-    const int aus =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (aus < 0 || ::fchmod(aus, modus) != 0) {
-        const int err = errno;
-        if (aus >= 0) {
-            ::close(aus);
-            ::unlink(temp.c_str());
-        }
-        ::close(quelle);
-        errno = err;
-        platform::throwFileError(temp);
-    }
-    bool ok = inhaltKopieren(quelle, aus);
-    ok = ok && fsync(aus) == 0;
-    const int err = errno;
-    ok = (::close(aus) == 0) && ok;
-    ::close(quelle);
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = err;
-        platform::throwFileError(ziel);
-    }
+    platform::ReplaceOptions neu;
+    neu.newMode = modus ? modus : 0600;
     // A family file that appeared meanwhile wins over the copy.
-    if (::link(temp.c_str(), ziel.c_str()) != 0 && errno != EEXIST) {
-        if (!platform::findNoCase(familie, kFamilienName) &&
-            ::rename(temp.c_str(), ziel.c_str()) != 0) {
-            const int e = errno;
-            ::unlink(temp.c_str());
-            errno = e;
-            platform::throwFileError(ziel);
-        }
-    }
-    ::unlink(temp.c_str());
-    platform::syncFolder(familie);
+    neu.onlyIfAbsent = true;
+    const int fehler = platform::replaceFile(ziel, inhalt, neu);
+    if (fehler == 0 || fehler == EEXIST) return;
+    errno = fehler;
+    platform::throwFileError(ziel);
 }
 
 void keinSchluesselMelden(const std::string& datei, const std::string& abschnitt,
@@ -211,6 +211,10 @@ void SetzeStartZaehler(StartZaehler zaehler) {
     zustand().zaehler = zaehler;
 }
 
+void SetzeProtokoll(Protokoll protokoll) {
+    zustand().protokoll = protokoll;
+}
+
 void IniZuruecksetzen() {
     Zustand& z = zustand();
     z.bestimmt = false;
@@ -220,21 +224,28 @@ void IniZuruecksetzen() {
 std::string IniLesen(const std::string& datei, const std::string& abschnitt,
                      const std::string& schluessel, const std::string& vorgabe) {
     IniOrdnerBestimmen();
-    const std::string datei2 = dateiBestimmen(datei, ".ini");
+    std::string andereDatei;
+    const bool familie = datei.find_first_not_of(' ') == std::string::npos;
+    if (!familie) andereDatei = dateiBestimmen(datei, ".ini");
+    const std::string& datei2 = familie ? familienPfad() : andereDatei;
     const std::string abschnitt2 = abschnittBestimmen(abschnitt);
     const std::string schluessel2 = ohneEndLeerzeichen(schluessel);
     std::string vorgabe2 = ohneEndLeerzeichen(vorgabe);
-    if (!vorgabe2.empty()) vorgabe2 = zeilenumbruecheKodieren(vorgabe2);
+    if (vorgabe2.find_first_of("\r\n") != std::string::npos)
+        vorgabe2 = zeilenumbruecheKodieren(vorgabe2);
 
     // The buffer holds kLesePuffer characters of up to four bytes, and the closing NUL; the
     // value is then cut to kLesePuffer characters.
     constexpr int kBytes = 4 * kLesePuffer + 1;
-    std::string puffer(kBytes, '\0');
+    // One buffer per thread, not cleared first: the call fills what it reports.
+    thread_local std::array<char, kBytes> roh;
     const int n =
         platform::GetPrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), vorgabe2.c_str(),
-                                          puffer.data(), kBytes, datei2.c_str());
-    puffer.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-    puffer.resize(platform::utf8::offsetOf(puffer, kLesePuffer));
+                                          roh.data(), kBytes, datei2.c_str());
+    std::string puffer(roh.data(), static_cast<std::size_t>(n > 0 ? n : 0));
+    // A value of no more bytes than the buffer has characters needs no cut.
+    if (puffer.size() > static_cast<std::size_t>(kLesePuffer))
+        puffer.resize(platform::utf8::offsetOf(puffer, kLesePuffer));
     if (!puffer.empty()) puffer = zeilenumbruecheHerstellen(puffer);
     return puffer;
 }
@@ -256,11 +267,11 @@ std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
         std::error_code ec;
         std::filesystem::create_directories(IniOrdner(), ec);
     }
-    // A write the file system refuses leaves the old file as it was; the empty result
-    // tells the caller that nothing was written.
+    // A write the file system refuses leaves the old file as it was and is the caller's
+    // run-time error, naming the file and the reason.
     if (!platform::WritePrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), wert2.c_str(),
                                              datei2.c_str()))
-        return {};
+        platform::throwFileError(datei2);
     return wert2;
 }
 

@@ -12,6 +12,8 @@ inline constexpr int kLesePuffer = 4096;
 
 std::string IniLesen(const std::string& datei, const std::string& abschnitt,
                      const std::string& schluessel, const std::string& vorgabe);
+// The value as written. A write the file system refuses is a platform::RuntimeError naming
+// the file; an empty key is refused with a message and gives an empty result.
 std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
                          const std::string& schluessel, const std::string& wert);
 std::string IniWert(int lesen, const std::string& schluessel, const std::string& wert);
@@ -33,6 +35,11 @@ std::string FamilienDatei();
 // service fills it in (StartZaehlen) when the program starts.
 using StartZaehler = void (*)();
 void SetzeStartZaehler(StartZaehler zaehler);
+
+// Where fixing the settings folder notes what it left out (the usage journal, filled in
+// at program start like the start counter).
+using Protokoll = void (*)(const std::string& text);
+void SetzeProtokoll(Protokoll protokoll);
 
 // Forgets the settings folder, so that the next access determines it anew (tests).
 void IniZuruecksetzen();

@@ -1,8 +1,9 @@
 #include "windows/textedit.h"
 
+#include <cerrno>
+
 #include <QCheckBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -25,6 +26,9 @@
 
 namespace windows {
 namespace {
+
+// Names tried for a rescue copy before giving up: "….gerettet", "….gerettet2", …
+constexpr int kRettungsNamen = 1000;
 
 using namespace editortext;
 using namespace editorintern;
@@ -169,12 +173,18 @@ QString TextEdit::Retten() {
     // A rescue copy is written in the encoding that keeps every character, without asking.
     const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get()).bytes;
     // The file itself stays as the user last saved it: nobody decided to overwrite it.
+    // The copy is a new file under a free name, never written through anything planted
+    // under that name; the name returned is the file that holds the text.
     const QString stamm = dateiPfad_ + QStringLiteral(".gerettet");
-    QString ziel = stamm;
-    for (int n = 2; QFileInfo::exists(ziel); ++n) ziel = stamm + QString::number(n);
-    if (DateiSchreiben(ziel, bytes) != 0) return {};
-    geaendert_ = 0;
-    return ziel;
+    for (int n = 1; n <= kRettungsNamen; ++n) {
+        const QString ziel = n == 1 ? stamm : stamm + QString::number(n);
+        const int fehler = DateiNeuAnlegen(ziel, bytes);
+        if (fehler == EEXIST) continue;
+        if (fehler != 0) return {};
+        geaendert_ = 0;
+        return ziel;
+    }
+    return {};
 }
 
 }  // namespace windows

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -116,45 +114,24 @@ std::string DateiLesen(const QString& pfad, bool& zuGross) {
     const QByteArray name = QFile::encodeName(pfad);
     const std::string anzeigeName = common::VonQt(pfad);
     // A FIFO or device in the file's place must not block the open.
-    const int fd = platform::openRegular(name.constData(), O_RDONLY);
-    if (fd < 0) platform::throwFileError(anzeigeName);
-    struct Schliesser {
-        int fd;
-        ~Schliesser() { ::close(fd); }
-    } schliesser{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) platform::throwFileError(anzeigeName);
-    zuGross = static_cast<std::size_t>(info.st_size) > kGroessteDatei;
-    if (zuGross) return {};
+    const platform::FileDescriptor fd(platform::openRegular(name.constData(), O_RDONLY));
+    if (!fd.valid()) platform::throwFileError(anzeigeName);
     std::string bytes;
-    char puffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, puffer, sizeof puffer);
-        if (n < 0) platform::throwFileError(anzeigeName);
-        if (n == 0) break;
-        bytes.append(puffer, static_cast<std::size_t>(n));
-        if (bytes.size() > kGroessteDatei) {  // grew while we read it
-            zuGross = true;
-            return {};
-        }
-    }
+    // A file that grows while it is read is too large as well.
+    if (!platform::readBounded(fd.get(), kGroessteDatei, bytes, &zuGross))
+        platform::throwFileError(anzeigeName);
+    if (zuGross) return {};
     return bytes;
 }
 
 int DateiSchreiben(const QString& pfad, const std::string& bytes) {
-    const QFileInfo info(pfad);
-    // Without the owner's write permission the file is write-protected, for root as well;
-    // renaming a temporary file over it would ignore that.
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) return EACCES;
-    QSaveFile datei(pfad);
-    errno = 0;
-    if (!datei.open(QIODevice::WriteOnly)) return errno ? errno : EIO;
-    if (info.exists()) datei.setPermissions(info.permissions());
-    errno = 0;
-    const bool geschrieben =
-        datei.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-    if (!geschrieben || !datei.commit()) return errno ? errno : EIO;
-    return 0;
+    return platform::replaceFile(QFile::encodeName(pfad).toStdString(), bytes);
+}
+
+int DateiNeuAnlegen(const QString& pfad, const std::string& bytes) {
+    platform::ReplaceOptions neu;
+    neu.onlyIfAbsent = true;
+    return platform::replaceFile(QFile::encodeName(pfad).toStdString(), bytes, neu);
 }
 
 }  // namespace windows::editortext

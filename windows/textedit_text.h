@@ -58,8 +58,13 @@ Gespeichert DateiBytes(const QString& anzeige, const Ladung* ladung);
 // kGroessteDatei is not read: `zuGross` is set and the result is empty.
 std::string DateiLesen(const QString& pfad, bool& zuGross);
 
-// Writes through a temporary file renamed into place, keeping the file's mode; a file without
-// write permission for its owner is not replaced. Returns 0 or the errno of the failure.
+// Writes through a temporary file renamed into place and syncs the folder (see
+// platform::replaceFile), keeping the file's mode; a file without write permission for its
+// owner is not replaced. Returns 0 or the errno of the failure.
 int DateiSchreiben(const QString& pfad, const std::string& bytes);
+
+// Creates a new file with `bytes` the same way; an entry of that name (a link, even one that
+// leads nowhere) stays untouched and gives EEXIST.
+int DateiNeuAnlegen(const QString& pfad, const std::string& bytes);
 
 }  // namespace windows::editortext

@@ -619,7 +619,8 @@ class TrainingTest : public QObject {
         lauf.main->close();
         QVERIFY(lauf.Ini().find("Form_Links= 600\r\n") != std::string::npos);
         QVERIFY(lauf.Ini().find("Form_Oben= 450\r\n") != std::string::npos);
-        QVERIFY(lauf.Ini().find("Satzzeichen= 1\r\n") != std::string::npos);
+        // An unchanged value is not rewritten: the file keeps its own spelling.
+        QVERIFY(lauf.Ini().find("Satzzeichen=1\r\n") != std::string::npos);
         QVERIFY(lauf.Ini().find("Schrift=Arial;14;-1;0;0;255;16777215;") != std::string::npos);
     }
 

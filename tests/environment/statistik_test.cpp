@@ -124,6 +124,29 @@ TEST_F(StartZaehlenTest, StillCountsInReadOnlyMode) {
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
 }
 
+// A settings file that refuses every write costs the start count, never the start.
+TEST_F(StartZaehlenTest, RefusedWritesDoNotStopTheStart) {
+    TempHome::write(home.familyFile(), "[Memorato]\r\nLevel=2\r\n");
+    fs::permissions(home.familyFile(), fs::perms::owner_read);
+    EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), "2");
+    EXPECT_EQ(TempHome::read(home.familyFile()), "[Memorato]\r\nLevel=2\r\n");
+}
+
+// An older family file larger than the settings engine accepts is not copied; the journal
+// names it, and the run's settings are kept in a new family file.
+TEST_F(StartZaehlenTest, OlderFamilyFileOverTheCapIsNamedInTheJournal) {
+    const fs::path alt = home.windows() / "Ranova.ini";
+    TempHome::write(alt, "[Memorato]\r\nLevel=5\r\n;" +
+                             std::string(platform::kMaxProfileFileSize, 'x') + "\r\n");
+    EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), "0");
+    const std::string journal = TempHome::read(home.program() / "MEMORATO.Use");
+    EXPECT_NE(journal.find("  Ranova.ini nicht kopiert: " + alt.string() + " hat mehr als " +
+                           std::to_string(platform::kMaxProfileFileSize) + " Bytes\r\n"),
+              std::string::npos)
+        << journal;
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
+}
+
 // The journal's tests run a copy of this program from a folder of their own: the journal
 // lies in the program folder, and whether that folder may be written decides where it goes.
 class JournalTest : public ::testing::Test {

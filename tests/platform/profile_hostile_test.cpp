@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hostile.h"
 #include "platform/profile.h"
@@ -167,6 +168,104 @@ TEST(ProfileHostile, TemporaryFileNeverShowsAPrivateFile) {
     EXPECT_EQ(TempHome::read(found).size(), 0u) << "another user read the private file";
     EXPECT_EQ(read(file, "A", "n"), "2000");
     EXPECT_EQ(modeOf(file), 0600u);
+}
+
+// A settings file or WIN.INI that another user planted as a link in a shared folder is not
+// written through: the write fails as without permission, and nothing appears beside the
+// file it points to.
+TEST(ProfileHostile, PlantedLinkInASharedFolderIsRefusedForWrites) {
+    SKIP_WITHOUT_SECOND_USER();
+    TempHome home;
+    const fs::path folder = sharedFolder(home);
+    fs::permissions(folder, fs::perms(01777));
+    const fs::path privat = home.root() / "privat";
+    fs::create_directories(privat);
+    fs::permissions(privat, fs::perms(0700));
+    const fs::path opfer = privat / "opfer.ini";
+    const std::string inhalt = "[Geheim]\r\nk=1\r\n";
+    TempHome::write(opfer, inhalt);
+    fs::permissions(opfer, fs::perms(0600));
+    setenv("WINDIR", folder.c_str(), 1);
+    const auto planted = runInChild(
+        [&] {
+            return ::symlink(opfer.c_str(), (folder / "Ranova16.ini").c_str()) == 0 &&
+                           ::symlink(opfer.c_str(), (folder / "WIN.INI").c_str()) == 0
+                       ? 0
+                       : 1;
+        },
+        20s, true);
+    ASSERT_EQ(planted.status, 0);
+    EXPECT_FALSE(WritePrivateProfileString("Memorato", "Stat_Starts", "1",
+                                           (folder / "Ranova16.ini").c_str()));
+    EXPECT_FALSE(platform::WriteProfileString("windows", "device", "x,y,z"));
+    EXPECT_FALSE(platform::WithProfileLock((folder / "Ranova16.ini").c_str(), [] {}));
+    EXPECT_EQ(TempHome::read(opfer), inhalt);
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(privat)) beside.push_back(e.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{"opfer.ini"});
+    // The run goes on: other files are written as before.
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "1", (folder / "own.ini").c_str()));
+}
+
+// A shared 0666 file in a sticky folder stays writable for every user after one user wrote
+// it: the lock file gets the file's mode whatever the umask, a lock file that is only
+// readable still gives the lock, and where the sticky folder refuses the rename over another
+// user's file, the file is rewritten in place under the lock.
+TEST(ProfileHostile, SharedFileStaysWritableForOtherUsers) {
+    SKIP_WITHOUT_SECOND_USER();
+    struct Row {
+        const char* name;
+        mode_t lockMode;  // 0: made by the first write
+    };
+    for (const Row& row :
+         {Row{"lock_file_from_the_first_write", 0}, Row{"lock_file_only_readable", 0644}}) {
+        SCOPED_TRACE(row.name);
+        TempHome home;
+        const fs::path folder = sharedFolder(home);
+        fs::permissions(folder, fs::perms(01777));
+        const fs::path file = folder / "WIN.INI";
+        TempHome::write(file, "[windows]\r\ndevice=A,B,C\r\n");
+        fs::permissions(file, fs::perms(0666));
+        const fs::path lock = folder / ".win.ini.lock";
+        if (row.lockMode) {
+            TempHome::write(lock, "");
+            fs::permissions(lock, fs::perms(row.lockMode));
+        }
+        const mode_t before = umask(022);
+        EXPECT_TRUE(WritePrivateProfileString("windows", "device", "D,E,F", file.c_str()));
+        umask(before);
+        if (!row.lockMode) {
+            EXPECT_EQ(modeOf(lock), 0666u);
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        const auto other = runInChild(
+            [&] {
+                umask(022);
+                return WritePrivateProfileString("windows", "device", "G,H,I", file.c_str()) ? 0
+                                                                                             : 1;
+            },
+            20s, true);
+        EXPECT_EQ(other.status, 0);
+        EXPECT_EQ(TempHome::read(file), "[windows]\r\ndevice=G,H,I\r\n");
+        struct stat now {};
+        ASSERT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_uid, st.st_uid);
+        EXPECT_EQ(now.st_mode & 07777, 0666u);
+    }
+}
+
+// A settings file that never ends (a link to /proc/self/pagemap, a regular file of size 0
+// that streams for ever) reads like an unreadable one after at most the cap.
+TEST(ProfileHostile, EndlessFileIsReadOnlyUpToTheCap) {
+    TempHome home;
+    const fs::path link = home.root() / "endlos.ini";
+    fs::create_symlink("/proc/self/pagemap", link);
+    const long long before = testing_support::bytesReadSoFar();
+    EXPECT_EQ(read(link, "A", "k"), "dflt");
+    const long long gelesen = testing_support::bytesReadSoFar() - before;
+    EXPECT_LE(gelesen, static_cast<long long>(platform::kMaxProfileFileSize) + 65536);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", link.c_str()));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::vector<std::string> sideFiles(const std::filesystem::path& folder) {
 TEST(ProfileReliability, HugeLineIsReadAroundAndKept) {
     TempHome home;
     const auto file = home.root() / "big.ini";
-    const std::string huge(5 * 1024 * 1024, 'x');
+    const std::string huge(256 * 1024, 'x');
     const std::string before = "[A]\r\nbig=" + huge + "\r\nk=1\r\n" + huge + "\r\n[B]\r\nj=2";
     TempHome::write(file, before);
     EXPECT_EQ(read(file, "A", "k"), "1");
@@ -52,10 +52,10 @@ TEST(ProfileReliability, ManyCrOnlyLines) {
     TempHome home;
     const auto file = home.root() / "cr.ini";
     std::string before = "[A]\r";
-    for (int i = 0; i < 300000; ++i)
+    for (int i = 0; i < 50000; ++i)
         before += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r";
     TempHome::write(file, before);
-    EXPECT_EQ(read(file, "A", "k299999"), "299999");
+    EXPECT_EQ(read(file, "A", "k49999"), "49999");
     ASSERT_TRUE(WritePrivateProfileString("A", "k0", "x", file.c_str()));
     EXPECT_TRUE(TempHome::read(file) == "[A]\rk0=x" + before.substr(8));
 }

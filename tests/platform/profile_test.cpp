@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "hostile.h"
 #include "temp_home.h"
 
 using platform::GetPrivateProfileString;
@@ -207,6 +210,60 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Writing a value that is already stored gives the same bytes, however often: blanks after
+// "=" stand for the value's own leading blanks, and a value that reads back unchanged is not
+// written at all. A hand-written layout settles after the first change.
+struct RepeatCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;  // after one write, and after every further write of the same value
+};
+
+class ProfileRepeatedWrite : public Profile, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(ProfileRepeatedWrite, SettlesAfterOneWrite) {
+    put(GetParam().before);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value,
+                                              file().c_str()));
+        EXPECT_EQ(bytes(), GetParam().after);
+    }
+}
+
+const RepeatCase kRepeatCases[] = {
+    {"program_number_new_key", "[Memorato]\r\n", "Memorato", "Form_Links", " 1500",
+     "[Memorato]\r\nForm_Links= 1500\r\n"},
+    {"program_number_stored_by_the_program", "[Memorato]\r\nForm_Links= 1500\r\n", "Memorato",
+     "Form_Links", " 1500", "[Memorato]\r\nForm_Links= 1500\r\n"},
+    {"program_number_changed", "[Memorato]\r\nForm_Links= 1500\r\n", "Memorato", "Form_Links",
+     " 1620", "[Memorato]\r\nForm_Links= 1620\r\n"},
+    {"hand_written_number_without_blank", "[Memorato]\r\nForm_Links=1500\r\n", "Memorato",
+     "Form_Links", " 1620", "[Memorato]\r\nForm_Links= 1620\r\n"},
+    {"hand_written_blanks_around_equals_kept", "[windows]\r\ndevice = Laser,PAGIREF,LPT1:\r\n",
+     "windows", "device", "Tinte,PAGIREF,LPT2:", "[windows]\r\ndevice = Tinte,PAGIREF,LPT2:\r\n"},
+    {"hand_written_same_value_untouched", "[windows]\r\ndevice = Laser,PAGIREF,LPT1:\r\n",
+     "windows", "device", "Laser,PAGIREF,LPT1:", "[windows]\r\ndevice = Laser,PAGIREF,LPT1:\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRepeatedWrite, ::testing::ValuesIn(kRepeatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write that changes nothing does not replace the file (no rewrite, no fsync at every end
+// of a run): the file keeps its inode.
+TEST_F(Profile, UnchangedValueIsNotRewritten) {
+    put("[Memorato]\r\nForm_Links= 1500\r\n");
+    struct stat before {};
+    ASSERT_EQ(stat(file().c_str(), &before), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Memorato", "Form_Links", " 1500", file().c_str()));
+    struct stat after {};
+    ASSERT_EQ(stat(file().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST_F(Profile, NulBytesSurviveAWrite) {
     const std::string before("[A]\r\nx=a\0b\r\nk=1\r\n\0", 18);
     put(before);
@@ -287,6 +344,72 @@ TEST_F(Profile, SettledFileIsStillSeenAfterAWrite) {
     ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", file().c_str()));
     ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), old, 0), 0);
     EXPECT_EQ(get("A", "k"), "2");
+}
+
+// A file changed less than two seconds ago may be rewritten by another program within the
+// same timestamp tick, keeping inode, size and time: such a file is read anew every time.
+TEST_F(Profile, FileChangedWithinTheLastTwoSecondsIsReadAnew) {
+    put("[A]\r\nk=1\r\n");
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec recent[2] = {{now.tv_sec - 1, now.tv_nsec},
+                                       {now.tv_sec - 1, now.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), recent, 0), 0);
+    EXPECT_EQ(get("A", "k"), "1");
+    EXPECT_EQ(get("A", "k"), "1");
+    struct stat before {};
+    ASSERT_EQ(stat(file().c_str(), &before), 0);
+    put("[A]\r\nk=2\r\n");
+    ASSERT_EQ(utimensat(AT_FDCWD, file().c_str(), recent, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(stat(file().c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(get("A", "k"), "2");
+}
+
+// The run's own write is what its next reads see, without reading the file again; a file
+// another program puts in place afterwards is seen all the same.
+TEST_F(Profile, OwnWriteIsNotReadAgain) {
+    std::string padding;
+    for (int i = 0; i < 4000; ++i) padding += "pad" + std::to_string(i) + "=0123456789\r\n";
+    put("[A]\r\nk=1\r\n" + padding);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", file().c_str()));
+    const long long before = testing_support::bytesReadSoFar();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(get("A", "k"), "2");
+    const long long read = testing_support::bytesReadSoFar() - before;
+    EXPECT_LT(read, static_cast<long long>(padding.size())) << "the file was read again";
+    const std::string other = home.root() / "other.ini";
+    TempHome::write(other, "[A]\r\nk=3\r\n" + padding);
+    ASSERT_EQ(std::rename(other.c_str(), file().c_str()), 0);
+    EXPECT_EQ(get("A", "k"), "3");
+}
+
+// A refused write says why, in errno, as the system functions it stands in for do.
+TEST_F(Profile, RefusedWriteTellsWhy) {
+    put("[A]\r\nk=1\r\n");
+    const std::string gesperrt = (home.root() / "gesperrt.ini").string();
+    TempHome::write(gesperrt, "[A]\r\n");
+    chmod(gesperrt.c_str(), 0444);
+    const std::string gross = (home.root() / "gross.ini").string();
+    TempHome::write(gross, "[A]\r\n" + std::string(platform::kMaxProfileFileSize, ';'));
+    TempHome::write(home.root() / "kein-ordner", "x");
+    const std::string ohneOrdner = (home.root() / "kein-ordner" / "x.ini").string();
+    struct Row {
+        const char* name;
+        const char* key;
+        std::string file;
+        int error;
+    };
+    for (const Row& row :
+         {Row{"key_with_equals", "k=x", file(), EINVAL},
+          Row{"write_protected", "k", gesperrt, EACCES}, Row{"over_the_cap", "k", gross, EFBIG},
+          Row{"folder_is_a_file", "k", ohneOrdner, ENOTDIR}}) {
+        SCOPED_TRACE(row.name);
+        errno = 0;
+        EXPECT_FALSE(WritePrivateProfileString("A", row.key, "2", row.file.c_str()));
+        EXPECT_EQ(errno, row.error);
+    }
 }
 
 }  // namespace

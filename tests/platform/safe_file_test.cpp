@@ -73,4 +73,45 @@ TEST(SafeFile, TemporaryNamesDiffer) {
     EXPECT_NE(a, b);
 }
 
+// The block reader hands on at most the limit, in blocks, and says whether more followed; a
+// reader that has what it wants stops it early.
+TEST(SafeFile, BlocksStopAtTheLimitOrWhenTheReaderHasEnough) {
+    TempHome home;
+    const fs::path file = home.work() / "a.txt";
+    std::string bytes(200000, 'x');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    TempHome::write(file, bytes);
+    struct Row {
+        const char* name;
+        std::size_t limit, stopAfter, expected;  // stopAfter: bytes after which take says stop
+        bool cut;
+    };
+    for (const Row& row :
+         {Row{"whole_file", 300000, 0, 200000, false},
+          Row{"exactly_the_file", 200000, 0, 200000, false},
+          Row{"cut_inside_a_block", 100001, 0, 100001, true}, Row{"nothing_allowed", 0, 0, 0, true},
+          Row{"reader_stops_early", 300000, 1, 65536, false}}) {
+        SCOPED_TRACE(row.name);
+        const int fd = platform::openRegular(file, O_RDONLY);
+        ASSERT_GE(fd, 0);
+        std::string got;
+        std::size_t blocks = 0;
+        bool cut = !row.cut;
+        EXPECT_EQ(platform::readBlocks(
+                      fd, row.limit,
+                      [&](std::string_view block) {
+                          EXPECT_LE(block.size(), 65536u);
+                          ++blocks;
+                          got.append(block);
+                          return row.stopAfter == 0 || got.size() < row.stopAfter;
+                      },
+                      &cut),
+                  0);
+        close(fd);
+        EXPECT_EQ(got, bytes.substr(0, row.expected));
+        EXPECT_EQ(cut, row.cut);
+        EXPECT_GE(blocks, row.expected / 65536);
+    }
+}
+
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/profile.h"
 #include "platform/runtime_error.h"
 #include "scripted_screen.h"
 #include "temp_home.h"
@@ -116,6 +118,56 @@ TEST_F(Ini, ExistingFamilyFileIgnoresTheOlderOne) {
     TempHome::write(home.windows() / "Ranova.ini", "[Memorato]\r\nLevel=1\r\n");
     EXPECT_EQ(settings::IniWert(1, "Level", ""), "5");
     EXPECT_FALSE(std::filesystem::exists(home.familyFile()));
+}
+
+std::vector<std::string> gJournal;
+
+void protokollieren(const std::string& text) {
+    gJournal.push_back(text);
+}
+
+// The copy takes only what the engine accepts: a larger older file would become a family
+// file that refuses every later write. It is left out with a journal line naming it.
+TEST_F(Ini, OlderFamilyFileIsCopiedOnlyWithinTheEnginesCap) {
+    const std::string kopf = "[Allgemein]\r\nUser=alt\r\n;";
+    struct Row {
+        const char* name;
+        std::size_t size;
+        bool copied;
+    };
+    for (const Row& row : {Row{"at_the_cap", platform::kMaxProfileFileSize, true},
+                           Row{"one_byte_over", platform::kMaxProfileFileSize + 1, false}}) {
+        SCOPED_TRACE(row.name);
+        settings::IniZuruecksetzen();
+        std::filesystem::remove(home.familyFile());
+        gJournal.clear();
+        settings::SetzeProtokoll(&protokollieren);
+        const std::string alt = kopf + std::string(row.size - kopf.size(), 'x');
+        TempHome::write(home.windows() / "Ranova.ini", alt);
+        EXPECT_EQ(settings::IniLesen("", "Allgemein", "User", "vorgabe"),
+                  row.copied ? "alt" : "vorgabe");
+        settings::SetzeProtokoll(nullptr);
+        EXPECT_EQ(std::filesystem::exists(home.familyFile()), row.copied);
+        if (row.copied) {
+            EXPECT_TRUE(family() == alt);
+            EXPECT_TRUE(gJournal.empty());
+            continue;
+        }
+        ASSERT_EQ(gJournal.size(), 1u);
+        EXPECT_NE(gJournal[0].find((home.windows() / "Ranova.ini").string()), std::string::npos)
+            << gJournal[0];
+        // The run goes on, and its settings are kept.
+        EXPECT_EQ(settings::IniSchreiben("", "Allgemein", "User", "neu"), "neu");
+        EXPECT_EQ(family(), "[Allgemein]\r\nUser=neu\r\n");
+    }
+}
+
+// A number as the program stores it (with its leading blank) reads "Form_Links= 1500" in the
+// file however often it is written.
+TEST_F(Ini, StoredNumberKeepsOneLeadingBlank) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(settings::IniWert(0, "Form_Links", " 1500"), " 1500");
+    EXPECT_EQ(family(), "[Memorato]\r\nForm_Links= 1500\r\n");
+    EXPECT_EQ(settings::IniWert(1, "Form_Links", ""), "1500");
 }
 
 struct FileCase {
@@ -287,12 +339,21 @@ TEST_F(Ini, ReadIsCutToTheReadBuffer) {
     EXPECT_EQ(settings::IniWert(1, "Genau", ""), genau);
 }
 
-TEST_F(Ini, FailedWriteGivesAnEmptyResultAndKeepsTheFile) {
+// A refused write is the caller's run-time error, told apart from writing an empty value.
+TEST_F(Ini, FailedWriteIsARunTimeErrorAndKeepsTheFile) {
     TempHome::write(home.root() / "blocked", "not a folder");
     const std::string datei = (home.root() / "blocked" / "x.ini").string();
-    EXPECT_EQ(settings::IniSchreiben(datei, "", "k", "1"), "");
+    try {
+        settings::IniSchreiben(datei, "", "k", "1");
+        FAIL() << "no run-time error";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.nummer(), 76);
+        EXPECT_NE(std::string(e.what()).find("X.INI"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(TempHome::read(home.root() / "blocked"), "not a folder");
     EXPECT_EQ(settings::IniLesen(datei, "", "k", "vorgabe"), "vorgabe");
+    EXPECT_EQ(settings::IniSchreiben("", "", "Leer", ""), "");
+    EXPECT_EQ(family(), "[Memorato]\r\nLeer=\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
 #include "env/nurlesen.h"
+#include "hostile.h"
 #include "platform/clock.h"
 #include "scripted_screen.h"
 #include "settings/ini.h"
@@ -376,6 +378,36 @@ class TextEditTest : public QObject {
         Taste(Qt::Key_Delete);
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TempHome::read(Pfad()), std::string("Inhalt"));
+    }
+
+    // The rescue copy at the session's end is a new file: a link planted under its name, even
+    // one that leads nowhere yet, is passed over, and the name returned holds the text.
+    void rescueCopyNeverFollowsAPlantedLink() {
+        namespace fs = std::filesystem;
+        const fs::path opfer = home->root() / "opfer" / "autostart.sh";
+        fs::create_directories(opfer.parent_path());
+        fs::permissions(opfer.parent_path(), fs::perms::all);
+        fs::permissions(home->root(), fs::perms(0755));
+        fs::permissions(home->work(), fs::perms(01777));
+        const fs::path link = Pfad("Daten.Txt.gerettet");
+        const bool nobody = testing_support::secondUserAvailable();
+        if (nobody)
+            QCOMPARE(testing_support::runInChild(
+                         [&] { return ::symlink(opfer.c_str(), link.c_str()) == 0 ? 0 : 1; },
+                         std::chrono::seconds(20), true)
+                         .status,
+                     0);
+        else
+            fs::create_symlink(opfer, link);
+        OeffnenMit("alt");
+        Taste(Qt::Key_X);
+        const QString gerettet = editor->Retten();
+        QCOMPARE(QFileInfo(gerettet).absoluteFilePath(),
+                 QString::fromStdString(Pfad("Daten.Txt.gerettet2").string()));
+        QVERIFY(!fs::exists(opfer));
+        QVERIFY(fs::is_symlink(link));
+        QCOMPARE(TempHome::read(Pfad("Daten.Txt.gerettet2")), std::string("xalt"));
+        QCOMPARE(TempHome::read(Pfad()), std::string("alt"));
     }
 
     void readOnlyModeSavesNothing() {
