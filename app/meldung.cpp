@@ -8,7 +8,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
+#include "app/ansage.h"
 #include "app/bildknopf.h"
 #include "app/unterschiedanzeige.h"
 #include "common/qt/twips.h"
@@ -128,22 +132,83 @@ void MeldungsFenster::UnterschiedZeigen(const Unterschied& u) {
     UnterschiedFuellen(richtigFeld_, "Richtig:", u.richtig);
     eingabeFeld_->show();
     richtigFeld_->show();
-    setAccessibleDescription(QString::fromStdString(UnterschiedText(u)));
+    // Heard once, with the window: the difference in words. The field keeps the marks.
+    setAccessibleDescription(QString::fromStdString(UnterschiedAnsage(u)));
+    richtigFeld_->setAccessibleDescription(QString::fromStdString(UnterschiedText(u)));
 }
 
+namespace {
+
+int TextHoehe(QTextEdit* feld, int weite) {
+    QTextDocument* doc = feld->document();
+    doc->setTextWidth(weite);
+    return static_cast<int>(std::ceil(doc->size().height()));
+}
+
+// Unwrapped, in the bold face of the marks: wide enough for any mix of marked characters.
+int TextWeite(QTextEdit* feld) {
+    QFont fett = feld->font();
+    fett.setBold(true);
+    return QFontMetrics(fett).horizontalAdvance(feld->toPlainText()) +
+           2 * static_cast<int>(feld->document()->documentMargin());
+}
+
+}  // namespace
+
+// Short texts keep the designed fields beside the OK button. A longer comparison puts the
+// two sides under the message, one above the other, in a window that grows with the text
+// up to two thirds of the screen each way; beyond that the fields scroll.
 void MeldungsFenster::UnterschiedLegen() {
-    if (!eingabeFeld_) return;
-    const QPoint verschoben = befOk_->geometry().topLeft() - grundKnopf_.topLeft();
-    eingabeFeld_->setGeometry(Px(kEingabeFeld).translated(verschoben));
-    richtigFeld_->setGeometry(Px(kRichtigFeld).translated(verschoben));
+    if (!eingabeFeld_ || eingabeFeld_->isHidden()) return;
+    const QRect links = Px(kEingabeFeld), rechts = Px(kRichtigFeld);
+    const bool passt = TextHoehe(eingabeFeld_, links.width()) <= links.height() &&
+                       TextHoehe(richtigFeld_, rechts.width()) <= rechts.height();
+    if (passt) {
+        const QPoint verschoben = befOk_->geometry().topLeft() - grundKnopf_.topLeft();
+        eingabeFeld_->setGeometry(links.translated(verschoben));
+        richtigFeld_->setGeometry(rechts.translated(verschoben));
+        return;
+    }
+    const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect flaeche = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int hoechstWeite = flaeche.width() * 2 / 3, hoechstHoehe = flaeche.height() * 2 / 3;
+    const int rand = links.x();
+    const int leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int natuerlich = std::max(TextWeite(eingabeFeld_), TextWeite(richtigFeld_));
+    const int weite =
+        std::clamp(natuerlich + 2 * rand + leiste, grundGroesse_.width(), hoechstWeite);
+    const int feldWeite = weite - 2 * rand;
+
+    const QRect label(grundLabel_.x(), grundLabel_.y(), weite - 2 * grundLabel_.x(),
+                      grundLabel_.height());
+    const int oben = label.bottom() + 1 + rand;
+    const int unterKnopf = grundGroesse_.height() - grundKnopf_.bottom() - 1;
+    const int platz = hoechstHoehe - oben - 2 * rand - grundKnopf_.height() - unterKnopf;
+    int hoeheE = TextHoehe(eingabeFeld_, feldWeite - leiste) + 4;
+    int hoeheR = TextHoehe(richtigFeld_, feldWeite - leiste) + 4;
+    if (hoeheE + hoeheR > platz) {
+        const int haelfte = platz / 2;
+        if (hoeheE > haelfte && hoeheR > haelfte)
+            hoeheE = hoeheR = haelfte;
+        else if (hoeheE > haelfte)
+            hoeheE = platz - hoeheR;
+        else
+            hoeheR = platz - hoeheE;
+    }
+    eingabeFeld_->setGeometry(rand, oben, feldWeite, hoeheE);
+    richtigFeld_->setGeometry(rand, oben + hoeheE + rand, feldWeite, hoeheR);
+    const int knopfOben = oben + hoeheE + rand + hoeheR + rand;
+    befOk_->setGeometry(
+        QRect(QPoint((weite - grundKnopf_.width()) / 2, knopfOben), grundKnopf_.size()));
+    BezEingabe->setGeometry(label);
+    setFixedSize(weite, knopfOben + grundKnopf_.height() + unterKnopf);
 }
 
-// The OK button takes the focus when the window opens; a screen reader reads the button
-// with its description, so the description carries the message (and the difference).
+// The OK button takes the focus when the window opens. A screen reader reads the window's
+// label and its description (the difference) with it; the button adds only its name, so
+// nothing is said twice.
 void MeldungsFenster::Ansagen() {
-    QString ansage = BezEingabe->text();
-    if (!accessibleDescription().isEmpty()) ansage += QLatin1Char(' ') + accessibleDescription();
-    befOk_->setAccessibleDescription(ansage);
+    befOk_->setAccessibleDescription(QString());
     QAccessibleEvent alarm(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alarm);
 }
