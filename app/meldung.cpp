@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/ansage.h"
 #include "app/bildknopf.h"
@@ -139,10 +140,12 @@ void MeldungsFenster::UnterschiedZeigen(const Unterschied& u) {
 
 namespace {
 
+// Measured on a copy: the field's own document is laid out by the field, lazily, for the
+// width the field has at the moment.
 int TextHoehe(QTextEdit* feld, int weite) {
-    QTextDocument* doc = feld->document();
-    doc->setTextWidth(weite);
-    return static_cast<int>(std::ceil(doc->size().height()));
+    const std::unique_ptr<QTextDocument> kopie(feld->document()->clone());
+    kopie->setTextWidth(weite);
+    return static_cast<int>(std::ceil(kopie->size().height()));
 }
 
 // Unwrapped, in the bold face of the marks: wide enough for any mix of marked characters.
@@ -161,7 +164,10 @@ int TextWeite(QTextEdit* feld) {
 void MeldungsFenster::UnterschiedLegen() {
     if (!eingabeFeld_ || eingabeFeld_->isHidden()) return;
     const QRect links = Px(kEingabeFeld), rechts = Px(kRichtigFeld);
-    const bool passt = TextHoehe(eingabeFeld_, links.width()) <= links.height() &&
+    // The designed fields hold a few dozen characters; a longer text is not measured there.
+    const auto kurz = [](QTextEdit* feld) { return feld->document()->characterCount() < 200; };
+    const bool passt = kurz(eingabeFeld_) && kurz(richtigFeld_) &&
+                       TextHoehe(eingabeFeld_, links.width()) <= links.height() &&
                        TextHoehe(richtigFeld_, rechts.width()) <= rechts.height();
     if (passt) {
         const QPoint verschoben = befOk_->geometry().topLeft() - grundKnopf_.topLeft();
@@ -174,7 +180,8 @@ void MeldungsFenster::UnterschiedLegen() {
     const int hoechstWeite = flaeche.width() * 2 / 3, hoechstHoehe = flaeche.height() * 2 / 3;
     const int rand = links.x();
     const int leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int natuerlich = std::max(TextWeite(eingabeFeld_), TextWeite(richtigFeld_));
+    const int weiteE = TextWeite(eingabeFeld_), weiteR = TextWeite(richtigFeld_);
+    const int natuerlich = std::max(weiteE, weiteR);
     const int weite =
         std::clamp(natuerlich + 2 * rand + leiste, grundGroesse_.width(), hoechstWeite);
     const int feldWeite = weite - 2 * rand;
@@ -184,8 +191,14 @@ void MeldungsFenster::UnterschiedLegen() {
     const int oben = label.bottom() + 1 + rand;
     const int unterKnopf = grundGroesse_.height() - grundKnopf_.bottom() - 1;
     const int platz = hoechstHoehe - oben - 2 * rand - grundKnopf_.height() - unterKnopf;
-    int hoeheE = TextHoehe(eingabeFeld_, feldWeite - leiste) + 4;
-    int hoeheR = TextHoehe(richtigFeld_, feldWeite - leiste) + 4;
+    // A text far taller than the room scrolls anyway: it needs no exact layout.
+    const auto hoehe = [&](QTextEdit* feld, int textWeite) {
+        const int zeilen = textWeite / std::max(1, feldWeite - leiste) + 1;
+        const int grob = zeilen * QFontMetrics(feld->font()).lineSpacing();
+        return grob > 2 * platz ? grob : TextHoehe(feld, feldWeite - leiste) + 4;
+    };
+    int hoeheE = hoehe(eingabeFeld_, weiteE);
+    int hoeheR = hoehe(richtigFeld_, weiteR);
     if (hoeheE + hoeheR > platz) {
         const int haelfte = platz / 2;
         if (hoeheE > haelfte && hoeheR > haelfte)

@@ -15,6 +15,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils poppler-utils libx11-dev
   at-spi2-core python3-pyatspi weston qt6-wayland
+  orca speech-dispatcher speech-dispatcher-espeak-ng libao4
   cups-daemon cups-client
   python3
   # packaging
