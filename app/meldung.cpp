@@ -16,6 +16,7 @@
 #include "app/ansage.h"
 #include "app/bildknopf.h"
 #include "app/unterschiedanzeige.h"
+#include "app/zugang.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "env/qt/platzierung.h"
@@ -88,10 +89,7 @@ void MeldungsFenster::Aufbauen() {
     setObjectName(QString::fromLatin1(v.name));
     setWindowTitle(common::ZuQt(v.titel));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette grau = palette();
-    grau.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grau);
+    GrauerGrund(this);
 
     grundGroesse_ = QSize(common::Px(v.groesse.width()), common::Px(v.groesse.height()));
     grundLabel_ = Px(v.labelLage);

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPalette>
 #include <QTextDocument>
 
 namespace app {
@@ -69,6 +70,15 @@ QAccessibleInterface* Fabrik(const QString& klasse, QObject* objekt) {
 }
 
 }  // namespace
+
+void GrauerGrund(QWidget* fenster) {
+    QPalette p = fenster->palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(64, 64, 64));
+    fenster->setPalette(p);
+    fenster->setAutoFillBackground(true);
+}
 
 void ZugangEinrichten() {
     static const bool einmal = (QAccessible::installFactory(Fabrik), true);
