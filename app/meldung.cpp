@@ -246,11 +246,23 @@ void MeldungsFenster::PlatzFuerText() {
     const int mehrWeite = weite - grundLabel_.width();
 
     setFixedSize(grundGroesse_ + QSize(mehrWeite, mehrHoehe));
-    Rollbar(rollen, grundLabel_.adjusted(0, 0, mehrWeite, mehrHoehe), bedarf.size());
+    Rollbar(rollen, grundLabel_.adjusted(0, 0, mehrWeite, mehrHoehe));
     befOk_->setGeometry(grundKnopf_.translated(mehrWeite / 2, mehrHoehe));
 }
 
-void MeldungsFenster::Rollbar(bool rollen, const QRect& lage, const QSize& textGroesse) {
+namespace {
+
+int LaengstesWort(const QLabel* label) {
+    const QFontMetrics masse(label->font());
+    int weite = 0;
+    for (const QStringView wort : QStringView(label->text()).split(QLatin1Char(' ')))
+        weite = std::max(weite, masse.horizontalAdvance(wort.toString()));
+    return weite;
+}
+
+}  // namespace
+
+void MeldungsFenster::Rollbar(bool rollen, const QRect& lage) {
     if (!rollen) {
         if (rolle_ && rolle_->widget() == BezEingabe) {
             rolle_->takeWidget();
@@ -276,7 +288,8 @@ void MeldungsFenster::Rollbar(bool rollen, const QRect& lage, const QSize& textG
     // The bars take room from the text: size the label for what is left of the view.
     const int leiste = rolle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int sichtWeite = lage.width() - leiste;
-    const int weite = std::max(sichtWeite, textGroesse.width() + 8);
+    // The lines wrap to the view; only a word longer than the view makes it scroll sideways.
+    const int weite = std::max(sichtWeite, LaengstesWort(BezEingabe) + 8);
     const int hoehe = std::max(lage.height() - leiste, BezEingabe->heightForWidth(weite) + 6);
     BezEingabe->resize(weite, hoehe);
     BezEingabe->show();

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -143,6 +145,24 @@ class LesbarkeitTest : public QObject {
             QVERIFY2(TextKontrast(&f, f.BezEingabe) >= 4.5, qPrintable(f.BezEingabe->text()));
             Bild(&f, f.objectName().toLower() + "_dunkel_" + stil.toLower());
         }
+    }
+
+    // A memorise text taller than the screen scrolls up and down only: its lines wrap to
+    // the view, so no line end is cut off behind a sideways scroll bar.
+    void longMemoriseTextWrapsToTheView() {
+        QWidget eltern;
+        app::MeldungsFenster f(app::MeldungsFenster::Art::InfoText, &eltern);
+        QString text;
+        while (text.size() < 6000) text += QStringLiteral("Der fruehe Vogel faengt den Wurm. ");
+        f.BezEingabe->setText(text);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* rolle = f.findChild<QScrollArea*>();
+        QVERIFY(rolle && rolle->isVisible());
+        QVERIFY(rolle->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!rolle->horizontalScrollBar()->isVisible());
+        QVERIFY(f.BezEingabe->width() <= rolle->viewport()->width());
+        QVERIFY(f.BezEingabe->height() >= f.BezEingabe->heightForWidth(f.BezEingabe->width()));
     }
 
     // A larger desktop font: the captions of the picture buttons still fit.
