@@ -66,7 +66,9 @@ class LesbareBezeichnung : public QAccessibleWidget, public QAccessibleTextInter
 QAccessibleInterface* Fabrik(const QString& klasse, QObject* objekt) {
     if (klasse != QLatin1String("QLabel")) return nullptr;
     auto* label = qobject_cast<QLabel*>(objekt);
-    return label ? new LesbareBezeichnung(label) : nullptr;
+    // A label that is a link (the information window's mail and web lines) has its own.
+    if (!label || label->property("verweis").toBool()) return nullptr;
+    return new LesbareBezeichnung(label);
 }
 
 }  // namespace
