@@ -274,6 +274,10 @@ void Schrift::FarbenBauen() {
             lauf->setSingleStep(3);
             lauf->setPageStep(10);
             lauf->setInvertedControls(false);  // the right arrow key raises the value
+            // Reached with Tab and moved with the arrow and page keys, named for a reader.
+            lauf->setFocusPolicy(Qt::StrongFocus);
+            lauf->setAccessibleName(ZuQt(ringe[r].titel) + QLatin1Char(' ') +
+                                    ZuQt(komponenten[i]).trimmed());
             connect(lauf, &QScrollBar::valueChanged, this, [this, k] { LaufGeaendert(k); });
             Lauf[k] = lauf;
         }
@@ -294,6 +298,10 @@ void Schrift::BeispielBauen() {
     Wahl->setContextMenuPolicy(Qt::NoContextMenu);
     Wahl->installEventFilter(this);
     connect(Wahl, &QLineEdit::textChanged, Wahl, [this] { Wahl->setCursorPosition(0); });
+    // A selection would paint the sample in the highlight colours, hiding the chosen ones.
+    connect(Wahl, &QLineEdit::selectionChanged, Wahl, [this] {
+        if (Wahl->hasSelectedText()) Wahl->deselect();
+    });
 }
 
 bool Schrift::eventFilter(QObject* objekt, QEvent* event) {

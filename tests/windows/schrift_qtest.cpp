@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -429,6 +430,56 @@ class SchriftTest : public QObject {
         QVERIFY(schwarz && weiss);
         QCOMPARE(mit.pixelColor(mit.width() / 2, mit.height() / 2),
                  ohne.pixelColor(ohne.width() / 2, ohne.height() / 2));
+    }
+
+    // By keyboard alone: Tab reaches each of the six colour scroll bars, the arrow keys move
+    // them and the sample takes the colour; the bars are named for a screen reader.
+    void colour_scroll_bars_by_keyboard() {
+        ScriptedScreen screen;
+        Schrift s(nullptr);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        const QStringList namen = {"Vordergrundfarbe rot",  "Vordergrundfarbe grün",
+                                   "Vordergrundfarbe blau", "Hintergrundfarbe rot",
+                                   "Hintergrundfarbe grün", "Hintergrundfarbe blau"};
+        for (int k = 0; k < 6; ++k) {
+            auto* lauf = Control<QScrollBar>(s, QStringLiteral("Lauf%1").arg(k));
+            for (int i = 0; i < 120 && QApplication::focusWidget() != lauf; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : static_cast<QWidget*>(&s),
+                                Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), lauf);
+            QCOMPARE(lauf->accessibleName(), namen[k]);
+            lauf->setValue(100);
+            QTest::keyClick(lauf, Qt::Key_Right);
+            QCOMPARE(lauf->value(), 103);
+            QTest::keyClick(lauf, Qt::Key_PageDown);
+            QCOMPARE(lauf->value(), 93);
+            const QColor c = s.Wahl->palette().color(k < 3 ? s.Wahl->foregroundRole()
+                                                           : s.Wahl->backgroundRole());
+            const std::array<int, 3> teile = {c.red(), c.green(), c.blue()};
+            QCOMPARE(teile[k % 3], 93);
+        }
+    }
+
+    // Going round the window with Tab (and a mouse drag over the sample) leaves no
+    // selection in the sample: a highlight would hide the chosen colours.
+    void sample_keeps_no_highlight() {
+        ScriptedScreen screen;
+        Schrift s(nullptr);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        for (int i = 0; i < 80; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget*>(&s),
+                            Qt::Key_Tab);
+        QVERIFY(!s.Wahl->hasSelectedText());
+        QTest::mousePress(s.Wahl, Qt::LeftButton, {}, QPoint(4, s.Wahl->height() / 2));
+        QTest::mouseMove(s.Wahl, QPoint(s.Wahl->width() - 4, s.Wahl->height() / 2));
+        QTest::mouseRelease(s.Wahl, Qt::LeftButton, {},
+                            QPoint(s.Wahl->width() - 4, s.Wahl->height() / 2));
+        QTest::mouseDClick(s.Wahl, Qt::LeftButton, {}, QPoint(20, s.Wahl->height() / 2));
+        QVERIFY(!s.Wahl->hasSelectedText());
     }
 
     // At a large size the sample is wider than its field: it is cut at the end, never at
