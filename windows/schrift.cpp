@@ -1,5 +1,6 @@
 #include "windows/schrift.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,9 +12,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "common/fehlermeldung.h"
 #include "common/qt/twips.h"
@@ -82,6 +85,16 @@ int Textbreite(const QFont& schrift, const QString& text) {
 }
 
 }  // namespace
+
+QStringList EineJeFamilie(const QStringList& schriften) {
+    static const QRegularExpression giesserei(QStringLiteral(" \\[[^\\]]*\\]$"));
+    QStringList familien;
+    for (QString name : schriften) {
+        name.remove(giesserei);
+        if (!familien.contains(name)) familien << name;
+    }
+    return familien;
+}
 
 Schriftquelle SystemSchriften() {
     return {[] { return QFontDatabase::families(); }, Textbreite};
@@ -304,6 +317,17 @@ void Schrift::BeispielBauen() {
     });
 }
 
+// The box keeps its designed width; the list it opens is as wide as the longest name.
+void Schrift::ListeVerbreitern() {
+    QAbstractItemView* ansicht = Bezeichnung->view();
+    int weite = 0;
+    for (int i = 0; i < Bezeichnung->count(); ++i)
+        weite = std::max(weite, ansicht->fontMetrics().horizontalAdvance(Bezeichnung->itemText(i)));
+    const int rand = 2 * ansicht->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                     4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    ansicht->setMinimumWidth(weite + rand);
+}
+
 bool Schrift::eventFilter(QObject* objekt, QEvent* event) {
     // A sample wider than its field shows its beginning: the field would otherwise scroll to
     // its caret at the end of the text.
@@ -354,7 +378,7 @@ void Schrift::Laden() {
                 }
             },
             [&] {
-                schriften_ = quelle_.schriften();
+                schriften_ = EineJeFamilie(quelle_.schriften());
                 if (!schriften_.isEmpty()) return;
                 keineSchriften_ = true;
                 Abbruch->setChecked(true);
@@ -367,6 +391,7 @@ void Schrift::Laden() {
             [&] {
                 Bezeichnung->clear();
                 Bezeichnung->addItems(schriften_);
+                ListeVerbreitern();
             },
             [&] { bildschirm.setPointer(platform::PointerDefault); },
         },

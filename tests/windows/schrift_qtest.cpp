@@ -1,5 +1,6 @@
 // The fonts and colours window driven by real clicks: size steps, colour boxes and scroll
 // bars, the fixed-pitch filter, cancel and the close box.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -480,6 +481,41 @@ class SchriftTest : public QObject {
                             QPoint(s.Wahl->width() - 4, s.Wahl->height() / 2));
         QTest::mouseDClick(s.Wahl, Qt::LeftButton, {}, QPoint(20, s.Wahl->height() / 2));
         QVERIFY(!s.Wahl->hasSelectedText());
+    }
+
+    // Fontconfig lists a family once per foundry ("C059 [UKWN]", "C059 [urw]"): the list has
+    // each family once, under its plain name, in the order it first came.
+    void one_entry_per_family() {
+        ScriptedScreen screen;
+        const QStringList alle = {"C059 [UKWN]",        "DejaVu Sans", "C059 [urw]",
+                                  "Nimbus Sans [UKWN]", "Nimbus Sans", "Nimbus Sans [urw]",
+                                  "Liberation Mono"};
+        Schrift s(nullptr, Schriftquelle{[&] { return alle; }, GemesseneBreite});
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        auto* liste = Control<QComboBox>(s, "Bezeichnung");
+        QStringList eintraege;
+        for (int i = 0; i < liste->count(); ++i) eintraege << liste->itemText(i);
+        QCOMPARE(eintraege, QStringList({"C059", "DejaVu Sans", "Nimbus Sans", "Liberation Mono"}));
+    }
+
+    // The open list is as wide as its longest name, though the box is narrow.
+    void font_list_popup_shows_whole_names() {
+        ScriptedScreen screen;
+        const QStringList alle = {"DejaVu Sans Mono", "DejaVu Sans Condensed Bold Oblique Lang",
+                                  "C059"};
+        Schrift s(nullptr, Schriftquelle{[&] { return alle; }, GemesseneBreite});
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        auto* liste = Control<QComboBox>(s, "Bezeichnung");
+        liste->showPopup();
+        QAbstractItemView* ansicht = liste->view();
+        QTRY_VERIFY(ansicht->isVisible());
+        const int noetig = ansicht->fontMetrics().horizontalAdvance(alle[1]);
+        QVERIFY2(
+            ansicht->viewport()->width() >= noetig,
+            qPrintable(QStringLiteral("%1 < %2").arg(ansicht->viewport()->width()).arg(noetig)));
+        liste->hidePopup();
     }
 
     // At a large size the sample is wider than its field: it is cut at the end, never at
