@@ -31,18 +31,23 @@ frage() {
     atspi fenster "$MERKEN" | sed -n 's/^label|\(.*\)||.*$/\1/p' | head -n 1
 }
 
-# Answers the next question: the memorise window is closed, $1 typed with a mistake made
-# by sed expression $2, Enter pressed; the wrong-answer window's id is left in FALSCH.
-# The first question's memorise window is closed already when GEFRAGT is set.
-falsch_antworten() {
+# Reads the next question from its memorise window into GEFRAGT and closes the window,
+# unless GEFRAGT holds the question already. MOMENT: just before the window was closed.
+merken() {
     local id
-    if [ -z "${GEFRAGT:-}" ]; then
-        id=$(wait_window "$MERKEN") || exit 1
-        activate "$id"
-        GEFRAGT=$(frage)
-        key Return
-        wait_gone "$MERKEN"
-    fi
+    [ -n "${GEFRAGT:-}" ] && return 0
+    id=$(wait_window "$MERKEN") || exit 1
+    activate "$id"
+    GEFRAGT=$(frage)
+    MOMENT=$(jetzt)
+    key Return
+    wait_gone "$MERKEN"
+}
+
+# Answers the current question with the mistakes of sed expression $1 and presses Enter;
+# the wrong-answer window's id is left in FALSCH.
+falsch_antworten() {
+    merken
     focus_window "$MAIN"
     key ctrl+a BackSpace
     type_text "$(printf '%s' "$GEFRAGT" | sed "$1")"
@@ -57,13 +62,7 @@ falsch_antworten() {
 bis_frage() {
     local id
     for _ in $(seq 40); do
-        if [ -z "${GEFRAGT:-}" ]; then
-            id=$(wait_window "$MERKEN") || exit 1
-            activate "$id"
-            GEFRAGT=$(frage)
-            key Return
-            wait_gone "$MERKEN"
-        fi
+        merken
         [ "$GEFRAGT" = "$1" ] && return 0
         focus_window "$MAIN"
         key ctrl+a BackSpace
@@ -81,12 +80,7 @@ bis_frage() {
 e2e_start
 
 # The training window's prompt is read with the answer box.
-id=$(wait_window "$MERKEN") || exit 1
-activate "$id"
-GEFRAGT=$(frage)
-MOMENT=$(jetzt)
-key Return
-wait_gone "$MERKEN"
+merken
 focus_window "$MAIN"
 sleep 1.5
 seit "$MOMENT" | sed 's/^/  orca: /'
