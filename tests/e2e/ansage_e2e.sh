@@ -82,14 +82,17 @@ e2e_start
 # The training window's prompt is read with the answer box.
 merken
 focus_window "$MAIN"
-sleep 1.5
+for _ in $(seq 150); do seit "$MOMENT" | grep -q "|Bitte jetzt" && break; sleep 0.1; done
 seit "$MOMENT" | sed 's/^/  orca: /'
 seit "$MOMENT" | grep -q "|Bitte jetzt den gezeigten Text wieder eingeben\. Text" ||
     fail "Orca did not read the prompt with the answer box"
 
 bis_frage "$TEXT"
 falsch_antworten 's/^D/d/;s/ [^ ]*$//'
-sleep 2.5
+# Until Orca has spoken the focused button (it may lag on a loaded machine), then a little
+# longer, so that a repetition would be caught.
+for _ in $(seq 150); do seit "$ENTER" | grep -q "|OK Druckknopf" && break; sleep 0.1; done
+sleep 1
 seit "$ENTER" | sed 's/^/  orca: /'
 python3 - "$ENTER" <(seit "$ENTER") <<'PY' || fail "what Orca said after the wrong answer"
 import sys
@@ -115,7 +118,17 @@ GEFRAGT=""
 # Long answers: both sides reached with Tab and there in full.
 lang_pruefen() {  # lang_pruefen <text> <sed expression> <screenshot name>
     bis_frage "$1"
+    atspi_ereignisse "$WORK/text_$3.txt" object:text-changed
     falsch_antworten "$2"
+    sleep 1
+    atspi_ereignisse_ende
+    # Each side filled in one edit: one change (its removal and insertion), never one
+    # event per character.
+    for seite in "Ihre Eingabe" "Richtiger Text"; do
+        n=$(grep -c "^object:text-changed:[a-z]*|text|$seite|" "$WORK/text_$3.txt" || true)
+        echo "  $seite: $n text events"
+        [ "$n" -le 2 ] || fail "$seite got $n text events for one answer"
+    done
     fokus "Memorato" "push button|OK||-"
     key Tab
     gelesen=$(atspi fokus "Memorato")

@@ -141,12 +141,14 @@ a11y_teardown() {
 ATSPI_LESEN="$(dirname "${BASH_SOURCE[0]}")/atspi_lesen.py"
 atspi() { /usr/bin/python3 "$ATSPI_LESEN" "$@"; }
 
-# Records the events a screen reader speaks on into file $1 until a11y_teardown or
-# atspi_ereignisse_ende; returns once the client listens.
+# Records the events a screen reader speaks on (or the AT-SPI event types after $1) into
+# file $1 until a11y_teardown or atspi_ereignisse_ende; returns once the client listens.
 atspi_ereignisse() {
-    /usr/bin/python3 "$ATSPI_LESEN" ereignisse >"$1" 2>&1 &
+    local datei=$1
+    shift
+    /usr/bin/python3 "$ATSPI_LESEN" ereignisse "$@" >"$datei" 2>&1 &
     EREIGNIS_PID=$!
-    for _ in $(seq 100); do grep -q '^bereit$' "$1" 2>/dev/null && return 0; sleep 0.1; done
+    for _ in $(seq 100); do grep -q '^bereit$' "$datei" 2>/dev/null && return 0; sleep 0.1; done
     fail "the AT-SPI event client did not start"
 }
 atspi_ereignisse_ende() {
