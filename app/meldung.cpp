@@ -219,7 +219,6 @@ void MeldungsFenster::UnterschiedLegen() {
 // label and its description (the difference) with it; the button adds only its name, so
 // nothing is said twice.
 void MeldungsFenster::Ansagen() {
-    befOk_->setAccessibleDescription(QString());
     QAccessibleEvent alarm(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alarm);
 }
