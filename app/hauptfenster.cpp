@@ -117,6 +117,7 @@ void Main::SteuerelementeAnlegen() {
     // A label's name is its text; what it stands for is said by its description.
     bezZeit_->setAccessibleDescription(QStringLiteral("Uhrzeit"));
     bezHinweis_->setAccessibleDescription(QStringLiteral("Hinweis"));
+    bezHinweis_->setBuddy(Eingabe);  // the prompt labels the answer box for screen readers
     bezNote_->setAccessibleDescription(QStringLiteral("Note"));
     bezAnzahl_->setAccessibleDescription(QStringLiteral("Fragenzähler"));
 

@@ -270,7 +270,7 @@ void Main::PulFragenEdit_Click() {
 }
 
 void Main::PulAnleitung_Click() {
-    common::HilfeInhalt(this);
+    common::HilfeInhalt(this, [this](QWidget* hilfe) { env::UeberFensterZentrieren(hilfe, this); });
 }
 
 void Main::PulInfo_Click() {

@@ -8,9 +8,15 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
+#include "app/ansage.h"
 #include "app/bildknopf.h"
 #include "app/unterschiedanzeige.h"
+#include "app/zugang.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "env/qt/platzierung.h"
@@ -83,10 +89,7 @@ void MeldungsFenster::Aufbauen() {
     setObjectName(QString::fromLatin1(v.name));
     setWindowTitle(common::ZuQt(v.titel));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette grau = palette();
-    grau.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grau);
+    GrauerGrund(this);
 
     grundGroesse_ = QSize(common::Px(v.groesse.width()), common::Px(v.groesse.height()));
     grundLabel_ = Px(v.labelLage);
@@ -128,22 +131,94 @@ void MeldungsFenster::UnterschiedZeigen(const Unterschied& u) {
     UnterschiedFuellen(richtigFeld_, "Richtig:", u.richtig);
     eingabeFeld_->show();
     richtigFeld_->show();
-    setAccessibleDescription(QString::fromStdString(UnterschiedText(u)));
+    // Heard once, with the window: the difference in words. The field keeps the marks.
+    setAccessibleDescription(QString::fromStdString(UnterschiedAnsage(u)));
+    richtigFeld_->setAccessibleDescription(QString::fromStdString(UnterschiedText(u)));
 }
 
+namespace {
+
+// Measured on a copy: the field's own document is laid out by the field, lazily, for the
+// width the field has at the moment.
+int TextHoehe(QTextEdit* feld, int weite) {
+    const std::unique_ptr<QTextDocument> kopie(feld->document()->clone());
+    kopie->setTextWidth(weite);
+    return static_cast<int>(std::ceil(kopie->size().height()));
+}
+
+// Unwrapped, in the bold face of the marks: wide enough for any mix of marked characters.
+int TextWeite(QTextEdit* feld) {
+    QFont fett = feld->font();
+    fett.setBold(true);
+    return QFontMetrics(fett).horizontalAdvance(feld->toPlainText()) +
+           2 * static_cast<int>(feld->document()->documentMargin());
+}
+
+}  // namespace
+
+// Short texts keep the designed fields beside the OK button. A longer comparison puts the
+// two sides under the message, one above the other, in a window that grows with the text
+// up to two thirds of the screen each way; beyond that the fields scroll.
 void MeldungsFenster::UnterschiedLegen() {
-    if (!eingabeFeld_) return;
-    const QPoint verschoben = befOk_->geometry().topLeft() - grundKnopf_.topLeft();
-    eingabeFeld_->setGeometry(Px(kEingabeFeld).translated(verschoben));
-    richtigFeld_->setGeometry(Px(kRichtigFeld).translated(verschoben));
+    if (!eingabeFeld_ || eingabeFeld_->isHidden()) return;
+    const QRect links = Px(kEingabeFeld), rechts = Px(kRichtigFeld);
+    // The designed fields hold a few dozen characters; a longer text is not measured there.
+    const auto kurz = [](QTextEdit* feld) { return feld->document()->characterCount() < 200; };
+    const bool passt = kurz(eingabeFeld_) && kurz(richtigFeld_) &&
+                       TextHoehe(eingabeFeld_, links.width()) <= links.height() &&
+                       TextHoehe(richtigFeld_, rechts.width()) <= rechts.height();
+    if (passt) {
+        const QPoint verschoben = befOk_->geometry().topLeft() - grundKnopf_.topLeft();
+        eingabeFeld_->setGeometry(links.translated(verschoben));
+        richtigFeld_->setGeometry(rechts.translated(verschoben));
+        return;
+    }
+    const QScreen* schirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect flaeche = schirm ? schirm->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int hoechstWeite = flaeche.width() * 2 / 3, hoechstHoehe = flaeche.height() * 2 / 3;
+    const int rand = links.x();
+    const int leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int weiteE = TextWeite(eingabeFeld_), weiteR = TextWeite(richtigFeld_);
+    const int natuerlich = std::max(weiteE, weiteR);
+    const int weite =
+        std::clamp(natuerlich + 2 * rand + leiste, grundGroesse_.width(), hoechstWeite);
+    const int feldWeite = weite - 2 * rand;
+
+    const QRect label(grundLabel_.x(), grundLabel_.y(), weite - 2 * grundLabel_.x(),
+                      grundLabel_.height());
+    const int oben = label.bottom() + 1 + rand;
+    const int unterKnopf = grundGroesse_.height() - grundKnopf_.bottom() - 1;
+    const int platz = hoechstHoehe - oben - 2 * rand - grundKnopf_.height() - unterKnopf;
+    // A text far taller than the room scrolls anyway: it needs no exact layout.
+    const auto hoehe = [&](QTextEdit* feld, int textWeite) {
+        const int zeilen = textWeite / std::max(1, feldWeite - leiste) + 1;
+        const int grob = zeilen * QFontMetrics(feld->font()).lineSpacing();
+        return grob > 2 * platz ? grob : TextHoehe(feld, feldWeite - leiste) + 4;
+    };
+    int hoeheE = hoehe(eingabeFeld_, weiteE);
+    int hoeheR = hoehe(richtigFeld_, weiteR);
+    if (hoeheE + hoeheR > platz) {
+        const int haelfte = platz / 2;
+        if (hoeheE > haelfte && hoeheR > haelfte)
+            hoeheE = hoeheR = haelfte;
+        else if (hoeheE > haelfte)
+            hoeheE = platz - hoeheR;
+        else
+            hoeheR = platz - hoeheE;
+    }
+    eingabeFeld_->setGeometry(rand, oben, feldWeite, hoeheE);
+    richtigFeld_->setGeometry(rand, oben + hoeheE + rand, feldWeite, hoeheR);
+    const int knopfOben = oben + hoeheE + rand + hoeheR + rand;
+    befOk_->setGeometry(
+        QRect(QPoint((weite - grundKnopf_.width()) / 2, knopfOben), grundKnopf_.size()));
+    BezEingabe->setGeometry(label);
+    setFixedSize(weite, knopfOben + grundKnopf_.height() + unterKnopf);
 }
 
-// The OK button takes the focus when the window opens; a screen reader reads the button
-// with its description, so the description carries the message (and the difference).
+// The OK button takes the focus when the window opens. A screen reader reads the window's
+// label and its description (the difference) with it; the button adds only its name, so
+// nothing is said twice.
 void MeldungsFenster::Ansagen() {
-    QString ansage = BezEingabe->text();
-    if (!accessibleDescription().isEmpty()) ansage += QLatin1Char(' ') + accessibleDescription();
-    befOk_->setAccessibleDescription(ansage);
     QAccessibleEvent alarm(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alarm);
 }
@@ -170,11 +245,23 @@ void MeldungsFenster::PlatzFuerText() {
     const int mehrWeite = weite - grundLabel_.width();
 
     setFixedSize(grundGroesse_ + QSize(mehrWeite, mehrHoehe));
-    Rollbar(rollen, grundLabel_.adjusted(0, 0, mehrWeite, mehrHoehe), bedarf.size());
+    Rollbar(rollen, grundLabel_.adjusted(0, 0, mehrWeite, mehrHoehe));
     befOk_->setGeometry(grundKnopf_.translated(mehrWeite / 2, mehrHoehe));
 }
 
-void MeldungsFenster::Rollbar(bool rollen, const QRect& lage, const QSize& textGroesse) {
+namespace {
+
+int LaengstesWort(const QLabel* label) {
+    const QFontMetrics masse(label->font());
+    int weite = 0;
+    for (const QStringView wort : QStringView(label->text()).split(QLatin1Char(' ')))
+        weite = std::max(weite, masse.horizontalAdvance(wort.toString()));
+    return weite;
+}
+
+}  // namespace
+
+void MeldungsFenster::Rollbar(bool rollen, const QRect& lage) {
     if (!rollen) {
         if (rolle_ && rolle_->widget() == BezEingabe) {
             rolle_->takeWidget();
@@ -200,7 +287,8 @@ void MeldungsFenster::Rollbar(bool rollen, const QRect& lage, const QSize& textG
     // The bars take room from the text: size the label for what is left of the view.
     const int leiste = rolle_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int sichtWeite = lage.width() - leiste;
-    const int weite = std::max(sichtWeite, textGroesse.width() + 8);
+    // The lines wrap to the view; only a word longer than the view makes it scroll sideways.
+    const int weite = std::max(sichtWeite, LaengstesWort(BezEingabe) + 8);
     const int hoehe = std::max(lage.height() - leiste, BezEingabe->heightForWidth(weite) + 6);
     BezEingabe->resize(weite, hoehe);
     BezEingabe->show();

@@ -35,7 +35,7 @@ class MeldungsFenster : public QDialog {
     void PlatzFuerText();
     void UnterschiedLegen();
     void Ansagen();
-    void Rollbar(bool rollen, const QRect& lage, const QSize& textGroesse);
+    void Rollbar(bool rollen, const QRect& lage);
 
     Art art_;
     QWidget* hauptfenster_;

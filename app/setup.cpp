@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/modal.h"
+#include "app/zugang.h"
 #include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
@@ -38,10 +39,7 @@ void Setup::Aufbauen() {
     setWindowTitle(QStringLiteral("Einstellungen"));
     setModal(true);
     setFixedSize(common::Px(3240), common::Px(2745));
-    setAutoFillBackground(true);
-    QPalette grau = palette();
-    grau.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grau);
+    GrauerGrund(this);
     QFont schrift(QStringLiteral("MS Sans Serif"));
     schrift.setPointSizeF(8.25);
     setFont(schrift);

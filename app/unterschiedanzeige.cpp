@@ -44,42 +44,70 @@ QTextEdit* UnterschiedFeld(QWidget* eltern, const char* name, const char* zugang
     feld->setObjectName(QString::fromLatin1(name));
     feld->setAccessibleName(common::ZuQt(zugangsName));
     feld->setReadOnly(true);
-    // Enter and Space stay with the OK button.
-    feld->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab and read with the arrow keys (a caret a screen reader follows);
+    // Enter, Escape and Tab are left to the window, so Enter still presses OK.
+    feld->setFocusPolicy(Qt::StrongFocus);
+    feld->setTabChangesFocus(true);
+    feld->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     feld->setFrameShape(QFrame::NoFrame);
     feld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     feld->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     feld->document()->setDocumentMargin(2);
+    feld->document()->setUndoRedoEnabled(false);
     QFont schrift(QStringLiteral("MS Sans Serif"));
     schrift.setPointSizeF(10);
     feld->setFont(schrift);
     QPalette p = feld->palette();
     p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
     feld->setPalette(p);
     return feld;
 }
 
+// The whole field in one edit: one change of the document, so one layout and one text
+// event for a screen reader, however long the answer. Runs of one mark go in as one piece.
 void UnterschiedFuellen(QTextEdit* feld, const char* ueberschrift,
                         const std::vector<MarkiertesZeichen>& seite,
                         const std::vector<int>& luecken) {
-    feld->clear();
     QTextCursor cursor(feld->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
     QTextCharFormat grau;
     grau.setForeground(QColor(80, 80, 80));
     cursor.insertText(common::ZuQt(ueberschrift) + QLatin1Char(' '), grau);
+
+    std::u32string lauf;
+    Abweichung laufArt = Abweichung::Gleich;
+    const auto ausgeben = [&] {
+        if (lauf.empty()) return;
+        cursor.insertText(QString::fromStdU32String(lauf), Format(laufArt));
+        lauf.clear();
+    };
+    std::size_t naechsteLuecke = 0;
+    std::vector<int> stellen = luecken;
+    std::sort(stellen.begin(), stellen.end());
     const auto luecke = [&](int stelle) {
-        if (std::find(luecken.begin(), luecken.end(), stelle) != luecken.end())
-            cursor.insertText(QStringLiteral("\u2038"), Format(Abweichung::Fehlt));
+        bool gesetzt = false;
+        for (; naechsteLuecke < stellen.size() && stellen[naechsteLuecke] <= stelle;
+             ++naechsteLuecke)
+            if (stellen[naechsteLuecke] == stelle && !gesetzt) {
+                ausgeben();
+                cursor.insertText(QStringLiteral("\u2038"), Format(Abweichung::Fehlt));
+                gesetzt = true;
+            }
     };
     for (int k = 0; k < static_cast<int>(seite.size()); ++k) {
         const MarkiertesZeichen& z = seite[k];
         luecke(k);
+        if (z.art != laufArt) ausgeben();
+        laufArt = z.art;
         // A marked blank would be invisible: it shows as the open-box sign.
-        const char32_t zeichen =
-            z.zeichen == U' ' && z.art != Abweichung::Gleich ? U'\u2423' : z.zeichen;
-        cursor.insertText(QString::fromUcs4(&zeichen, 1), Format(z.art));
+        lauf += z.zeichen == U' ' && z.art != Abweichung::Gleich ? U'\u2423' : z.zeichen;
     }
+    ausgeben();
     luecke(static_cast<int>(seite.size()));
+    cursor.endEditBlock();
     feld->moveCursor(QTextCursor::Start);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPalette>
 #include <QTextDocument>
 
 namespace app {
@@ -65,10 +66,21 @@ class LesbareBezeichnung : public QAccessibleWidget, public QAccessibleTextInter
 QAccessibleInterface* Fabrik(const QString& klasse, QObject* objekt) {
     if (klasse != QLatin1String("QLabel")) return nullptr;
     auto* label = qobject_cast<QLabel*>(objekt);
-    return label ? new LesbareBezeichnung(label) : nullptr;
+    // A label that is a link (the information window's mail and web lines) has its own.
+    if (!label || label->property("verweis").toBool()) return nullptr;
+    return new LesbareBezeichnung(label);
 }
 
 }  // namespace
+
+void GrauerGrund(QWidget* fenster) {
+    QPalette p = fenster->palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(64, 64, 64));
+    fenster->setPalette(p);
+    fenster->setAutoFillBackground(true);
+}
 
 void ZugangEinrichten() {
     static const bool einmal = (QAccessible::installFactory(Fabrik), true);

@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xdotool openbox imagemagick x11-utils poppler-utils libx11-dev
   fonts-wqy-microhei fonts-noto-color-emoji
   at-spi2-core python3-pyatspi weston qt6-wayland
+  orca speech-dispatcher speech-dispatcher-espeak-ng libao4
   cups-daemon cups-client
   python3
   # packaging

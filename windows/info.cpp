@@ -1,9 +1,13 @@
 #include "windows/info.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +42,36 @@ using common::PxRect;
 using common::ZuQt;
 
 const std::string kSchoner = "SCRNSAVE ";
+
+// The mail and web lines are links for a screen reader: named by their text, described by
+// what they do, with a press action that opens them as Enter does.
+class Verweis : public QAccessibleWidget {
+  public:
+    explicit Verweis(QLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+    QString text(QAccessible::Text art) const override {
+        if (art == QAccessible::Name) return static_cast<QLabel*>(widget())->text().trimmed();
+        return QAccessibleWidget::text(art);
+    }
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& aktion) override {
+        if (aktion != pressAction()) return QAccessibleWidget::doAction(aktion);
+        QCoreApplication::postEvent(
+            widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    }
+};
+
+QAccessibleInterface* VerweisFabrik(const QString& klasse, QObject* objekt) {
+    auto* label = klasse == QLatin1String("QLabel") ? qobject_cast<QLabel*>(objekt) : nullptr;
+    return label && label->property("verweis").toBool() ? new Verweis(label) : nullptr;
+}
+
+bool Oeffnen(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (event->type() != QEvent::KeyPress) return false;
+    const int taste = static_cast<QKeyEvent*>(event)->key();
+    return taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space;
+}
 const std::string kInfoUeber = std::string("Info ü") + "ber ";
 constexpr double kGroessterTitel = 45.0;
 constexpr int kTitelRand = 1800;  // twips the large title leaves free across the window
@@ -93,7 +127,7 @@ std::pair<QColor, QColor> TitelFarben(double farbanzahl) {
 }
 
 std::string OrdnerText(const std::string& ordner) {
-    return platform::unicode::lower(common::AussenText(ordner));
+    return common::AussenText(ordner);
 }
 
 std::string VersionText(const std::string& version, int buildNummer) {
@@ -148,16 +182,31 @@ void Info::ControlsBauen() {
     KontaktHinweis = bezeichnung("KontaktHinweis", PxRect(120, 2280, 6375, 495), Qt::AlignCenter);
     SysInfo = bezeichnung("SysInfo", PxRect(0, 2880, 6615, 1695), Qt::AlignHCenter | Qt::AlignTop);
     SysInfo->setWordWrap(true);
+    static const bool fabrik = (QAccessible::installFactory(VerweisFabrik), true);
+    (void)fabrik;
+    // Links a keyboard reaches: Tab stops on them, Enter or Space opens them; underlined,
+    // and framed while focused.
     for (QLabel* verweis : {KontaktEmail, KontaktWww}) {
         verweis->setCursor(Qt::PointingHandCursor);
+        verweis->setFocusPolicy(Qt::TabFocus);
+        verweis->setProperty("verweis", true);
+        QFont unterstrichen = verweis->font();
+        unterstrichen.setUnderline(true);
+        verweis->setFont(unterstrichen);
         verweis->installEventFilter(this);
     }
+    KontaktEmail->setAccessibleDescription(QStringLiteral("E-Mail schreiben"));
+    KontaktWww->setAccessibleDescription(QStringLiteral("Webseite öffnen"));
     KontaktHinweis->installEventFilter(this);
 
     befAbbrechen = new QPushButton(ZuQt("Ok"), this);
     befAbbrechen->setObjectName(QStringLiteral("befAbbrechen"));
     befAbbrechen->setGeometry(PxRect(4800, 4080, 1695, 375));
     connect(befAbbrechen, &QPushButton::clicked, this, &QDialog::accept);
+    // "Ok" has the focus when the window opens; Tab goes on to the mail and the web line.
+    setTabOrder(befAbbrechen, KontaktEmail);
+    setTabOrder(KontaktEmail, KontaktWww);
+    befAbbrechen->setFocus();
 }
 
 void Info::Laden() {
@@ -271,10 +320,16 @@ void Info::closeEvent(QCloseEvent* event) {
 }
 
 bool Info::eventFilter(QObject* objekt, QEvent* event) {
-    const bool klick = event->type() == QEvent::MouseButtonRelease &&
-                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    if (objekt == KontaktEmail && klick) SchreibeMail();
-    if (objekt == KontaktWww && klick) common::OeffneSeite("home");
+    const bool verweis = objekt == KontaktEmail || objekt == KontaktWww;
+    if (verweis && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        static_cast<QLabel*>(objekt)->setFrameShape(
+            event->type() == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
+    if (verweis && Oeffnen(event)) {
+        if (objekt == KontaktEmail) SchreibeMail();
+        if (objekt == KontaktWww) common::OeffneSeite("home");
+        // A key that opened a link does not close the window as well.
+        if (event->type() == QEvent::KeyPress) return true;
+    }
     if (objekt == KontaktHinweis && event->type() == QEvent::MouseButtonDblClick) StatistikZeigen();
     return QDialog::eventFilter(objekt, event);
 }
@@ -288,10 +343,10 @@ void Info::StatistikZeigen() {
     std::string text;
     common::SchritteUeberspringen({
         [&] {
-            text =
-                StatistikText(settings::IniLesen("", "", "Stat_Starts", ""),
-                              settings::IniLesen("", "", "Stat_StartFirst", ""),
-                              settings::IniLesen("", "", "Stat_RunMinutes", ""), platform::localNow());
+            text = StatistikText(settings::IniLesen("", "", "Stat_Starts", ""),
+                                 settings::IniLesen("", "", "Stat_StartFirst", ""),
+                                 settings::IniLesen("", "", "Stat_RunMinutes", ""),
+                                 platform::localNow());
         },
         [&] {
             if (text.empty()) return;

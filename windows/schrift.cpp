@@ -1,5 +1,6 @@
 #include "windows/schrift.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,9 +12,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "common/fehlermeldung.h"
 #include "common/qt/twips.h"
@@ -82,6 +85,16 @@ int Textbreite(const QFont& schrift, const QString& text) {
 }
 
 }  // namespace
+
+QStringList EineJeFamilie(const QStringList& schriften) {
+    static const QRegularExpression giesserei(QStringLiteral(" \\[[^\\]]*\\]$"));
+    QStringList familien;
+    for (QString name : schriften) {
+        name.remove(giesserei);
+        if (!familien.contains(name)) familien << name;
+    }
+    return familien;
+}
 
 Schriftquelle SystemSchriften() {
     return {[] { return QFontDatabase::families(); }, Textbreite};
@@ -274,6 +287,10 @@ void Schrift::FarbenBauen() {
             lauf->setSingleStep(3);
             lauf->setPageStep(10);
             lauf->setInvertedControls(false);  // the right arrow key raises the value
+            // Reached with Tab and moved with the arrow and page keys, named for a reader.
+            lauf->setFocusPolicy(Qt::StrongFocus);
+            lauf->setAccessibleName(ZuQt(ringe[r].titel) + QLatin1Char(' ') +
+                                    ZuQt(komponenten[i]).trimmed());
             connect(lauf, &QScrollBar::valueChanged, this, [this, k] { LaufGeaendert(k); });
             Lauf[k] = lauf;
         }
@@ -294,6 +311,21 @@ void Schrift::BeispielBauen() {
     Wahl->setContextMenuPolicy(Qt::NoContextMenu);
     Wahl->installEventFilter(this);
     connect(Wahl, &QLineEdit::textChanged, Wahl, [this] { Wahl->setCursorPosition(0); });
+    // A selection would paint the sample in the highlight colours, hiding the chosen ones.
+    connect(Wahl, &QLineEdit::selectionChanged, Wahl, [this] {
+        if (Wahl->hasSelectedText()) Wahl->deselect();
+    });
+}
+
+// The box keeps its designed width; the list it opens is as wide as the longest name.
+void Schrift::ListeVerbreitern() {
+    QAbstractItemView* ansicht = Bezeichnung->view();
+    int weite = 0;
+    for (int i = 0; i < Bezeichnung->count(); ++i)
+        weite = std::max(weite, ansicht->fontMetrics().horizontalAdvance(Bezeichnung->itemText(i)));
+    const int rand = 2 * ansicht->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                     4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    ansicht->setMinimumWidth(weite + rand);
 }
 
 bool Schrift::eventFilter(QObject* objekt, QEvent* event) {
@@ -346,7 +378,7 @@ void Schrift::Laden() {
                 }
             },
             [&] {
-                schriften_ = quelle_.schriften();
+                schriften_ = EineJeFamilie(quelle_.schriften());
                 if (!schriften_.isEmpty()) return;
                 keineSchriften_ = true;
                 Abbruch->setChecked(true);
@@ -359,6 +391,7 @@ void Schrift::Laden() {
             [&] {
                 Bezeichnung->clear();
                 Bezeichnung->addItems(schriften_);
+                ListeVerbreitern();
             },
             [&] { bildschirm.setPointer(platform::PointerDefault); },
         },

@@ -27,6 +27,10 @@ struct Schriftquelle {
 };
 Schriftquelle SystemSchriften();
 
+// One entry per family: a family that several foundries offer comes once, without the
+// foundry fontconfig adds in brackets ("C059 [urw]" is "C059").
+QStringList EineJeFamilie(const QStringList& schriften);
+
 // Centres `fenster` over `ueber` (over the screen when `ueber` is not shown) and keeps it on
 // the screen: past the right or lower edge it moves back, a negative position becomes 0.
 void UeberFensterZentrieren(QWidget* fenster, const QWidget* ueber);
@@ -67,6 +71,7 @@ class Schrift : public QDialog {
     bool Anzeigebereit();
     void Laden();
     void Anwenden();
+    void ListeVerbreitern();
     void Auffrischen();
     QString SchriftName() const;
     double IstGroesse() const;

@@ -27,6 +27,7 @@
 #include "common/ton.h"
 #include "common/zahlen.h"
 #include "env/qt/hintergrund.h"
+#include "env/qt/platzierung.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 #include "programm.h"
@@ -379,7 +380,7 @@ void TextEdit::BearbeitenZeigen() {
 }
 
 void TextEdit::Anleitung() {
-    common::HilfeInhalt(this);
+    common::HilfeInhalt(this, [this](QWidget* hilfe) { env::UeberFensterZentrieren(hilfe, this); });
 }
 
 void TextEdit::StatusZeigen() {

@@ -37,7 +37,7 @@ QTextBrowser* FensterAnlegen(QWidget* besitzer) {
 
 }  // namespace
 
-void HilfeInhalt(QWidget* besitzer) {
+void HilfeInhalt(QWidget* besitzer, const std::function<void(QWidget*)>& platzieren) {
     if (!hilfeFenster) hilfeFenster = FensterAnlegen(besitzer);
     // A modal window blocks every window but its own: the help belongs to the window it was
     // last asked from, so that it can be used while that window is open.
@@ -50,6 +50,7 @@ void HilfeInhalt(QWidget* besitzer) {
     // The contents stand at the top of the document.
     hilfeFenster->setSource(HilfeDokument());
     hilfeFenster->verticalScrollBar()->setValue(0);
+    if (platzieren && !hilfeFenster->isVisible()) platzieren(hilfeFenster);
     hilfeFenster->show();
     hilfeFenster->raise();
     hilfeFenster->activateWindow();

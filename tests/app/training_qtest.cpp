@@ -1,7 +1,7 @@
 // The training window driven by key and mouse events on the offscreen platform. The modal
 // windows are shown non-modally by a scripted handler that records them and presses OK.
-#include <QAccessible>
 #include <unistd.h>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
@@ -247,7 +248,8 @@ class TrainingTest : public QObject {
         STARTEN(lauf);
         QStringList beschreibungen;
         const auto merken = [&](QDialog& d) {
-            beschreibungen << d.accessibleDescription();
+            beschreibungen
+                << d.findChild<QTextEdit*>(QStringLiteral("Richtig"))->accessibleDescription();
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefOk")), Qt::LeftButton);
         };
         lauf.aktionen.push_back(merken);

@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
+#include <cctype>
 #include <memory>
 
 #include "app/hauptfenster.h"
@@ -42,6 +45,20 @@ Aussehen ZeichenBei(const QTextEdit* feld, int stelle) {
     c.setPosition(stelle + 1);  // the format of the character before the cursor
     const QTextCharFormat f = c.charFormat();
     return {f.fontStrikeOut(), f.underlineStyle(), f.fontWeight() >= QFont::Bold};
+}
+
+// A sentence of about `laenge` characters with three mistakes spread over it: a letter,
+// a missing word and a wrong case, the last one near the end.
+std::pair<std::string, std::string> LangeAntwort(int laenge) {
+    std::string richtig, eingabe;
+    const std::string satz = "Der fruehe Vogel faengt den Wurm und singt am Morgen. ";
+    while (static_cast<int>(richtig.size()) < laenge) richtig += satz;
+    richtig.resize(laenge);
+    eingabe = richtig;
+    eingabe[5] = 'x';              // a letter
+    eingabe.erase(laenge / 2, 4);  // a missing piece
+    eingabe[eingabe.size() - 10] = static_cast<char>(std::toupper(eingabe[eingabe.size() - 10]));
+    return {eingabe, richtig};
 }
 
 QString Zugang(QObject* o, QAccessible::Text art) {
@@ -123,9 +140,72 @@ class UnterschiedFensterTest : public QObject {
             QVERIFY(!feld->geometry().intersects(f->BezEingabe->geometry()));
             QVERIFY(feld->isVisible());
         }
-        QCOMPARE(f->accessibleDescription(),
+        QCOMPARE(Feld(f.get(), "Richtig")->accessibleDescription(),
                  QString::fromUtf8("Der Vogel f[\u201Ea\u201C statt \u201E\u00E4\u201C]ngt "
                                    "[fehlt: den] Wurm"));
+    }
+
+    // One edit per field: the text control sends a screen reader one text event per change
+    // of its document, so one change, not one per character (nor a clearing before).
+    void fieldsAreFilledInOneEdit() {
+        auto f = Falsch("Hans", "Haus", 1);
+        QTextEdit* eingabe = Feld(f.get(), "Eingegeben");
+        QTextEdit* richtigFeld = Feld(f.get(), "Richtig");
+        const auto [antwort, richtig] = LangeAntwort(315);
+        QSignalSpy aenderungenE(eingabe->document(), &QTextDocument::contentsChange);
+        QSignalSpy aenderungenR(richtigFeld->document(), &QTextDocument::contentsChange);
+        f->UnterschiedZeigen(app::UnterschiedBilden(antwort, richtig, Regeln(1)));
+        QCOMPARE(aenderungenE.size(), 1);
+        QCOMPARE(aenderungenR.size(), 1);
+        QCOMPARE(richtigFeld->toPlainText(),
+                 QStringLiteral("Richtig: ") + QString::fromStdString(richtig));
+        QCOMPARE(eingabe->toPlainText().count(QChar(0x2038)), 1);
+    }
+
+    // A long comparison: the window grows within a share of the screen, the whole text of
+    // both sides shows, each field is reached with Tab and read with the arrow keys, and
+    // Enter still closes the window from a field.
+    void longAnswerIsReadWithoutTheMouse_data() {
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<bool>("rollt");
+        QTest::addRow("sixty") << 60 << false;
+        QTest::addRow("three_hundred") << 300 << false;
+        QTest::addRow("five_thousand") << 5000 << true;
+    }
+    void longAnswerIsReadWithoutTheMouse() {
+        QFETCH(int, laenge);
+        QFETCH(bool, rollt);
+        main_->show();
+        const auto [antwort, richtig] = LangeAntwort(laenge);
+        auto f = Falsch(antwort.c_str(), richtig.c_str(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const QRect schirm = f->screen()->availableGeometry();
+        QVERIFY(f->width() > 4230 / 15);
+        QVERIFY(f->width() <= schirm.width() * 2 / 3);
+        QVERIFY(f->height() <= schirm.height() * 2 / 3);
+
+        auto* ok = f->findChild<QPushButton*>(QStringLiteral("BefOk"));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        for (const char* name : {"Eingegeben", "Richtig"}) {
+            QTextEdit* feld = Feld(f.get(), name);
+            QVERIFY(f->rect().contains(feld->geometry()));
+            QVERIFY(!feld->geometry().intersects(ok->geometry()));
+            QVERIFY(!feld->geometry().intersects(f->BezEingabe->geometry()));
+            QCOMPARE(feld->verticalScrollBar()->maximum() > 0, rollt);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), feld);
+            // The caret walks to the last character, and the view follows it.
+            QTest::keyClick(feld, Qt::Key_End, Qt::ControlModifier);
+            QCOMPARE(feld->textCursor().position(), feld->document()->characterCount() - 1);
+            QVERIFY(feld->viewport()->rect().contains(feld->cursorRect()));
+            QTest::keyClick(feld, Qt::Key_Left);
+            QCOMPARE(feld->textCursor().position(), feld->document()->characterCount() - 2);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!f->isVisible());
     }
 
     void extraTextIsStruckThrough() {
@@ -150,7 +230,7 @@ class UnterschiedFensterTest : public QObject {
         QCOMPARE(
             ZeichenBei(Feld(f.get(), "Eingegeben"), vorn).linie != QTextCharFormat::NoUnderline,
             markiert);
-        QCOMPARE(f->accessibleDescription(),
+        QCOMPARE(Feld(f.get(), "Richtig")->accessibleDescription(),
                  markiert ? QString::fromUtf8("[\u201Eh\u201C statt \u201EH\u201C]aus")
                           : QStringLiteral("Haus"));
     }
@@ -162,25 +242,23 @@ class UnterschiedFensterTest : public QObject {
         f->UnterschiedZeigen(app::UnterschiedBilden("Hxus", "Haus", Regeln(1)));
         f->show();
         QCOMPARE(Feld(f.get(), "Eingegeben")->toPlainText(), QStringLiteral("Eingabe: Hxus"));
-        QCOMPARE(f->accessibleDescription(),
+        QCOMPARE(Feld(f.get(), "Richtig")->accessibleDescription(),
                  QString::fromUtf8("H[\u201Ex\u201C statt \u201Ea\u201C]us"));
     }
 
-    void messageWindowsAnnounceThemselvesOnTheirButton_data() {
+    // The message is said once: the dialog reads its label (and, after a wrong answer, the
+    // spoken difference as its description); the focused OK button adds nothing to it.
+    void messageWindowsSayTheirMessageOnce_data() {
         QTest::addColumn<int>("art");
-        QTest::addColumn<QString>("ansage");
-        QTest::addRow("memorise") << int(app::MeldungsFenster::Art::InfoText)
-                                  << QStringLiteral("Das Haus am See");
-        QTest::addRow("right") << int(app::MeldungsFenster::Art::InfoRichtig)
-                               << QStringLiteral("Sehr gut, das ist richtig.");
+        QTest::addColumn<QString>("beschreibung");
+        QTest::addRow("memorise") << int(app::MeldungsFenster::Art::InfoText) << QString();
+        QTest::addRow("right") << int(app::MeldungsFenster::Art::InfoRichtig) << QString();
         QTest::addRow("wrong") << int(app::MeldungsFenster::Art::InfoFalsch)
-                               << QString::fromUtf8(
-                                      "Oh nein, das ist leider falsch. "
-                                      "Das [\u201EHaus\u201C statt \u201EBoot\u201C]");
+                               << QString::fromUtf8("Das [„Haus“ statt „Boot“]");
     }
-    void messageWindowsAnnounceThemselvesOnTheirButton() {
+    void messageWindowsSayTheirMessageOnce() {
         QFETCH(int, art);
-        QFETCH(QString, ansage);
+        QFETCH(QString, beschreibung);
         main_->show();
         app::MeldungsFenster f(static_cast<app::MeldungsFenster::Art>(art), main_.get());
         if (art == int(app::MeldungsFenster::Art::InfoText))
@@ -192,12 +270,31 @@ class UnterschiedFensterTest : public QObject {
         auto* ok = f.findChild<QPushButton*>(QStringLiteral("BefOk"));
         QTRY_COMPARE(QApplication::focusWidget(), ok);
         QCOMPARE(Zugang(ok, QAccessible::Name), QStringLiteral("OK"));
-        QCOMPARE(Zugang(ok, QAccessible::Description), ansage);
+        QCOMPARE(Zugang(ok, QAccessible::Description), QString());
+        QCOMPARE(Zugang(&f, QAccessible::Description), beschreibung);
         QCOMPARE(Zugang(f.BezEingabe, QAccessible::Name), f.BezEingabe->text());
         QAccessibleTextInterface* text =
             QAccessible::queryAccessibleInterface(f.BezEingabe)->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), f.BezEingabe->text());
+    }
+
+    // A case mistake is heard: the spoken form names the case; the field keeps the marks.
+    void caseMistakeIsNamedInTheSpokenForm() {
+        auto f = Falsch("der Hund bellt", "Der Hund bellt laut", 1);
+        QCOMPARE(Zugang(f.get(), QAccessible::Description),
+                 QString::fromUtf8("[kleines d statt großes D]er Hund bellt [„laut“ fehlt]"));
+        QCOMPARE(Zugang(Feld(f.get(), "Richtig"), QAccessible::Description),
+                 QString::fromUtf8("[„d“ statt „D“]er Hund bellt [fehlt: laut]"));
+    }
+
+    // The prompt above the answer box labels it, so a screen reader reads both together.
+    void promptLabelsTheAnswerBox() {
+        auto* hinweis = main_->findChild<QLabel*>(QStringLiteral("BezHinweis"));
+        QAccessibleInterface* antwort = QAccessible::queryAccessibleInterface(main_->Eingabe);
+        const auto beschriftet = antwort->relations(QAccessible::Label);
+        QCOMPARE(beschriftet.size(), 1);
+        QCOMPARE(beschriftet.front().first->object(), hinweis);
     }
 
     void trainingWindowControlsHaveGermanNames() {

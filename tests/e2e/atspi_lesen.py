@@ -3,8 +3,9 @@
 
 atspi_lesen.py fenster CAPTION   (a regular expression) every object of that window: role|name|description|text
 atspi_lesen.py fokus CAPTION     waits until an object of that window has the focus; prints it
-atspi_lesen.py ereignisse        prints, until ended, the events a screen reader speaks on:
-                                 window activation and focus (type|role|name|detail)
+atspi_lesen.py ereignisse [TYPE...]  prints, until ended, the events a screen reader speaks
+                                 on (type|role|name|detail): by default window activation
+                                 and focus, otherwise the AT-SPI event types given
 Each call is a fresh client, so nothing is read from an old cache. Exits 1 on timeout.
 """
 import re
@@ -52,7 +53,7 @@ def alle(obj):
             yield from alle(kind)
 
 
-def ereignisse():
+def ereignisse(arten):
     def melden(e):
         try:
             quelle = "%s|%s" % (e.source.getRoleName(), e.source.name or "")
@@ -60,8 +61,8 @@ def ereignisse():
             quelle = "?|?"
         print("%s|%s|%d" % (e.type, quelle, e.detail1), flush=True)
 
-    pyatspi.Registry.registerEventListener(melden, "window:activate",
-                                           "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(
+        melden, *(arten or ["window:activate", "object:state-changed:focused"]))
     print("bereit", flush=True)
     pyatspi.Registry.start()
     return 0
@@ -69,7 +70,7 @@ def ereignisse():
 
 def main():
     if sys.argv[1] == "ereignisse":
-        return ereignisse()
+        return ereignisse(sys.argv[2:])
     art, caption = sys.argv[1], sys.argv[2]
     frist = time.monotonic() + 20
     while time.monotonic() < frist:

@@ -172,12 +172,14 @@ a11y_teardown() {
 ATSPI_LESEN="$(dirname "${BASH_SOURCE[0]}")/atspi_lesen.py"
 atspi() { /usr/bin/python3 "$ATSPI_LESEN" "$@"; }
 
-# Records the events a screen reader speaks on into file $1 until a11y_teardown or
-# atspi_ereignisse_ende; returns once the client listens.
+# Records the events a screen reader speaks on (or the AT-SPI event types after $1) into
+# file $1 until a11y_teardown or atspi_ereignisse_ende; returns once the client listens.
 atspi_ereignisse() {
-    /usr/bin/python3 "$ATSPI_LESEN" ereignisse >"$1" 2>&1 &
+    local datei=$1
+    shift
+    /usr/bin/python3 "$ATSPI_LESEN" ereignisse "$@" >"$datei" 2>&1 &
     EREIGNIS_PID=$!
-    for _ in $(seq 100); do grep -q '^bereit$' "$1" 2>/dev/null && return 0; sleep 0.1; done
+    for _ in $(seq 100); do grep -q '^bereit$' "$datei" 2>/dev/null && return 0; sleep 0.1; done
     fail "the AT-SPI event client did not start"
 }
 atspi_ereignisse_ende() {
@@ -209,4 +211,52 @@ expect_centred() {
     dx=$(( (2 * cx + cw) - (2 * px + pw) )); dy=$(( (2 * cy + ch) - (2 * py + ph) ))
     [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
         fail "$3 is not centred over its owner: frame $cx,$cy ${cw}x$ch, owner $px,$py ${pw}x$ph"
+}
+
+# A real screen reader on the private buses of a11y_setup: speech-dispatcher with its
+# espeak-ng module, sound through libao's null driver (no sound device needed), logging
+# at level 5 what it is asked to say; and Orca speaking through it. Both end by their PIDs.
+speech_setup() {
+    local sd="$WORK/speechd"
+    mkdir -p "$sd/conf" "$sd/log" "$WORK/orca"
+    cp -r /etc/speech-dispatcher/. "$sd/conf/"
+    printf '\nAudioOutputMethod "libao"\nDefaultModule espeak-ng\nDefaultLanguage "de"\n' \
+        >>"$sd/conf/speechd.conf"
+    printf 'default_driver=null\n' >"$HOME/.libao"
+    speech-dispatcher -s -t 0 -l 5 -L "$sd/log" -C "$sd/conf" -c unix_socket -S "$sd/sock" \
+        -P "$sd/pid" </dev/null >"$sd/out.log" 2>&1 &
+    SPEECHD_PID=$!
+    trap 'speech_teardown; a11y_teardown; e2e_teardown' EXIT
+    for _ in $(seq 100); do [ -S "$sd/sock" ] && break; sleep 0.1; done
+    [ -S "$sd/sock" ] || fail "speech-dispatcher did not start: $(tail -n 3 "$sd/out.log")"
+    export SPEECHD_ADDRESS="unix_socket:$sd/sock"
+    SPEECH_LOG="$sd/log/speech-dispatcher.log"
+    # No echo of typed keys: the test types long answers, and the echo is not under test.
+    local still='"enableKeyEcho": false, "enableEchoByCharacter": false, "enableEchoByWord": false'
+    printf '{"general": {%s}, "profiles": {"default": {"profile": ["Default", "default"], %s}},
+ "pronunciations": {}, "keybindings": {}}\n' "$still" "$still" >"$WORK/orca/user-settings.conf"
+    orca -u "$WORK/orca" </dev/null >"$WORK/orca.log" 2>&1 &
+    ORCA_PID=$!
+    # Orca greets once it is listening.
+    for _ in $(seq 200); do gesagt | grep -q . && return 0; sleep 0.1; done
+    fail "Orca said nothing: $(tail -n 5 "$WORK/orca.log")"
+}
+
+speech_teardown() {
+    [ -n "${ORCA_PID:-}" ] && kill "$ORCA_PID" 2>/dev/null || true
+    [ -n "${SPEECHD_PID:-}" ] && kill "$SPEECHD_PID" 2>/dev/null || true
+    ORCA_PID="" SPEECHD_PID=""
+}
+
+# What Orca has queued so far, one message a line: "<seconds since the epoch>|<text>".
+gesagt() {
+    /usr/bin/python3 - "$SPEECH_LOG" <<'PY'
+import re, sys, time
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+muster = r"\[\w+ (\w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd:\s+Queueing message \|(.*?)\| with priority"
+for stempel, mikro, nachricht in re.findall(muster, text, re.S):
+    sekunden = time.mktime(time.strptime(stempel, "%b %d %H:%M:%S %Y")) + int(mikro) / 1e6
+    nachricht = re.sub(r"<[^>]*>", "", nachricht).replace("\n", " ")
+    print("%.3f|%s" % (sekunden, nachricht))
+PY
 }

@@ -48,7 +48,7 @@ e2e_start
 atspi fenster "Diesen Text gut merken!" >"$WORK/merken.txt" || fail "no memorise window under Wayland"
 sed 's/^/  [Wayland] /' "$WORK/merken.txt"
 grep -qxF "label|$TEXT||$TEXT" "$WORK/merken.txt" || fail "memorise window without its text"
-grep -qxF "push button|OK|$TEXT|-" "$WORK/merken.txt" || fail "memorise window without its OK mark"
+grep -qxF "push button|OK||-" "$WORK/merken.txt" || fail "memorise window without its OK mark"
 grep -q 'qt.qpa.plugin\|Could not' "$WORK/app.log" && fail "platform plugin trouble"
 kill -0 "$APP_PID" 2>/dev/null || fail "program ended"
 

@@ -41,9 +41,10 @@ start_run() {
     activate "$id"
 }
 
-# Memorise window: the OK mark takes the focus and carries the text to memorise.
+# Memorise window: the OK mark takes the focus; the text is read from the window's label,
+# never a second time from the button.
 start_run
-fokus "$MERKEN" "push button|OK|$TEXT|-"
+fokus "$MERKEN" "push button|OK||-"
 lesen "$MERKEN" "$WORK/merken.txt"
 hat "$WORK/merken.txt" "dialog|$MERKEN||-"
 hat "$WORK/merken.txt" "label|$TEXT||$TEXT"
@@ -67,19 +68,21 @@ hat "$WORK/training.txt" "menu item|Frage noch einmal sehen...||-"
 hat "$WORK/training.txt" "menu item|Ende||-"
 hat "$WORK/training.txt" "label|Die 1. Frage|Fragenzähler|Die 1. Frage"
 
-# A wrong answer (case counts): the OK mark carries the message and the difference.
+# A wrong answer (case counts): the window's description is the difference in words, the
+# right side keeps the bracket marks, the OK mark adds nothing.
 key ctrl+a BackSpace
 type_text "der Hund bellt"
 key Return
 id=$(wait_window "Memorato") || exit 1
 activate "$id"
 DIFF="[„d“ statt „D“]er Hund bellt [fehlt: laut]"
-fokus "Memorato" "push button|OK|Oh nein, das ist leider falsch. $DIFF|-"
+ANSAGE="[kleines d statt großes D]er Hund bellt [„laut“ fehlt]"
+fokus "Memorato" "push button|OK||-"
 lesen "Memorato" "$WORK/falsch.txt"
-hat "$WORK/falsch.txt" "dialog|Memorato|$DIFF|-"
+hat "$WORK/falsch.txt" "dialog|Memorato|$ANSAGE|-"
 hat "$WORK/falsch.txt" "label|Oh nein, das ist leider falsch.||Oh nein, das ist leider falsch."
 hat "$WORK/falsch.txt" "text|Ihre Eingabe||Eingabe: der Hund bellt‸"
-hat "$WORK/falsch.txt" "text|Richtiger Text||Richtig: $TEXT"
+hat "$WORK/falsch.txt" "text|Richtiger Text|$DIFF|Richtig: $TEXT"
 shot falsch_gross_klein_zaehlt "$id"
 key Return
 wait_gone "Memorato"
@@ -94,7 +97,9 @@ type_text "Der Hund laut"
 key Return
 id=$(wait_window "Memorato") || exit 1
 activate "$id"
-fokus "Memorato" "push button|OK|Oh nein, das ist leider falsch. Der Hund [fehlt: bellt] laut|-"
+fokus "Memorato" "push button|OK||-"
+lesen "Memorato" "$WORK/falsch2.txt"
+hat "$WORK/falsch2.txt" "dialog|Memorato|Der Hund [„bellt“ fehlt] laut|-"
 shot falsch_fehlendes_wort "$id"
 key Return
 wait_gone "Memorato"
@@ -107,7 +112,7 @@ type_text "$TEXT"
 key Return
 id=$(wait_window "Memorato") || exit 1
 activate "$id"
-fokus "Memorato" "push button|OK|Sehr gut, das ist richtig.|-"
+fokus "Memorato" "push button|OK||-"
 lesen "Memorato" "$WORK/richtig.txt"
 hat "$WORK/richtig.txt" "label|Sehr gut, das ist richtig.||Sehr gut, das ist richtig."
 key Return
@@ -153,7 +158,9 @@ type_text "der hund belt LAUT"
 key Return
 id=$(wait_window "Memorato") || exit 1
 activate "$id"
-fokus "Memorato" "push button|OK|Oh nein, das ist leider falsch. Der Hund bel[fehlt: l]t laut|-"
+fokus "Memorato" "push button|OK||-"
+lesen "Memorato" "$WORK/falsch3.txt"
+hat "$WORK/falsch3.txt" "dialog|Memorato|Der Hund bel[„l“ fehlt]t laut|-"
 shot falsch_gross_klein_egal "$id"
 key Return
 wait_gone "Memorato"

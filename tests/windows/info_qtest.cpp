@@ -1,5 +1,7 @@
 // The information window driven by real keys and clicks: closing, the mail and web lines,
 // the statistics on a double-click, the system information.
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
@@ -120,7 +122,7 @@ class InfoTest : public QObject {
         QCOMPARE(zeilen[1], QString());
         QCOMPARE(zeilen[2], "Aktueller-Ordner " +
                                 QString::fromStdString(windows::OrdnerText(ordner.string())));
-        QVERIFY(zeilen[2].endsWith(QStringLiteral("/alte|daten")));
+        QVERIFY(zeilen[2].endsWith(QStringLiteral("/Alte|Daten")));
         QVERIFY(zeilen[3].startsWith(QStringLiteral("Programm-Ordner /")));
         QCOMPARE(zeilen[4], QString());
         QCOMPARE(zeilen[5], QString::fromStdString(
@@ -166,6 +168,43 @@ class InfoTest : public QObject {
             {"xdg-open", std::string(programm::kWebBasis) + "/index.htm"}};
         QVERIFY(starter.aufrufe == erwartet);
         QVERIFY(info.isVisible());
+    }
+
+    // Without a mouse: Tab reaches the mail and the web line, Enter or Space opens them; a
+    // screen reader finds them as links with a press action.
+    void mail_and_web_lines_open_by_keyboard_and_screen_reader() {
+        AufzeichnenderStarter starter;
+        windows::Info info(&training_);
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        info.findChild<QPushButton*>("befAbbrechen")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Label(info, "KontaktEmail"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Label(info, "KontaktWww"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(info.isVisible());
+        const std::vector<std::string> mail = {"xdg-open",
+                                               "mailto:info@memorato.example?subject=Memorato"};
+        const std::vector<std::string> web = {"xdg-open",
+                                              std::string(programm::kWebBasis) + "/index.htm"};
+        QVERIFY(starter.aufrufe == std::vector<std::vector<std::string>>({mail, web}));
+
+        for (const char* name : {"KontaktEmail", "KontaktWww"}) {
+            QAccessibleInterface* verweis =
+                QAccessible::queryAccessibleInterface(Label(info, name));
+            QVERIFY(verweis);
+            QCOMPARE(verweis->role(), QAccessible::Link);
+            QCOMPARE(verweis->text(QAccessible::Name), Label(info, name)->text().trimmed());
+            QVERIFY(verweis->state().focusable);
+            QVERIFY(verweis->actionInterface());
+            QVERIFY(verweis->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            verweis->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_COMPARE(starter.aufrufe.size(), std::size_t(4));
+        QVERIFY(starter.aufrufe[2] == mail && starter.aufrufe[3] == web);
     }
 
     void double_click_on_notice_shows_statistics_data() {

@@ -66,8 +66,8 @@ TEST(InfoTexte, CaptionAndLargeTitle) {
     EXPECT_EQ(windows::GrosserTitel("Memorato"), "Memorato");
 }
 
-TEST(InfoTexte, FoldersInLowerCaseWithTildeAsBar) {
-    EXPECT_EQ(windows::OrdnerText("/home/Anna/PROGRA~1/Ärger"), "/home/anna/progra|1/ärger");
+TEST(InfoTexte, FoldersAsTheyAreWithTildeAsBar) {
+    EXPECT_EQ(windows::OrdnerText("/home/Anna/PROGRA~1/Ärger"), "/home/Anna/PROGRA|1/Ärger");
 }
 
 TEST(InfoTexte, VersionWithFourDigitBuildNumber) {

@@ -1,5 +1,6 @@
 // The fonts and colours window driven by real clicks: size steps, colour boxes and scroll
 // bars, the fixed-pitch filter, cancel and the close box.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -429,6 +431,91 @@ class SchriftTest : public QObject {
         QVERIFY(schwarz && weiss);
         QCOMPARE(mit.pixelColor(mit.width() / 2, mit.height() / 2),
                  ohne.pixelColor(ohne.width() / 2, ohne.height() / 2));
+    }
+
+    // By keyboard alone: Tab reaches each of the six colour scroll bars, the arrow keys move
+    // them and the sample takes the colour; the bars are named for a screen reader.
+    void colour_scroll_bars_by_keyboard() {
+        ScriptedScreen screen;
+        Schrift s(nullptr);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        const QStringList namen = {"Vordergrundfarbe rot",  "Vordergrundfarbe grün",
+                                   "Vordergrundfarbe blau", "Hintergrundfarbe rot",
+                                   "Hintergrundfarbe grün", "Hintergrundfarbe blau"};
+        for (int k = 0; k < 6; ++k) {
+            auto* lauf = Control<QScrollBar>(s, QStringLiteral("Lauf%1").arg(k));
+            for (int i = 0; i < 120 && QApplication::focusWidget() != lauf; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : static_cast<QWidget*>(&s),
+                                Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), lauf);
+            QCOMPARE(lauf->accessibleName(), namen[k]);
+            lauf->setValue(100);
+            QTest::keyClick(lauf, Qt::Key_Right);
+            QCOMPARE(lauf->value(), 103);
+            QTest::keyClick(lauf, Qt::Key_PageDown);
+            QCOMPARE(lauf->value(), 93);
+            const QColor c = s.Wahl->palette().color(k < 3 ? s.Wahl->foregroundRole()
+                                                           : s.Wahl->backgroundRole());
+            const std::array<int, 3> teile = {c.red(), c.green(), c.blue()};
+            QCOMPARE(teile[k % 3], 93);
+        }
+    }
+
+    // Going round the window with Tab (and a mouse drag over the sample) leaves no
+    // selection in the sample: a highlight would hide the chosen colours.
+    void sample_keeps_no_highlight() {
+        ScriptedScreen screen;
+        Schrift s(nullptr);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        for (int i = 0; i < 80; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget*>(&s),
+                            Qt::Key_Tab);
+        QVERIFY(!s.Wahl->hasSelectedText());
+        QTest::mousePress(s.Wahl, Qt::LeftButton, {}, QPoint(4, s.Wahl->height() / 2));
+        QTest::mouseMove(s.Wahl, QPoint(s.Wahl->width() - 4, s.Wahl->height() / 2));
+        QTest::mouseRelease(s.Wahl, Qt::LeftButton, {},
+                            QPoint(s.Wahl->width() - 4, s.Wahl->height() / 2));
+        QTest::mouseDClick(s.Wahl, Qt::LeftButton, {}, QPoint(20, s.Wahl->height() / 2));
+        QVERIFY(!s.Wahl->hasSelectedText());
+    }
+
+    // Fontconfig lists a family once per foundry ("C059 [UKWN]", "C059 [urw]"): the list has
+    // each family once, under its plain name, in the order it first came.
+    void one_entry_per_family() {
+        ScriptedScreen screen;
+        const QStringList alle = {"C059 [UKWN]",        "DejaVu Sans", "C059 [urw]",
+                                  "Nimbus Sans [UKWN]", "Nimbus Sans", "Nimbus Sans [urw]",
+                                  "Liberation Mono"};
+        Schrift s(nullptr, Schriftquelle{[&] { return alle; }, GemesseneBreite});
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        auto* liste = Control<QComboBox>(s, "Bezeichnung");
+        QStringList eintraege;
+        for (int i = 0; i < liste->count(); ++i) eintraege << liste->itemText(i);
+        QCOMPARE(eintraege, QStringList({"C059", "DejaVu Sans", "Nimbus Sans", "Liberation Mono"}));
+    }
+
+    // The open list is as wide as its longest name, though the box is narrow.
+    void font_list_popup_shows_whole_names() {
+        ScriptedScreen screen;
+        const QStringList alle = {"DejaVu Sans Mono", "DejaVu Sans Condensed Bold Oblique Lang",
+                                  "C059"};
+        Schrift s(nullptr, Schriftquelle{[&] { return alle; }, GemesseneBreite});
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        auto* liste = Control<QComboBox>(s, "Bezeichnung");
+        liste->showPopup();
+        QAbstractItemView* ansicht = liste->view();
+        QTRY_VERIFY(ansicht->isVisible());
+        const int noetig = ansicht->fontMetrics().horizontalAdvance(alle[1]);
+        QVERIFY2(
+            ansicht->viewport()->width() >= noetig,
+            qPrintable(QStringLiteral("%1 < %2").arg(ansicht->viewport()->width()).arg(noetig)));
+        liste->hidePopup();
     }
 
     // At a large size the sample is wider than its field: it is cut at the end, never at
