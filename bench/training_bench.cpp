@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "app/fragendatei.h"
 #include "app/fragerunde.h"
 #include "app/hauptfenster.h"
+#include "platform/encoding.h"
 #include "temp_home.h"
 #include "vergleich.h"
 
@@ -47,14 +50,16 @@ namespace fs = std::filesystem;
 
 constexpr int kZeilen = 32767;
 
-// 60 characters per line (before CR LF), each line a sentence with blanks.
-std::string GrosseDatei() {
+// 60 characters per line (before CR LF), each line a sentence with blanks. With `kommentare`,
+// all lines but every hundredth are comments: the random draws mostly miss.
+std::string GrosseDatei(int zeilen, bool kommentare = false) {
     std::string bytes;
-    bytes.reserve(kZeilen * 62);
+    bytes.reserve(std::size_t(zeilen) * 62);
     char zeile[64];
-    for (int i = 1; i <= kZeilen; ++i) {
-        std::snprintf(zeile, sizeof zeile,
-                      "Zeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.", i);
+    for (int i = 1; i <= zeilen; ++i) {
+        const bool frage = !kommentare || i % 100 == 50;
+        std::snprintf(zeile, sizeof zeile, "%sZeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.",
+                      frage ? "" : ". ", i);
         std::string z = zeile;
         z.resize(60, '.');
         bytes += z + "\r\n";
@@ -62,29 +67,29 @@ std::string GrosseDatei() {
     return bytes;
 }
 
-struct Umgebung {
-    Umgebung() {
-        TempHome::write(home.work() / "Daten.Txt", GrosseDatei());
-        pfad = (home.work() / "Daten.Txt").string();
+// The question files of every size, in one temporary home for the whole run.
+const std::string& Datei(int zeilen, bool kommentare = false) {
+    static TempHome home;
+    static std::map<std::pair<int, bool>, std::string> dateien;
+    std::string& pfad = dateien[{zeilen, kommentare}];
+    if (pfad.empty()) {
+        const fs::path p = home.work() / ("Daten_" + std::to_string(zeilen) + (kommentare ? "_k" : "") + ".Txt");
+        TempHome::write(p, GrosseDatei(zeilen, kommentare));
+        pfad = p.string();
     }
-    TempHome home;
-    std::string pfad;
-};
-
-Umgebung& Datei() {
-    static Umgebung u;
-    return u;
+    return pfad;
 }
 
-std::vector<int> Nummern() {
+std::vector<int> Nummern(int zeilen) {
     std::mt19937 zufall(4711);
-    std::uniform_int_distribution<int> n(2, kZeilen);
+    std::uniform_int_distribution<int> n(2, zeilen);
     std::vector<int> v(997);
     for (int& x : v) x = n(zufall);
     return v;
 }
 
-// The baseline: the same bytes, read in the same blocks, lines counted with memchr.
+// The baseline: the same bytes, read in blocks, lines counted with memchr, the wanted one
+// decoded and trimmed as a question is.
 std::string BlosserScan(const std::string& pfad, int gesucht) {
     std::FILE* f = std::fopen(pfad.c_str(), "rb");
     std::vector<char> puffer(1 << 16);
@@ -99,7 +104,8 @@ std::string BlosserScan(const std::string& pfad, int gesucht) {
             if (!lf) break;
             if (zeile == gesucht) {
                 std::fclose(f);
-                return text;
+                if (!text.empty() && text.back() == '\r') text.pop_back();
+                return app::OhneRandLeerzeichen(platform::decodeText(text, platform::Encoding::Windows1252));
             }
             ++zeile;
             p = lf + 1;
@@ -109,28 +115,70 @@ std::string BlosserScan(const std::string& pfad, int gesucht) {
     return text;
 }
 
-void BM_ScanGleicheZeile(benchmark::State& state) {
-    const auto nummern = Nummern();
-    std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BlosserScan(Datei().pfad, nummern[i++ % nummern.size()]));
+// The baseline of the fallback: one plain pass that decodes every line and keeps one of the
+// qualifying lines, each with the same chance.
+std::string BlosserDurchgang(const std::string& pfad, std::mt19937& zufall) {
+    std::FILE* f = std::fopen(pfad.c_str(), "rb");
+    std::vector<char> puffer(1 << 16);
+    int zeile = 1, gezaehlt = 0;
+    std::string teil, gewaehlt;
+    const auto pruefen = [&](std::string roh) {
+        if (!roh.empty() && roh.back() == '\r') roh.pop_back();
+        std::string text = app::OhneRandLeerzeichen(platform::decodeText(roh, platform::Encoding::Windows1252));
+        if (zeile++ < 2 || !app::IstFrage(text, 1)) return;
+        if (std::uniform_int_distribution<int>(1, ++gezaehlt)(zufall) == 1) gewaehlt = std::move(text);
+    };
+    while (const std::size_t n = std::fread(puffer.data(), 1, puffer.size(), f)) {
+        const char* p = puffer.data();
+        const char* ende = p + n;
+        while (p < ende) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', ende - p));
+            if (!lf) {
+                teil.append(p, ende);
+                break;
+            }
+            if (teil.empty()) {
+                pruefen(std::string(p, lf));
+            } else {
+                pruefen(teil.append(p, lf));
+                teil.clear();
+            }
+            p = lf + 1;
+        }
+    }
+    if (!teil.empty()) pruefen(teil);
+    std::fclose(f);
+    return gewaehlt;
 }
-BENCHMARK(BM_ScanGleicheZeile)->Unit(benchmark::kMicrosecond);
 
-void BM_FrageZeileLesen(benchmark::State& state) {
-    app::FragenDatei datei(Datei().pfad);
+void ScanGleicheZeile(benchmark::State& state, int zeilen) {
+    const auto nummern = Nummern(zeilen);
+    const std::string& pfad = Datei(zeilen);
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(BlosserScan(pfad, nummern[i++ % nummern.size()]));
+}
+
+// What a question reads: line n of the file, converted and trimmed.
+void FrageZeileLesen(benchmark::State& state, int zeilen) {
+    app::FragenDatei datei(Datei(zeilen));
     datei.ZeilenZaehlen();
-    const auto nummern = Nummern();
+    const auto nummern = Nummern(zeilen);
     std::size_t i = 0;
     for (auto _ : state) {
         auto text = datei.Zeile(nummern[i++ % nummern.size()]);
         benchmark::DoNotOptimize(app::IstFrage(*text, 1));
     }
 }
-BENCHMARK(BM_FrageZeileLesen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanGleicheZeile, 1k, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZeileLesen, 1k, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanGleicheZeile, 8k, 8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZeileLesen, 8k, 8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanGleicheZeile, 32767, kZeilen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZeileLesen, 32767, kZeilen)->Unit(benchmark::kMicrosecond);
 
-void BM_FrageZiehenUndLesen(benchmark::State& state) {
-    app::Fragerunde runde(Datei().pfad);
+// The whole draw of a new question as the series makes it.
+void FrageZiehenUndLesen(benchmark::State& state, int zeilen, bool kommentare) {
+    app::Fragerunde runde(Datei(zeilen, kommentare));
     runde.Mischen(4711);
     runde.ZeilenZaehlen();
     for (auto _ : state) {
@@ -138,7 +186,16 @@ void BM_FrageZiehenUndLesen(benchmark::State& state) {
         benchmark::DoNotOptimize(runde.NeueFrage());
     }
 }
-BENCHMARK(BM_FrageZiehenUndLesen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZiehenUndLesen, 32767, kZeilen, false)->Unit(benchmark::kMicrosecond);
+
+void DurchgangZiehen(benchmark::State& state, int zeilen) {
+    const std::string& pfad = Datei(zeilen, true);
+    std::mt19937 zufall(4711);
+    for (auto _ : state) benchmark::DoNotOptimize(BlosserDurchgang(pfad, zufall));
+}
+// 1 % of the lines qualify: the random draws miss, the draw falls back to its pass.
+BENCHMARK_CAPTURE(FrageZiehenUndLesen, 32767_1prozent, kZeilen, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DurchgangZiehen, 32767_1prozent, kZeilen)->Unit(benchmark::kMicrosecond);
 
 // --- The whole start, in a real X server ---------------------------------------------------
 
@@ -355,8 +412,12 @@ int QtProgramm(int argc, char** argv) {
     return anwendung.exec();
 }
 
-const bool paare = vergleich::Vergleichen("BM_FrageZeileLesen", "BM_ScanGleicheZeile") &&
-                   vergleich::Vergleichen("BM_FrageZiehenUndLesen", "BM_ScanGleicheZeile") &&
+const bool paare = vergleich::Vergleichen("FrageZeileLesen/1k", "ScanGleicheZeile/1k") &&
+                   vergleich::Vergleichen("FrageZeileLesen/8k", "ScanGleicheZeile/8k") &&
+                   vergleich::Vergleichen("FrageZeileLesen/32767", "ScanGleicheZeile/32767") &&
+                   vergleich::Vergleichen("FrageZiehenUndLesen/32767", "ScanGleicheZeile/32767") &&
+                   vergleich::Vergleichen("FrageZiehenUndLesen/32767_1prozent",
+                                          "DurchgangZiehen/32767_1prozent") &&
                    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
                    vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
                    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
