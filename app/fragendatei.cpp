@@ -30,8 +30,7 @@ namespace {
 constexpr std::size_t kBlock = 1 << 16;
 // The most a file of kHoechstZeilen lines of kHoechstZeilenLaenge bytes, each with CR LF,
 // can hold: a file that goes on beyond it (one that never ends) is no question file.
-constexpr std::uint64_t kHoechstBytes =
-    std::uint64_t(kHoechstZeilen) * (kHoechstZeilenLaenge + 2);
+constexpr std::uint64_t kHoechstBytes = std::uint64_t(kHoechstZeilen) * (kHoechstZeilenLaenge + 2);
 
 // Closes the question file's descriptor on every way out.
 class Datei {
@@ -137,7 +136,7 @@ const char* Zaehlen64(const char* p, const char* e, int& anzahl) {
 }
 
 __attribute__((target("avx2,popcnt"))) const char* Zaehlen64Avx2(const char* p, const char* e,
-                                                                  int& anzahl) {
+                                                                 int& anzahl) {
     const __m256i lf = _mm256_set1_epi8('\n');
     const __m256i cr = _mm256_set1_epi8('\r');
     for (; e - p > 64; p += 64) {

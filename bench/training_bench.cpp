@@ -58,7 +58,8 @@ std::string GrosseDatei(int zeilen, bool kommentare = false) {
     char zeile[64];
     for (int i = 1; i <= zeilen; ++i) {
         const bool frage = !kommentare || i % 100 == 50;
-        std::snprintf(zeile, sizeof zeile, "%sZeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.",
+        std::snprintf(zeile, sizeof zeile,
+                      "%sZeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.",
                       frage ? "" : ". ", i);
         std::string z = zeile;
         z.resize(60, '.');
@@ -73,7 +74,8 @@ const std::string& Datei(int zeilen, bool kommentare = false) {
     static std::map<std::pair<int, bool>, std::string> dateien;
     std::string& pfad = dateien[{zeilen, kommentare}];
     if (pfad.empty()) {
-        const fs::path p = home.work() / ("Daten_" + std::to_string(zeilen) + (kommentare ? "_k" : "") + ".Txt");
+        const fs::path p =
+            home.work() / ("Daten_" + std::to_string(zeilen) + (kommentare ? "_k" : "") + ".Txt");
         TempHome::write(p, GrosseDatei(zeilen, kommentare));
         pfad = p.string();
     }
@@ -105,7 +107,8 @@ std::string BlosserScan(const std::string& pfad, int gesucht) {
             if (zeile == gesucht) {
                 std::fclose(f);
                 if (!text.empty() && text.back() == '\r') text.pop_back();
-                return app::OhneRandLeerzeichen(platform::decodeText(text, platform::Encoding::Windows1252));
+                return app::OhneRandLeerzeichen(
+                    platform::decodeText(text, platform::Encoding::Windows1252));
             }
             ++zeile;
             p = lf + 1;
@@ -124,9 +127,11 @@ std::string BlosserDurchgang(const std::string& pfad, std::mt19937& zufall) {
     std::string teil, gewaehlt;
     const auto pruefen = [&](std::string roh) {
         if (!roh.empty() && roh.back() == '\r') roh.pop_back();
-        std::string text = app::OhneRandLeerzeichen(platform::decodeText(roh, platform::Encoding::Windows1252));
+        std::string text =
+            app::OhneRandLeerzeichen(platform::decodeText(roh, platform::Encoding::Windows1252));
         if (zeile++ < 2 || !app::IstFrage(text, 1)) return;
-        if (std::uniform_int_distribution<int>(1, ++gezaehlt)(zufall) == 1) gewaehlt = std::move(text);
+        if (std::uniform_int_distribution<int>(1, ++gezaehlt)(zufall) == 1)
+            gewaehlt = std::move(text);
     };
     while (const std::size_t n = std::fread(puffer.data(), 1, puffer.size(), f)) {
         const char* p = puffer.data();
@@ -194,14 +199,16 @@ void DurchgangZiehen(benchmark::State& state, int zeilen) {
     for (auto _ : state) benchmark::DoNotOptimize(BlosserDurchgang(pfad, zufall));
 }
 // 1 % of the lines qualify: the random draws miss, the draw falls back to its pass.
-BENCHMARK_CAPTURE(FrageZiehenUndLesen, 32767_1prozent, kZeilen, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZiehenUndLesen, 32767_1prozent, kZeilen, true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DurchgangZiehen, 32767_1prozent, kZeilen)->Unit(benchmark::kMicrosecond);
 
 // --- The whole start, in a real X server ---------------------------------------------------
 
 constexpr const char* kMerkTitel = "Diesen Text gut merken!";
-constexpr const char* kMerkText = "Satz Nummer 2 zum Merken, ein Text von der Art, wie ihn die "
-                                  "Fragendatei h\xC3\xA4lt, lang genug, um umbrochen zu werden.";
+constexpr const char* kMerkText =
+    "Satz Nummer 2 zum Merken, ein Text von der Art, wie ihn die "
+    "Fragendatei h\xC3\xA4lt, lang genug, um umbrochen zu werden.";
 
 std::string& Selbst() {
     static std::string pfad;
@@ -320,9 +327,11 @@ struct Benutzer {
         for (const char* ordner : {"work", "appdata", "windows", "config", "bin"})
             fs::create_directories(wurzel / ordner);
         std::string fragen = "Kopfzeile\r\n";
-        for (int i = 2; i <= 60; ++i) fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
+        for (int i = 2; i <= 60; ++i)
+            fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
         TempHome::write(wurzel / "work" / "Daten.Txt", fragen);
-        if (titelAus) TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
+        if (titelAus)
+            TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
         fs::copy_file(programm, wurzel / "bin" / "memorato");
     }
     ~Benutzer() {
@@ -330,11 +339,12 @@ struct Benutzer {
         fs::remove_all(wurzel, ec);
     }
     Start start() const {
-        return {{(wurzel / "bin" / "memorato").string()},
-                wurzel / "work",
-                {"QT_QPA_PLATFORM=xcb", "HOME=" + wurzel.string(),
-                 "APPDATA=" + (wurzel / "appdata").string(), "WINDIR=" + (wurzel / "windows").string(),
-                 "XDG_CONFIG_HOME=" + (wurzel / "config").string()}};
+        return {
+            {(wurzel / "bin" / "memorato").string()},
+            wurzel / "work",
+            {"QT_QPA_PLATFORM=xcb", "HOME=" + wurzel.string(),
+             "APPDATA=" + (wurzel / "appdata").string(), "WINDIR=" + (wurzel / "windows").string(),
+             "XDG_CONFIG_HOME=" + (wurzel / "config").string()}};
     }
     fs::path wurzel;
 };
@@ -358,7 +368,10 @@ void BM_Start_Memorato_mitTitel(benchmark::State& state) {
     const Benutzer benutzer(false);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_mitTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Start_Memorato_mitTitel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Another build of the program (MEMORATO_VORHER names its executable, e.g. one built from
 // an earlier commit), started the same way in the same run: what a change costs at start.
@@ -412,15 +425,16 @@ int QtProgramm(int argc, char** argv) {
     return anwendung.exec();
 }
 
-const bool paare = vergleich::Vergleichen("FrageZeileLesen/1k", "ScanGleicheZeile/1k") &&
-                   vergleich::Vergleichen("FrageZeileLesen/8k", "ScanGleicheZeile/8k") &&
-                   vergleich::Vergleichen("FrageZeileLesen/32767", "ScanGleicheZeile/32767") &&
-                   vergleich::Vergleichen("FrageZiehenUndLesen/32767", "ScanGleicheZeile/32767") &&
-                   vergleich::Vergleichen("FrageZiehenUndLesen/32767_1prozent",
-                                          "DurchgangZiehen/32767_1prozent") &&
-                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
-                   vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
-                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
+const bool paare =
+    vergleich::Vergleichen("FrageZeileLesen/1k", "ScanGleicheZeile/1k") &&
+    vergleich::Vergleichen("FrageZeileLesen/8k", "ScanGleicheZeile/8k") &&
+    vergleich::Vergleichen("FrageZeileLesen/32767", "ScanGleicheZeile/32767") &&
+    vergleich::Vergleichen("FrageZiehenUndLesen/32767", "ScanGleicheZeile/32767") &&
+    vergleich::Vergleichen("FrageZiehenUndLesen/32767_1prozent",
+                           "DurchgangZiehen/32767_1prozent") &&
+    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
+    vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
+    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
 
 }  // namespace
 

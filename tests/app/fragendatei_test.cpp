@@ -134,7 +134,8 @@ TEST_F(FragenDateiTest, LoneCarriageReturnEndsALineAsInTheEditor) {
         const auto d = Datei(f.bytes);
         EXPECT_EQ(zeilen, static_cast<int>(f.zeilen.size())) << f.name;
         for (std::size_t i = 0; i < f.zeilen.size(); ++i)
-            EXPECT_EQ(d.RoheZeile(static_cast<int>(i) + 1), f.zeilen[i]) << f.name << " line " << i + 1;
+            EXPECT_EQ(d.RoheZeile(static_cast<int>(i) + 1), f.zeilen[i])
+                << f.name << " line " << i + 1;
         EXPECT_EQ(d.RoheZeile(static_cast<int>(f.zeilen.size()) + 1), std::nullopt) << f.name;
     }
 }
@@ -142,7 +143,8 @@ TEST_F(FragenDateiTest, LoneCarriageReturnEndsALineAsInTheEditor) {
 // A CR LF split between two read blocks is one line end, wherever the block ends.
 TEST_F(FragenDateiTest, CrLfAcrossTheEndOfAReadBlockIsOneLineEnd) {
     std::string bytes;
-    for (const std::size_t cr : {std::size_t(1) << 16, std::size_t(1) << 17, std::size_t(1) << 18}) {
+    for (const std::size_t cr :
+         {std::size_t(1) << 16, std::size_t(1) << 17, std::size_t(1) << 18}) {
         bytes.append(cr - 1 - bytes.size(), 'x');
         bytes += "\r\n";
     }
@@ -181,8 +183,13 @@ TEST_F(FragenDateiTest, MixedLineEndsOfEveryLengthAreCountedExactly) {
 TEST_F(FragenDateiTest, OneStrayByteSpoilsNoOtherLine) {
     const auto d = Datei(
         "Fragen f\xFCr die Stadt\r\n"
-        "Stra\xC3\x9F" "e nach \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"
-        "M\xC3\xBC" "nchen \xE2\x80\x9E" "gro\xC3\x9F" "\xE2\x80\x9C\r\n");
+        "Stra\xC3\x9F"
+        "e nach \xC5\x81\xC3\xB3"
+        "d\xC5\xBA\r\n"
+        "M\xC3\xBC"
+        "nchen \xE2\x80\x9E"
+        "gro\xC3\x9F"
+        "\xE2\x80\x9C\r\n");
     EXPECT_EQ(d.Zeile(1), "Fragen für die Stadt");
     EXPECT_EQ(d.Zeile(2), "Straße nach Łódź");
     EXPECT_EQ(d.Zeile(3), "München „groß“");
