@@ -77,7 +77,7 @@ class Main : public QMainWindow {
     void FehlerEintragen();
     void Zentrieren();
     void ErsteFrageStarten();
-    void RahmenAbwarten(int versuch);
+    void RahmenAbwarten();
     void LaufAbbrechen(const std::string& meldung);
     void Melden(const std::string& text, const std::string& titel);
     MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);

@@ -130,19 +130,13 @@ void Main::changeEvent(QEvent* ereignis) {
 void Main::ErsteFrageStarten() {
     if (ErsteAnzeige || !isVisible() || isMinimized()) return;
     ErsteAnzeige = true;
-    RahmenAbwarten(0);
+    RahmenAbwarten();
 }
 
 // The memorise window is centred by the training window's frame, which the window manager
-// adds a moment after the window is shown; the first question waits for it a little while.
-// Without a window manager no frame ever comes, so nothing waits.
-void Main::RahmenAbwarten(int versuch) {
-    constexpr int kVersuche = 50, kPauseMs = 20;
-    if (!env::FensterWerdenGerahmt() || frameGeometry() != geometry() || versuch >= kVersuche) {
-        QTimer::singleShot(0, this, &Main::FrageStellen);
-        return;
-    }
-    QTimer::singleShot(kPauseMs, this, [this, versuch] { RahmenAbwarten(versuch + 1); });
+// adds a moment after the window is shown; the first question waits for it.
+void Main::RahmenAbwarten() {
+    env::NachDemRahmen(this, [this] { FrageStellen(); });
 }
 
 void Main::FrageStellen() {

@@ -1,7 +1,12 @@
 #include "env/qt/fensterverwaltung.h"
 
 #include <qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,7 +57,65 @@ bool FensterverwalterLebt(xcb_connection_t* verbindung, xcb_window_t wurzel) {
     return genannt != XCB_NONE && GenanntesFenster(verbindung, genannt, pruefung) == genannt;
 }
 
+bool Gerahmt(const QWidget* fenster) {
+    return fenster->frameGeometry() != fenster->geometry();
+}
+
+// Watches the X events of one window until its frame is there, then hands over once.
+class RahmenWaechter : public QObject, public QAbstractNativeEventFilter {
+  public:
+    RahmenWaechter(QWidget* fenster, std::function<void()> weiter, int grenzeMs)
+        : QObject(fenster), fenster_(fenster), weiter_(std::move(weiter)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(grenzeMs, this, [this] { Weiter(); });
+    }
+    ~RahmenWaechter() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& typ, void* nachricht, qintptr*) override {
+        if (typ != "xcb_generic_event_t" || fenster_.isNull()) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(nachricht);
+        switch (e->response_type & 0x7F) {
+            case XCB_PROPERTY_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
+            case XCB_CONFIGURE_NOTIFY:
+                // Qt takes the event in after this filter; the frame is asked for after it.
+                QTimer::singleShot(0, this, [this] {
+                    if (!fenster_.isNull() && Gerahmt(fenster_)) Weiter();
+                });
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    void Weiter() {
+        if (!weiter_) return;
+        const auto weiter = std::move(weiter_);
+        weiter_ = nullptr;
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        deleteLater();
+        weiter();
+    }
+
+    QPointer<QWidget> fenster_;
+    std::function<void()> weiter_;
+};
+
 }  // namespace
+
+void NachDemRahmen(QWidget* fenster, std::function<void()> weiter, int grenzeMs) {
+    fenster->winId();
+    if (!FensterWerdenGerahmt() || Gerahmt(fenster)) {
+        QTimer::singleShot(0, fenster, std::move(weiter));
+        return;
+    }
+    new RahmenWaechter(fenster, std::move(weiter), grenzeMs);
+}
 
 bool FensterWerdenGerahmt() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
