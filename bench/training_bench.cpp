@@ -232,6 +232,22 @@ std::string Fenstername(Display* anzeige, Window fenster) {
     return ergebnis;
 }
 
+// Whether the window or one of its descendants (a window manager maps its frame, with the
+// client inside) carries the name.
+bool TraegtNamen(Display* anzeige, Window fenster, const std::string& name, int tiefe) {
+    if (Fenstername(anzeige, fenster) == name) return true;
+    if (tiefe == 0) return false;
+    Window wurzel = 0, eltern = 0;
+    Window* kinder = nullptr;
+    unsigned int anzahl = 0;
+    if (!XQueryTree(anzeige, fenster, &wurzel, &eltern, &kinder, &anzahl)) return false;
+    bool gefunden = false;
+    for (unsigned int i = 0; i < anzahl && !gefunden; ++i)
+        gefunden = TraegtNamen(anzeige, kinder[i], name, tiefe - 1);
+    if (kinder) XFree(kinder);
+    return gefunden;
+}
+
 // Waits until a top-level window named kMerkTitel is mapped; false after the time limit.
 bool MerkfensterAbwarten(Display* anzeige, std::chrono::seconds grenze) {
     const auto ende = Uhr::now() + grenze;
@@ -239,7 +255,7 @@ bool MerkfensterAbwarten(Display* anzeige, std::chrono::seconds grenze) {
         while (XPending(anzeige) > 0) {
             XEvent e;
             XNextEvent(anzeige, &e);
-            if (e.type == MapNotify && Fenstername(anzeige, e.xmap.window) == kMerkTitel)
+            if (e.type == MapNotify && TraegtNamen(anzeige, e.xmap.window, kMerkTitel, 3))
                 return true;
         }
         pollfd warten{ConnectionNumber(anzeige), POLLIN, 0};
@@ -394,13 +410,89 @@ BENCHMARK(BM_Start_Memorato_vorher)
     ->Iterations(10)
     ->ComputeStatistics("min", Kleinste);
 
+// openbox started for the benchmarks that run under a window manager, ended by its PID.
+class Fensterverwalter {
+  public:
+    Fensterverwalter() {
+        char* argv[] = {const_cast<char*>("openbox"), nullptr};
+        posix_spawn_file_actions_t aktionen;
+        posix_spawn_file_actions_init(&aktionen);
+        posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "openbox", &aktionen, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&aktionen);
+        // Ready once it announces itself on the root window.
+        Display* anzeige = XOpenDisplay(nullptr);
+        for (int i = 0; anzeige && pid_ > 0 && i < 100 && !Angemeldet(anzeige); ++i)
+            ::usleep(50'000);
+        if (anzeige) XCloseDisplay(anzeige);
+    }
+    ~Fensterverwalter() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool laeuft() const { return pid_ > 0; }
+
+  private:
+    static bool Angemeldet(Display* anzeige) {
+        const Atom pruefung = XInternAtom(anzeige, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom typ = None;
+        int format = 0;
+        unsigned long anzahl = 0, rest = 0;
+        unsigned char* daten = nullptr;
+        const bool da =
+            XGetWindowProperty(anzeige, DefaultRootWindow(anzeige), pruefung, 0, 1, False,
+                               XA_WINDOW, &typ, &format, &anzahl, &rest, &daten) == Success &&
+            anzahl == 1;
+        if (daten) XFree(daten);
+        return da;
+    }
+    pid_t pid_ = -1;
+};
+
+void UnterOpenbox(benchmark::State& state, const Start& start) {
+    const Fensterverwalter openbox;
+    if (!openbox.laeuft()) {
+        state.SkipWithError("openbox could not be started");
+        return;
+    }
+    ProgrammStart(state, start);
+}
+
+void BM_Start_Memorato_openbox(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    UnterOpenbox(state, benutzer.start());
+}
+BENCHMARK(BM_Start_Memorato_openbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
+void BM_Start_QtProgramm_openbox(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    Start start = benutzer.start();
+    start.argumente = {Selbst(), "--kind=qt"};
+    UnterOpenbox(state, start);
+}
+BENCHMARK(BM_Start_QtProgramm_openbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
 void BM_Start_QtProgramm(benchmark::State& state) {
     const Benutzer benutzer(true);
     Start start = benutzer.start();
     start.argumente = {Selbst(), "--kind=qt"};
     ProgrammStart(state, start);
 }
-BENCHMARK(BM_Start_QtProgramm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Start_QtProgramm)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
 
 // The plain Qt Widgets program: the same two windows, fonts and text, nothing read.
 int QtProgramm(int argc, char** argv) {
@@ -433,6 +525,7 @@ const bool paare =
     vergleich::Vergleichen("FrageZiehenUndLesen/32767_1prozent",
                            "DurchgangZiehen/32767_1prozent") &&
     vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
+    vergleich::Vergleichen("BM_Start_Memorato_openbox", "BM_Start_QtProgramm_openbox") &&
     vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
     vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
 

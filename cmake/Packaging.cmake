@@ -114,7 +114,8 @@ set(CPACK_DEBIAN_MEMORATO_PACKAGE_NAME memorato)
 set(CPACK_DEBIAN_MEMORATO_PACKAGE_SECTION education)
 # Loaded at run time rather than linked, so shlibdeps cannot see them: the SVG plugins
 # draw the pictures, Liberation Sans gives the captions their metrics, xdg-open opens links.
-set(CPACK_DEBIAN_MEMORATO_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, xdg-utils")
+# libcanberra is loaded with dlopen at the first sound, so shlibdeps cannot see it.
+set(CPACK_DEBIAN_MEMORATO_PACKAGE_DEPENDS "libqt6svg6, libcanberra0, fonts-liberation2, xdg-utils")
 set(CPACK_DEBIAN_MEMORATO_PACKAGE_RECOMMENDS "qt6-translations-l10n, sound-theme-freedesktop")
 # The first line is the package's synopsis.
 set(CPACK_DEBIAN_MEMORATO_DESCRIPTION "Gedächtnistrainer Memorato
