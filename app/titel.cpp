@@ -88,7 +88,6 @@ int EmblemFuerFarbtiefe(int bitsProPixel) {
 Titel::Titel(Laden laden, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), laden_(std::move(laden)) {
     setObjectName(QStringLiteral("Titel"));
-    SteuerelementeAnlegen();
 }
 
 void Titel::SteuerelementeAnlegen() {
@@ -128,19 +127,23 @@ void Titel::SteuerelementeAnlegen() {
 }
 
 void Titel::Starten(Qt::WindowStates startzustand) {
+    // A title that is never seen is never built: the training window loads at once.
+    bool ueberspringen = false;
+    common::SchritteUeberspringen({[&] { ueberspringen = TitelUeberspringen(); }});
+    if (ueberspringen) {
+        ZeitAktion();
+        ZeitAktion();
+        if (geschlossen_) return;
+    }
     // Nothing here may keep the program from starting: a failing step is left out.
     common::SchritteUeberspringen({
+        [this] { SteuerelementeAnlegen(); },
         [this] { setWindowState(Qt::WindowNoState); },
         [this] { Zentrieren(); },
         [this] { EmblemWaehlen(); },
         [this] { NamenVorbereiten(); },
         [this] { InfoSetzen(); },
         [this] { Zeit_->start(); },
-        [this] {
-            if (!TitelUeberspringen()) return;
-            ZeitAktion();
-            ZeitAktion();
-        },
     });
     if (geschlossen_) return;
     setWindowState(startzustand);
@@ -217,7 +220,7 @@ void Titel::TrainingsfensterZeigen() {
 
 void Titel::TitelSchliessen() {
     fertig_ = true;
-    Zeit_->stop();
+    if (Zeit_) Zeit_->stop();
     close();
     const auto fenster = QApplication::topLevelWidgets();
     const bool andereDa = std::any_of(fenster.begin(), fenster.end(), [this](QWidget* w) {
