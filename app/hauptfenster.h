@@ -75,9 +75,9 @@ class Main : public QMainWindow {
     void WerteSchreiben();
     void AntwortPruefen();
     void FehlerEintragen();
-    void Zentrieren();
     void ErsteFrageStarten();
     void RahmenAbwarten();
+    bool mittig_ = false;
     void LaufAbbrechen(const std::string& meldung);
     void Melden(const std::string& text, const std::string& titel);
     MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);

@@ -21,6 +21,7 @@
 #include "common/qt/ui_text.h"
 #include "common/schritte.h"
 #include "common/zahlen.h"
+#include "env/qt/platzierung.h"
 #include "platform/clock.h"
 #include "programm.h"
 #include "settings/ini.h"
@@ -139,7 +140,7 @@ void Titel::Starten(Qt::WindowStates startzustand) {
     common::SchritteUeberspringen({
         [this] { SteuerelementeAnlegen(); },
         [this] { setWindowState(Qt::WindowNoState); },
-        [this] { Zentrieren(); },
+        [this] { env::FlaecheZentrieren(this, screen()->geometry()); },
         [this] { EmblemWaehlen(); },
         [this] { NamenVorbereiten(); },
         [this] { InfoSetzen(); },
@@ -148,12 +149,6 @@ void Titel::Starten(Qt::WindowStates startzustand) {
     if (geschlossen_) return;
     setWindowState(startzustand);
     show();
-}
-
-void Titel::Zentrieren() {
-    const QRect flaeche = screen()->geometry();
-    move(flaeche.x() + (flaeche.width() - width()) / 2,
-         flaeche.y() + (flaeche.height() - height()) / 2);
 }
 
 void Titel::EmblemWaehlen() {

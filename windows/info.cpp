@@ -15,6 +15,7 @@
 #include "common/dateien.h"
 #include "common/fehlermeldung.h"
 #include "common/links.h"
+#include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "common/schritte.h"
@@ -22,13 +23,13 @@
 #include "common/ton.h"
 #include "common/zahlen.h"
 #include "env/benutzer.h"
+#include "env/qt/platzierung.h"
 #include "platform/launch.h"
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
 #include "programm.h"
 #include "settings/ini.h"
-#include "windows/schrift.h"
 
 namespace windows {
 namespace {
@@ -125,7 +126,7 @@ Info::Info(QWidget* trainingsfenster)
     : QDialog(trainingsfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Info"));
-    setFont(Beschriftungsschrift());
+    setFont(common::Beschriftungsschrift());
     setFixedSize(Px(6600), Px(4560));
     ControlsBauen();
     Laden();
@@ -166,7 +167,7 @@ void Info::Laden() {
     common::SchritteAusfuehren(
         {
             [&] {
-                UeberFensterZentrieren(this, parentWidget());
+                env::UeberFensterZentrieren(this, parentWidget(), env::Rand::AufDemBildschirm);
                 if (parentWidget()) setWindowIcon(parentWidget()->windowIcon());
             },
             [&] { setWindowTitle(ZuQt(InfoTitel(programm::kAnzeigeName))); },
@@ -288,10 +289,10 @@ void Info::StatistikZeigen() {
     std::string text;
     common::SchritteUeberspringen({
         [&] {
-            text =
-                StatistikText(settings::IniLesen("", "", "Stat_Starts", ""),
-                              settings::IniLesen("", "", "Stat_StartFirst", ""),
-                              settings::IniLesen("", "", "Stat_RunMinutes", ""), platform::localNow());
+            text = StatistikText(settings::IniLesen("", "", "Stat_Starts", ""),
+                                 settings::IniLesen("", "", "Stat_StartFirst", ""),
+                                 settings::IniLesen("", "", "Stat_RunMinutes", ""),
+                                 platform::localNow());
         },
         [&] {
             if (text.empty()) return;
