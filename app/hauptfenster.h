@@ -77,7 +77,6 @@ class Main : public QMainWindow {
     void FehlerEintragen();
     void ErsteFrageStarten();
     void RahmenAbwarten();
-    bool mittig_ = false;
     void LaufAbbrechen(const std::string& meldung);
     void Melden(const std::string& text, const std::string& titel);
     MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);
@@ -89,6 +88,8 @@ class Main : public QMainWindow {
     bool herunterfahren_ = false;
     bool geladen_ = false;
     bool beendet_ = false;
+    // Centred at load: centred again by its frame once the window manager has framed it.
+    bool mittig_ = false;
 
     QPushButton* nochmal_ = nullptr;
     QPushButton* abbruch_ = nullptr;
