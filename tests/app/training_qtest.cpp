@@ -1,7 +1,7 @@
 // The training window driven by key and mouse events on the offscreen platform. The modal
 // windows are shown non-modally by a scripted handler that records them and presses OK.
-#include <unistd.h>
 #include <QAccessible>
+#include <unistd.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
