@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "app/vergleich.h"
 #include "common/texte.h"
@@ -22,7 +26,11 @@
 namespace app {
 namespace {
 
-constexpr std::size_t kBlock = 1 << 18;
+// Small enough for the allocator to hand out the same memory again at every question.
+constexpr std::size_t kBlock = 1 << 16;
+// The most a file of kHoechstZeilen lines of kHoechstZeilenLaenge bytes, each with CR LF,
+// can hold: a file that goes on beyond it (one that never ends) is no question file.
+constexpr std::uint64_t kHoechstBytes = std::uint64_t(kHoechstZeilen) * (kHoechstZeilenLaenge + 2);
 
 // Closes the question file's descriptor on every way out.
 class Datei {
@@ -46,6 +54,9 @@ std::string Grund(int fehler) {
             return "Zugriff verweigert.";
         case EISDIR:
             return "Der Name bezeichnet einen Ordner.";
+        case EFBIG:
+            return "Die Datei ist gr\xC3\xB6\xC3\x9F"
+                   "er, als eine Fragendatei sein kann.";
         default:
             return "Die Datei kann nicht gelesen werden.";
     }
@@ -72,126 +83,282 @@ int Oeffnen(const std::string& pfad) {
     return fd;
 }
 
-// Reads the next block; a read error is reported like a missing file. A hole of a sparse
-// file is passed over instead of read: its length goes to `loch` (its bytes are all zero)
-// and the result is 0. Both 0: end of file.
-std::size_t Lesen(int fd, char* puffer, const std::string& pfad, std::size_t& loch) {
-    loch = 0;
-    if (const off_t hier = ::lseek(fd, 0, SEEK_CUR); hier >= 0) {
-        const off_t daten = ::lseek(fd, hier, SEEK_DATA);
+// The first CR or LF in [p, e), nullptr when there is none.
+const char* ZeilenEnde(const char* p, const char* e) {
+#if defined(__x86_64__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; e - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int treffer =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (treffer != 0) return p + __builtin_ctz(static_cast<unsigned>(treffer));
+    }
+#endif
+    for (; p < e; ++p)
+        if (*p == '\n' || *p == '\r') return p;
+    return nullptr;
+}
+
+#if defined(__x86_64__)
+// One bit per byte of the 64 at p that equal c.
+std::uint64_t Maske(const char* p, char c) {
+    const __m128i z = _mm_set1_epi8(c);
+    const auto teil = [&](int i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        return std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, z))));
+    };
+    return teil(0) | teil(1) << 16 | teil(2) << 32 | teil(3) << 48;
+}
+
+// Line ends among 64 bytes: every LF, and every CR that no LF follows (a CR LF counts
+// once, by its LF); `naechstes` is the byte after them.
+inline std::uint64_t Enden(std::uint64_t lf, std::uint64_t cr, char naechstes) {
+    const std::uint64_t lfDanach = (lf >> 1) | (std::uint64_t(naechstes == '\n') << 63);
+    return lf | (cr & ~lfDanach);
+}
+
+// The baseline x86-64 has no popcount instruction and the library's routine costs a call.
+int Anzahl(std::uint64_t m) {
+    m -= (m >> 1) & 0x5555555555555555ULL;
+    m = (m & 0x3333333333333333ULL) + ((m >> 2) & 0x3333333333333333ULL);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((m * 0x0101010101010101ULL) >> 56);
+}
+
+// Passes over whole 64-byte pieces of [p, e) that end fewer than `anzahl` lines.
+const char* Zaehlen64(const char* p, const char* e, int& anzahl) {
+    for (; e - p > 64; p += 64) {
+        const int n = Anzahl(Enden(Maske(p, '\n'), Maske(p, '\r'), p[64]));
+        if (n >= anzahl) break;
+        anzahl -= n;
+    }
+    return p;
+}
+
+__attribute__((target("avx2,popcnt"))) const char* Zaehlen64Avx2(const char* p, const char* e,
+                                                                 int& anzahl) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    for (; e - p > 64; p += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const std::uint64_t lfs =
+            std::uint64_t(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf)))) |
+            std::uint64_t(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf))))
+                << 32;
+        const std::uint64_t crs =
+            std::uint64_t(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr)))) |
+            std::uint64_t(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr))))
+                << 32;
+        const int n = __builtin_popcountll(Enden(lfs, crs, p[64]));
+        if (n >= anzahl) break;
+        anzahl -= n;
+    }
+    return p;
+}
+
+// Lines that are passed over are counted 64 bytes at a time, not one by one.
+const char* StueckeZaehlen(const char* p, const char* e, int& anzahl) {
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return avx2 ? Zaehlen64Avx2(p, e, anzahl) : Zaehlen64(p, e, anzahl);
+}
+#else
+const char* StueckeZaehlen(const char* p, const char*, int&) {
+    return p;
+}
+#endif
+
+// Streams the file's lines. A line ends at CR LF, at LF and at a lone CR, as in the editor.
+// Lines that are passed over are only counted, never copied. A hole of a sparse file is
+// passed over instead of read (its bytes are all zero); the bytes read are bounded.
+class ZeilenLeser {
+  public:
+    explicit ZeilenLeser(const std::string& pfad, platform::EncodingDetector* roh = nullptr)
+        : pfad_(pfad), datei_(Oeffnen(pfad)), puffer_(new char[kBlock]), roh_(roh) {
+        struct stat st {};
+        duenn_ = ::fstat(datei_.get(), &st) == 0 && st.st_blocks * 512 < st.st_size;
+    }
+
+    // Passes over `anzahl` lines (fewer when the file ends first).
+    void Ueberspringen(int anzahl) {
+        while (anzahl > 0) {
+            if (p_ == e_ && loch_ == 0 && !Fuellen()) return;
+            if (loch_ > 0) {
+                loch_ = 0;
+                continue;
+            }
+            if (AngefangenesCrLf()) continue;
+            p_ = StueckeZaehlen(p_, e_, anzahl);
+            const char* ende = ZeilenEnde(p_, e_);
+            if (ende == nullptr) {
+                p_ = e_;
+                continue;
+            }
+            Abschliessen(ende);
+            --anzahl;
+        }
+    }
+
+    // The next line without its end, cut at kHoechstZeilenLaenge; false at the end of file.
+    bool Naechste(std::string& zeile) {
+        zeile.clear();
+        bool etwas = false;
+        for (;;) {
+            if (p_ == e_ && loch_ == 0 && !Fuellen()) return etwas;
+            etwas = true;
+            if (loch_ > 0) {
+                zeile.append(std::min(loch_, Platz(zeile)), '\0');
+                loch_ = 0;
+                continue;
+            }
+            if (AngefangenesCrLf()) {
+                etwas = !zeile.empty();
+                continue;
+            }
+            const char* ende = ZeilenEnde(p_, e_);
+            const char* bis = ende ? ende : e_;
+            zeile.append(p_, std::min(Platz(zeile), static_cast<std::size_t>(bis - p_)));
+            if (ende == nullptr) {
+                p_ = e_;
+                continue;
+            }
+            Abschliessen(ende);
+            return true;
+        }
+    }
+
+  private:
+    static std::size_t Platz(const std::string& zeile) {
+        return kHoechstZeilenLaenge - std::min(zeile.size(), kHoechstZeilenLaenge);
+    }
+
+    // The LF of a CR LF whose CR ended the block before belongs to the line already ended.
+    bool AngefangenesCrLf() {
+        if (!crOffen_) return false;
+        crOffen_ = false;
+        if (*p_ != '\n') return false;
+        ++p_;
+        return true;
+    }
+
+    void Abschliessen(const char* ende) {
+        p_ = ende + 1;
+        if (*ende != '\r') return;
+        if (p_ == e_)
+            crOffen_ = true;
+        else if (*p_ == '\n')
+            ++p_;
+    }
+
+    // The next block, or the next hole in loch_; false at the end of the file.
+    bool Fuellen() {
+        if (duenn_ && Loch()) return true;
+        for (;;) {
+            const ssize_t n = ::read(datei_.get(), puffer_.get(), kBlock);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) Melden(pfad_, errno);
+            if (n == 0) return false;
+            gelesen_ += static_cast<std::uint64_t>(n);
+            if (gelesen_ > kHoechstBytes) Melden(pfad_, EFBIG);
+            p_ = puffer_.get();
+            e_ = p_ + n;
+            if (roh_) roh_->feed(std::string_view(p_, static_cast<std::size_t>(n)));
+            return true;
+        }
+    }
+
+    bool Loch() {
+        const off_t hier = ::lseek(datei_.get(), 0, SEEK_CUR);
+        if (hier < 0) return false;
+        const off_t daten = ::lseek(datei_.get(), hier, SEEK_DATA);
         struct stat st {};
         if (daten > hier) {
-            loch = static_cast<std::size_t>(daten - hier);
-            return 0;
+            loch_ = static_cast<std::size_t>(daten - hier);
+        } else if (daten < 0 && errno == ENXIO && ::fstat(datei_.get(), &st) == 0 &&
+                   st.st_size > hier) {
+            ::lseek(datei_.get(), st.st_size, SEEK_SET);
+            loch_ = static_cast<std::size_t>(st.st_size - hier);
+        } else {
+            if (daten < 0) ::lseek(datei_.get(), hier, SEEK_SET);
+            return false;
         }
-        if (daten < 0 && errno == ENXIO && ::fstat(fd, &st) == 0 && st.st_size > hier) {
-            ::lseek(fd, st.st_size, SEEK_SET);
-            loch = static_cast<std::size_t>(st.st_size - hier);
-            return 0;
-        }
-        if (daten < 0) ::lseek(fd, hier, SEEK_SET);
+        if (roh_) roh_->feedZeros(loch_);
+        crOffen_ = false;
+        return true;
     }
-    for (;;) {
-        const ssize_t n = ::read(fd, puffer, kBlock);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) Melden(pfad, errno);
-    }
-}
+
+    const std::string& pfad_;
+    Datei datei_;
+    std::unique_ptr<char[]> puffer_;
+    platform::EncodingDetector* roh_;
+    const char* p_ = nullptr;
+    const char* e_ = nullptr;
+    std::size_t loch_ = 0;
+    bool crOffen_ = false;
+    bool duenn_ = false;
+    std::uint64_t gelesen_ = 0;
+};
 
 }  // namespace
 
 FragenDatei::FragenDatei(std::string pfad) : pfad_(std::move(pfad)) {}
 
-// One streaming pass: memory stays a block, whatever the file's size.
+// One streaming pass: memory stays a block and a line, whatever the file's size. Lines that
+// are not valid UTF-8 decide between Windows-1252 and the DOS table among themselves.
 int FragenDatei::ZeilenZaehlen() {
-    Datei f(Oeffnen(pfad_));
-    std::vector<char> puffer(kBlock);
+    platform::EncodingDetector ganz, achtBit;
+    ZeilenLeser leser(pfad_, &ganz);
     long zeilen = 0;
-    bool offeneZeile = false;
-    platform::EncodingDetector kodierung;
-    for (;;) {
-        std::size_t loch = 0;
-        const std::size_t n = Lesen(f.get(), puffer.data(), pfad_, loch);
-        if (n == 0 && loch == 0) break;
-        if (loch > 0) {
-            kodierung.feedZeros(loch);
-            offeneZeile = true;
-            continue;
+    bool utf8Zeilen = false;
+    std::string zeile;
+    while (zeilen <= kHoechstZeilen && leser.Naechste(zeile)) {
+        ++zeilen;
+        if (platform::utf8::isUtf8Text(zeile)) {
+            utf8Zeilen = true;
+        } else if (!platform::utf8::isValid(zeile)) {
+            achtBit.feed(zeile);
+            achtBit.feed("\r\n");
         }
-        kodierung.feed(std::string_view(puffer.data(), n));
-        for (const char* p = puffer.data(); p < puffer.data() + n;) {
-            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(puffer.data() + n - p));
-            if (!lf) {
-                offeneZeile = true;
-                break;
-            }
-            ++zeilen;
-            offeneZeile = false;
-            p = static_cast<const char*>(lf) + 1;
-        }
-        if (zeilen > kHoechstZeilen) break;
     }
-    if (offeneZeile) ++zeilen;
     if (zeilen > kHoechstZeilen)
         throw platform::RuntimeError(
             6, "Die Fragendatei " + common::AussenText(Anzeigename(pfad_)) + " hat mehr als " +
                    std::to_string(kHoechstZeilen) +
                    " Zeilen.~Bitte teilen Sie sie in kleinere Dateien auf.");
-    kodierung_ = kodierung.result();
+    kodierung_ = ganz.result();
+    if (!platform::isUtf8(kodierung_) && utf8Zeilen) kodierung_ = platform::Encoding::Utf8;
+    achtBit_ = achtBit.result() == platform::Encoding::Dos ? platform::Encoding::Dos
+                                                           : platform::Encoding::Windows1252;
     return static_cast<int>(zeilen);
 }
 
 void FragenDatei::Durchgehen(const std::function<bool(int, const std::string&)>& zeile) const {
-    Datei f(Oeffnen(pfad_));
-    std::vector<char> puffer(kBlock);
-    int nummer = 1;
+    ZeilenLeser leser(pfad_);
     std::string text;
-    bool offen = false;
-    const auto abgeben = [&] {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        const bool weiter = zeile(nummer, text);
-        text.clear();
-        offen = false;
-        if (!weiter || nummer == kHoechstZeilen) return false;
-        ++nummer;
-        return true;
-    };
-    for (;;) {
-        std::size_t loch = 0;
-        const std::size_t gelesen = Lesen(f.get(), puffer.data(), pfad_, loch);
-        if (gelesen == 0 && loch == 0) break;
-        if (loch > 0) {
-            text.append(
-                std::min(loch, kHoechstZeilenLaenge - std::min(text.size(), kHoechstZeilenLaenge)),
-                '\0');
-            offen = true;
-            continue;
-        }
-        const char* p = puffer.data();
-        const char* ende = p + gelesen;
-        while (p < ende) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(ende - p)));
-            const char* bis = lf ? lf : ende;
-            // A line longer than any text can be is kept only up to the limit.
-            const std::size_t platz =
-                kHoechstZeilenLaenge - std::min(text.size(), kHoechstZeilenLaenge);
-            text.append(p, std::min(platz, static_cast<std::size_t>(bis - p)));
-            offen = true;
-            if (!lf) break;
-            if (!abgeben()) return;
-            p = lf + 1;
-        }
+    for (int nummer = 1; nummer <= kHoechstZeilen && leser.Naechste(text); ++nummer)
+        if (!zeile(nummer, text)) return;
+}
+
+bool FragenDatei::Besuchen(const std::vector<int>& nummern,
+                           const std::function<bool(int, const std::string&)>& zeile) const {
+    ZeilenLeser leser(pfad_);
+    std::string text;
+    int naechste = 1;
+    for (const int n : nummern) {
+        if (n < naechste) continue;
+        leser.Ueberspringen(n - naechste);
+        if (!leser.Naechste(text)) return false;
+        naechste = n + 1;
+        if (!zeile(n, text)) return true;
     }
-    // The last line may lack its line end.
-    if (offen && !text.empty()) abgeben();
+    return true;
 }
 
 std::optional<std::string> FragenDatei::RoheZeile(int n) const {
     if (n < 1) return std::nullopt;
     std::optional<std::string> gefunden;
-    Durchgehen([&](int nummer, const std::string& text) {
-        if (nummer < n) return true;
+    Besuchen({n}, [&](int, const std::string& text) {
         gefunden = text;
         return false;
     });
@@ -199,8 +366,9 @@ std::optional<std::string> FragenDatei::RoheZeile(int n) const {
 }
 
 std::string FragenDatei::Umwandeln(const std::string& roh) const {
-    const std::string text = platform::decodeText(roh, kodierung_);
-    return IstUtf8() ? platform::unicode::nfc(text) : text;
+    if (!platform::utf8::isValid(roh)) return platform::decodeText(roh, achtBit_);
+    const std::string text = platform::decodeText(roh, platform::Encoding::Utf8);
+    return platform::utf8::isUtf8Text(text) ? platform::unicode::nfc(text) : text;
 }
 
 std::optional<std::string> FragenDatei::Zeile(int n) const {

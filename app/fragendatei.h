@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/encoding.h"
 
@@ -22,9 +23,10 @@ class FragenDatei {
   public:
     explicit FragenDatei(std::string pfad);
 
-    // Counts the lines (a last line without line end counts) and notes the file's encoding.
-    // Throws platform::RuntimeError with a German text when the file is missing, unreadable
-    // or longer than kHoechstZeilen lines.
+    // Counts the lines (a last line without line end counts; a line ends at CR LF, LF or a
+    // lone CR) and notes the file's encoding. Throws platform::RuntimeError with a German
+    // text when the file is missing, unreadable, longer than kHoechstZeilen lines or larger
+    // than such lines can be.
     int ZeilenZaehlen();
 
     // Line n (from 1) as stored, without its line end; std::nullopt when the file now ends
@@ -36,13 +38,21 @@ class FragenDatei {
     // Throws like RoheZeile.
     void Durchgehen(const std::function<bool(int, const std::string&)>& zeile) const;
 
+    // Hands the lines numbered in `nummern` (ascending) to `zeile` in one pass, passing over
+    // the others without copying them, until `zeile` returns false. False when the file ends
+    // before a wanted line. Throws like RoheZeile.
+    bool Besuchen(const std::vector<int>& nummern,
+                  const std::function<bool(int, const std::string&)>& zeile) const;
+
     // Line n converted to a program text and trimmed of blanks: what is shown and compared.
     std::optional<std::string> Zeile(int n) const;
 
-    // A stored line as program text, by the encoding ZeilenZaehlen found for the file
-    // (UTF-8, composed; Windows-1252; or Windows-1252 with DOS umlauts).
+    // A stored line as program text: UTF-8 (composed) when the line is valid UTF-8, else
+    // Windows-1252, or Windows-1252 with DOS umlauts where ZeilenZaehlen found the file's
+    // other lines to be DOS text. So one stray byte spoils no other line.
     std::string Umwandeln(const std::string& roh) const;
 
+    // The file's encoding as a whole; UTF-8 also when only some of its lines are UTF-8.
     platform::Encoding Kodierung() const { return kodierung_; }
     bool IstUtf8() const { return platform::isUtf8(kodierung_); }
     const std::string& Pfad() const { return pfad_; }
@@ -50,6 +60,7 @@ class FragenDatei {
   private:
     std::string pfad_;
     platform::Encoding kodierung_ = platform::Encoding::Windows1252;
+    platform::Encoding achtBit_ = platform::Encoding::Windows1252;
 };
 
 std::string OhneRandLeerzeichen(const std::string& text);

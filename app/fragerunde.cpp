@@ -1,5 +1,9 @@
 #include "app/fragerunde.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "platform/screen.h"
 
 #include "common/zahlen.h"
@@ -26,29 +30,57 @@ int Fragerunde::Ziehen() {
     return static_cast<int>(gleich(zufall_) * Zeilenzahl) + 1;
 }
 
-// Takes line `nummer` if it qualifies. A file that has become shorter since it was counted
-// is counted again, so that the next draws stay inside it.
-bool Fragerunde::Nehmen(int nummer) {
-    const auto text = datei_.Zeile(nummer);
-    if (!text) {
-        ZeilenZaehlen();
-        return false;
+// kZiehVersuche draws, each kept only if its line qualifies, the first that does in the
+// order drawn taken: the same chances as drawing one after another until a line qualifies,
+// but the lines are read in one pass, which stops once the winner is known.
+bool Fragerunde::Versuchen() {
+    std::array<int, kZiehVersuche> gezogen{};
+    std::array<int, kZiehVersuche> urteil{};  // 0 not read yet, 1 qualifies, -1 does not
+    std::array<std::string, kZiehVersuche> texte;
+    std::vector<int> lesen;
+    for (int i = 0; i < kZiehVersuche; ++i) {
+        gezogen[i] = Ziehen();
+        if (gezogen[i] > 1 && gezogen[i] <= Zeilenzahl)
+            lesen.push_back(gezogen[i]);
+        else
+            urteil[i] = -1;
     }
-    if (!IstFrage(*text, Regeln.Laenge)) return false;
-    ZeilenNr = nummer;
-    FrageText = *text;
+    std::sort(lesen.begin(), lesen.end());
+    lesen.erase(std::unique(lesen.begin(), lesen.end()), lesen.end());
+    // The first draw that did not miss; -1 when it is still unread or all missed.
+    const auto erster = [&] {
+        for (int i = 0; i < kZiehVersuche; ++i)
+            if (urteil[i] != -1) return i;
+        return -1;
+    };
+    const auto entschieden = [&] { return erster() < 0 || urteil[erster()] == 1; };
+    if (lesen.empty()) return false;
+    datei_.Besuchen(lesen, [&](int nummer, const std::string& roh) {
+        std::string text = OhneRandLeerzeichen(datei_.Umwandeln(roh));
+        const bool frage = IstFrage(text, Regeln.Laenge);
+        for (int i = 0; i < kZiehVersuche; ++i) {
+            if (gezogen[i] != nummer) continue;
+            urteil[i] = frage ? 1 : -1;
+            if (frage) texte[i] = text;
+        }
+        return !entschieden();
+    });
+    const int i = erster();
+    if (i < 0 || urteil[i] != 1) return false;
+    ZeilenNr = gezogen[i];
+    FrageText = std::move(texte[i]);
     return true;
 }
 
 // One pass over the file draws one of the lines that qualify, each with the same chance:
-// the k-th qualifying line replaces the one kept so far with probability 1/k.
+// the k-th qualifying line replaces the one kept so far with probability 1/k. The pass also
+// counts the lines again, so that the draws stay inside a file that has changed meanwhile.
 bool Fragerunde::DurchsuchenUndZiehen() {
-    ZeilenZaehlen();
     const Sanduhr sanduhr;
-    int gezaehlt = 0, gewaehlt = 0;
+    int gezaehlt = 0, gewaehlt = 0, zeilen = 0;
     std::string text;
     datei_.Durchgehen([&](int n, const std::string& roh) {
-        if (n > Zeilenzahl) return false;
+        zeilen = n;
         if (n < 2) return true;
         std::string kandidat = OhneRandLeerzeichen(datei_.Umwandeln(roh));
         if (!IstFrage(kandidat, Regeln.Laenge)) return true;
@@ -59,6 +91,7 @@ bool Fragerunde::DurchsuchenUndZiehen() {
         }
         return true;
     });
+    Zeilenzahl = zeilen;
     if (gezaehlt == 0) return false;
     ZeilenNr = gewaehlt;
     FrageText = std::move(text);
@@ -85,13 +118,7 @@ bool Fragerunde::UebungsFrage() {
 
 bool Fragerunde::NeueFrage() {
     if (uebt_) return UebungsFrage();
-    bool gefunden = false;
-    for (int versuch = 0; versuch < kZiehVersuche && !gefunden; ++versuch) {
-        const int nummer = Ziehen();
-        if (nummer > 1 && nummer <= Zeilenzahl) gefunden = Nehmen(nummer);
-    }
-    if (!gefunden) gefunden = DurchsuchenUndZiehen();
-    if (!gefunden) return false;
+    if (!Versuchen() && !DurchsuchenUndZiehen()) return false;
     ++FrageNr;
     return true;
 }

@@ -13,9 +13,10 @@
 
 namespace app {
 
-// Random draws before the series falls back to one pass over the file: a file in which no
-// line qualifies must end the search rather than repeat it for ever.
-inline constexpr int kZiehVersuche = 64;
+// Random draws, read together in one pass, before the series falls back to one pass over the
+// whole file: when these few all miss, few lines qualify (or none, and the search must end
+// rather than repeat for ever).
+inline constexpr int kZiehVersuche = 4;
 inline constexpr int kMindestZeilen = 20;
 
 // The busy pointer while a file is read through; the pointer before comes back after.
@@ -69,7 +70,7 @@ class Fragerunde {
 
   private:
     int Ziehen();
-    bool Nehmen(int nummer);
+    bool Versuchen();
     bool DurchsuchenUndZiehen();
 
     bool UebungsFrage();

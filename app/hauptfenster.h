@@ -78,9 +78,8 @@ class Main : public QMainWindow {
     void WerteSchreiben();
     void AntwortPruefen();
     void FehlerEintragen();
-    void Zentrieren();
     void ErsteFrageStarten();
-    void RahmenAbwarten(int versuch);
+    void RahmenAbwarten();
     void LaufAbbrechen(const std::string& meldung);
     std::optional<Lernstand> LernstandLaden();
     void FehlerUeben(const Lernstand& stand);
@@ -96,6 +95,8 @@ class Main : public QMainWindow {
     bool herunterfahren_ = false;
     bool geladen_ = false;
     bool beendet_ = false;
+    // Centred at load: centred again by its frame once the window manager has framed it.
+    bool mittig_ = false;
 
     QPushButton* nochmal_ = nullptr;
     QPushButton* abbruch_ = nullptr;

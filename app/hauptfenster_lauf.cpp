@@ -95,26 +95,17 @@ void Main::Laden() {
 void Main::WerteLesen() {
     if (env::NurLesen != 0) {
         runde_.Regeln = Einstellungen{};
-        Zentrieren();
+        env::BildschirmZentrieren(this);
+        mittig_ = true;
         return;
     }
-    env::FensterPlatzieren(this, "");
+    mittig_ = env::FensterPlatzieren(this, "");
     runde_.Regeln.Level = Lesen("Level", "9");
     runde_.Regeln.GrossKlein = Lesen("GrossKlein", "1");
     runde_.Regeln.Leerzeichen = Lesen("Leerzeichen", "0");
     runde_.Regeln.Satzzeichen = Lesen("Satzzeichen", "0");
     runde_.Regeln.Laenge = Lesen("Laenge", "1");
     common::SetzeSchrift(Eingabe, settings::IniWert(1, "Schrift", ""), "Alles");
-}
-
-void Main::Zentrieren() {
-    const QScreen* schirm = screen();
-    if (!schirm) return;
-    winId();  // its frame is known once the window exists
-    const QRect flaeche = schirm->availableGeometry();
-    const QSize eigen = frameGeometry().size();
-    move(flaeche.left() + (flaeche.width() - eigen.width()) / 2,
-         flaeche.top() + (flaeche.height() - eigen.height()) / 2);
 }
 
 void Main::showEvent(QShowEvent* ereignis) {
@@ -132,19 +123,17 @@ void Main::changeEvent(QEvent* ereignis) {
 void Main::ErsteFrageStarten() {
     if (ErsteAnzeige || !isVisible() || isMinimized()) return;
     ErsteAnzeige = true;
-    RahmenAbwarten(0);
+    RahmenAbwarten();
 }
 
 // The memorise window is centred by the training window's frame, which the window manager
-// adds a moment after the window is shown; the first question waits for it a little while.
-// Without a window manager no frame ever comes, so nothing waits.
-void Main::RahmenAbwarten(int versuch) {
-    constexpr int kVersuche = 50, kPauseMs = 20;
-    if (!env::FensterWerdenGerahmt() || frameGeometry() != geometry() || versuch >= kVersuche) {
-        QTimer::singleShot(0, this, &Main::FrageStellen);
-        return;
-    }
-    QTimer::singleShot(kPauseMs, this, [this, versuch] { RahmenAbwarten(versuch + 1); });
+// adds a moment after the window is shown; the first question waits for it.
+void Main::RahmenAbwarten() {
+    env::NachDemRahmen(this, [this] {
+        // A centred window is centred again by the frame it now has.
+        if (mittig_ && !isMaximized()) env::BildschirmZentrieren(this);
+        FrageStellen();
+    });
 }
 
 void Main::FrageStellen() {

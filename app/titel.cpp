@@ -21,6 +21,7 @@
 #include "common/qt/ui_text.h"
 #include "common/schritte.h"
 #include "common/zahlen.h"
+#include "env/qt/platzierung.h"
 #include "platform/clock.h"
 #include "programm.h"
 #include "settings/ini.h"
@@ -88,7 +89,6 @@ int EmblemFuerFarbtiefe(int bitsProPixel) {
 Titel::Titel(Laden laden, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), laden_(std::move(laden)) {
     setObjectName(QStringLiteral("Titel"));
-    SteuerelementeAnlegen();
 }
 
 void Titel::SteuerelementeAnlegen() {
@@ -128,29 +128,27 @@ void Titel::SteuerelementeAnlegen() {
 }
 
 void Titel::Starten(Qt::WindowStates startzustand) {
+    // A title that is never seen is never built: the training window loads at once.
+    bool ueberspringen = false;
+    common::SchritteUeberspringen({[&] { ueberspringen = TitelUeberspringen(); }});
+    if (ueberspringen) {
+        ZeitAktion();
+        ZeitAktion();
+        if (geschlossen_) return;
+    }
     // Nothing here may keep the program from starting: a failing step is left out.
     common::SchritteUeberspringen({
+        [this] { SteuerelementeAnlegen(); },
         [this] { setWindowState(Qt::WindowNoState); },
-        [this] { Zentrieren(); },
+        [this] { env::FlaecheZentrieren(this, screen()->geometry()); },
         [this] { EmblemWaehlen(); },
         [this] { NamenVorbereiten(); },
         [this] { InfoSetzen(); },
         [this] { Zeit_->start(); },
-        [this] {
-            if (!TitelUeberspringen()) return;
-            ZeitAktion();
-            ZeitAktion();
-        },
     });
     if (geschlossen_) return;
     setWindowState(startzustand);
     show();
-}
-
-void Titel::Zentrieren() {
-    const QRect flaeche = screen()->geometry();
-    move(flaeche.x() + (flaeche.width() - width()) / 2,
-         flaeche.y() + (flaeche.height() - height()) / 2);
 }
 
 void Titel::EmblemWaehlen() {
@@ -217,7 +215,7 @@ void Titel::TrainingsfensterZeigen() {
 
 void Titel::TitelSchliessen() {
     fertig_ = true;
-    Zeit_->stop();
+    if (Zeit_) Zeit_->stop();
     close();
     const auto fenster = QApplication::topLevelWidgets();
     const bool andereDa = std::any_of(fenster.begin(), fenster.end(), [this](QWidget* w) {

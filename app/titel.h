@@ -66,7 +66,6 @@ class Titel : public QWidget {
 
   private:
     void SteuerelementeAnlegen();
-    void Zentrieren();
     void EmblemWaehlen();
     void NamenVorbereiten();
     void InfoSetzen();

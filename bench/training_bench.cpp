@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "app/fragendatei.h"
 #include "app/fragerunde.h"
 #include "app/hauptfenster.h"
+#include "platform/encoding.h"
 #include "temp_home.h"
 #include "vergleich.h"
 
@@ -47,14 +50,17 @@ namespace fs = std::filesystem;
 
 constexpr int kZeilen = 32767;
 
-// 60 characters per line (before CR LF), each line a sentence with blanks.
-std::string GrosseDatei() {
+// 60 characters per line (before CR LF), each line a sentence with blanks. With `kommentare`,
+// all lines but every hundredth are comments: the random draws mostly miss.
+std::string GrosseDatei(int zeilen, bool kommentare = false) {
     std::string bytes;
-    bytes.reserve(kZeilen * 62);
+    bytes.reserve(std::size_t(zeilen) * 62);
     char zeile[64];
-    for (int i = 1; i <= kZeilen; ++i) {
+    for (int i = 1; i <= zeilen; ++i) {
+        const bool frage = !kommentare || i % 100 == 50;
         std::snprintf(zeile, sizeof zeile,
-                      "Zeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.", i);
+                      "%sZeile %05d: Der fr\xFChe Vogel f\xE4ngt den Wurm, sagt man.",
+                      frage ? "" : ". ", i);
         std::string z = zeile;
         z.resize(60, '.');
         bytes += z + "\r\n";
@@ -62,29 +68,30 @@ std::string GrosseDatei() {
     return bytes;
 }
 
-struct Umgebung {
-    Umgebung() {
-        TempHome::write(home.work() / "Daten.Txt", GrosseDatei());
-        pfad = (home.work() / "Daten.Txt").string();
+// The question files of every size, in one temporary home for the whole run.
+const std::string& Datei(int zeilen, bool kommentare = false) {
+    static TempHome home;
+    static std::map<std::pair<int, bool>, std::string> dateien;
+    std::string& pfad = dateien[{zeilen, kommentare}];
+    if (pfad.empty()) {
+        const fs::path p =
+            home.work() / ("Daten_" + std::to_string(zeilen) + (kommentare ? "_k" : "") + ".Txt");
+        TempHome::write(p, GrosseDatei(zeilen, kommentare));
+        pfad = p.string();
     }
-    TempHome home;
-    std::string pfad;
-};
-
-Umgebung& Datei() {
-    static Umgebung u;
-    return u;
+    return pfad;
 }
 
-std::vector<int> Nummern() {
+std::vector<int> Nummern(int zeilen) {
     std::mt19937 zufall(4711);
-    std::uniform_int_distribution<int> n(2, kZeilen);
+    std::uniform_int_distribution<int> n(2, zeilen);
     std::vector<int> v(997);
     for (int& x : v) x = n(zufall);
     return v;
 }
 
-// The baseline: the same bytes, read in the same blocks, lines counted with memchr.
+// The baseline: the same bytes, read in blocks, lines counted with memchr, the wanted one
+// decoded and trimmed as a question is.
 std::string BlosserScan(const std::string& pfad, int gesucht) {
     std::FILE* f = std::fopen(pfad.c_str(), "rb");
     std::vector<char> puffer(1 << 16);
@@ -99,7 +106,9 @@ std::string BlosserScan(const std::string& pfad, int gesucht) {
             if (!lf) break;
             if (zeile == gesucht) {
                 std::fclose(f);
-                return text;
+                if (!text.empty() && text.back() == '\r') text.pop_back();
+                return app::OhneRandLeerzeichen(
+                    platform::decodeText(text, platform::Encoding::Windows1252));
             }
             ++zeile;
             p = lf + 1;
@@ -109,28 +118,72 @@ std::string BlosserScan(const std::string& pfad, int gesucht) {
     return text;
 }
 
-void BM_ScanGleicheZeile(benchmark::State& state) {
-    const auto nummern = Nummern();
-    std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BlosserScan(Datei().pfad, nummern[i++ % nummern.size()]));
+// The baseline of the fallback: one plain pass that decodes every line and keeps one of the
+// qualifying lines, each with the same chance.
+std::string BlosserDurchgang(const std::string& pfad, std::mt19937& zufall) {
+    std::FILE* f = std::fopen(pfad.c_str(), "rb");
+    std::vector<char> puffer(1 << 16);
+    int zeile = 1, gezaehlt = 0;
+    std::string teil, gewaehlt;
+    const auto pruefen = [&](std::string roh) {
+        if (!roh.empty() && roh.back() == '\r') roh.pop_back();
+        std::string text =
+            app::OhneRandLeerzeichen(platform::decodeText(roh, platform::Encoding::Windows1252));
+        if (zeile++ < 2 || !app::IstFrage(text, 1)) return;
+        if (std::uniform_int_distribution<int>(1, ++gezaehlt)(zufall) == 1)
+            gewaehlt = std::move(text);
+    };
+    while (const std::size_t n = std::fread(puffer.data(), 1, puffer.size(), f)) {
+        const char* p = puffer.data();
+        const char* ende = p + n;
+        while (p < ende) {
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', ende - p));
+            if (!lf) {
+                teil.append(p, ende);
+                break;
+            }
+            if (teil.empty()) {
+                pruefen(std::string(p, lf));
+            } else {
+                pruefen(teil.append(p, lf));
+                teil.clear();
+            }
+            p = lf + 1;
+        }
+    }
+    if (!teil.empty()) pruefen(teil);
+    std::fclose(f);
+    return gewaehlt;
 }
-BENCHMARK(BM_ScanGleicheZeile)->Unit(benchmark::kMicrosecond);
 
-void BM_FrageZeileLesen(benchmark::State& state) {
-    app::FragenDatei datei(Datei().pfad);
+void ScanGleicheZeile(benchmark::State& state, int zeilen) {
+    const auto nummern = Nummern(zeilen);
+    const std::string& pfad = Datei(zeilen);
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(BlosserScan(pfad, nummern[i++ % nummern.size()]));
+}
+
+// What a question reads: line n of the file, converted and trimmed.
+void FrageZeileLesen(benchmark::State& state, int zeilen) {
+    app::FragenDatei datei(Datei(zeilen));
     datei.ZeilenZaehlen();
-    const auto nummern = Nummern();
+    const auto nummern = Nummern(zeilen);
     std::size_t i = 0;
     for (auto _ : state) {
         auto text = datei.Zeile(nummern[i++ % nummern.size()]);
         benchmark::DoNotOptimize(app::IstFrage(*text, 1));
     }
 }
-BENCHMARK(BM_FrageZeileLesen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanGleicheZeile, 1k, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZeileLesen, 1k, 1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanGleicheZeile, 8k, 8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZeileLesen, 8k, 8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ScanGleicheZeile, 32767, kZeilen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZeileLesen, 32767, kZeilen)->Unit(benchmark::kMicrosecond);
 
-void BM_FrageZiehenUndLesen(benchmark::State& state) {
-    app::Fragerunde runde(Datei().pfad);
+// The whole draw of a new question as the series makes it.
+void FrageZiehenUndLesen(benchmark::State& state, int zeilen, bool kommentare) {
+    app::Fragerunde runde(Datei(zeilen, kommentare));
     runde.Mischen(4711);
     runde.ZeilenZaehlen();
     for (auto _ : state) {
@@ -138,13 +191,24 @@ void BM_FrageZiehenUndLesen(benchmark::State& state) {
         benchmark::DoNotOptimize(runde.NeueFrage());
     }
 }
-BENCHMARK(BM_FrageZiehenUndLesen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrageZiehenUndLesen, 32767, kZeilen, false)->Unit(benchmark::kMicrosecond);
+
+void DurchgangZiehen(benchmark::State& state, int zeilen) {
+    const std::string& pfad = Datei(zeilen, true);
+    std::mt19937 zufall(4711);
+    for (auto _ : state) benchmark::DoNotOptimize(BlosserDurchgang(pfad, zufall));
+}
+// 1 % of the lines qualify: the random draws miss, the draw falls back to its pass.
+BENCHMARK_CAPTURE(FrageZiehenUndLesen, 32767_1prozent, kZeilen, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DurchgangZiehen, 32767_1prozent, kZeilen)->Unit(benchmark::kMicrosecond);
 
 // --- The whole start, in a real X server ---------------------------------------------------
 
 constexpr const char* kMerkTitel = "Diesen Text gut merken!";
-constexpr const char* kMerkText = "Satz Nummer 2 zum Merken, ein Text von der Art, wie ihn die "
-                                  "Fragendatei h\xC3\xA4lt, lang genug, um umbrochen zu werden.";
+constexpr const char* kMerkText =
+    "Satz Nummer 2 zum Merken, ein Text von der Art, wie ihn die "
+    "Fragendatei h\xC3\xA4lt, lang genug, um umbrochen zu werden.";
 
 std::string& Selbst() {
     static std::string pfad;
@@ -168,6 +232,22 @@ std::string Fenstername(Display* anzeige, Window fenster) {
     return ergebnis;
 }
 
+// Whether the window or one of its descendants (a window manager maps its frame, with the
+// client inside) carries the name.
+bool TraegtNamen(Display* anzeige, Window fenster, const std::string& name, int tiefe) {
+    if (Fenstername(anzeige, fenster) == name) return true;
+    if (tiefe == 0) return false;
+    Window wurzel = 0, eltern = 0;
+    Window* kinder = nullptr;
+    unsigned int anzahl = 0;
+    if (!XQueryTree(anzeige, fenster, &wurzel, &eltern, &kinder, &anzahl)) return false;
+    bool gefunden = false;
+    for (unsigned int i = 0; i < anzahl && !gefunden; ++i)
+        gefunden = TraegtNamen(anzeige, kinder[i], name, tiefe - 1);
+    if (kinder) XFree(kinder);
+    return gefunden;
+}
+
 // Waits until a top-level window named kMerkTitel is mapped; false after the time limit.
 bool MerkfensterAbwarten(Display* anzeige, std::chrono::seconds grenze) {
     const auto ende = Uhr::now() + grenze;
@@ -175,7 +255,7 @@ bool MerkfensterAbwarten(Display* anzeige, std::chrono::seconds grenze) {
         while (XPending(anzeige) > 0) {
             XEvent e;
             XNextEvent(anzeige, &e);
-            if (e.type == MapNotify && Fenstername(anzeige, e.xmap.window) == kMerkTitel)
+            if (e.type == MapNotify && TraegtNamen(anzeige, e.xmap.window, kMerkTitel, 3))
                 return true;
         }
         pollfd warten{ConnectionNumber(anzeige), POLLIN, 0};
@@ -263,9 +343,11 @@ struct Benutzer {
         for (const char* ordner : {"work", "appdata", "windows", "config", "bin"})
             fs::create_directories(wurzel / ordner);
         std::string fragen = "Kopfzeile\r\n";
-        for (int i = 2; i <= 60; ++i) fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
+        for (int i = 2; i <= 60; ++i)
+            fragen += std::string(kMerkText) + " " + std::to_string(i) + "\r\n";
         TempHome::write(wurzel / "work" / "Daten.Txt", fragen);
-        if (titelAus) TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
+        if (titelAus)
+            TempHome::write(wurzel / "appdata" / "Ranova16.ini", "[Memorato]\r\nTitelAus=1\r\n");
         fs::copy_file(programm, wurzel / "bin" / "memorato");
     }
     ~Benutzer() {
@@ -273,11 +355,12 @@ struct Benutzer {
         fs::remove_all(wurzel, ec);
     }
     Start start() const {
-        return {{(wurzel / "bin" / "memorato").string()},
-                wurzel / "work",
-                {"QT_QPA_PLATFORM=xcb", "HOME=" + wurzel.string(),
-                 "APPDATA=" + (wurzel / "appdata").string(), "WINDIR=" + (wurzel / "windows").string(),
-                 "XDG_CONFIG_HOME=" + (wurzel / "config").string()}};
+        return {
+            {(wurzel / "bin" / "memorato").string()},
+            wurzel / "work",
+            {"QT_QPA_PLATFORM=xcb", "HOME=" + wurzel.string(),
+             "APPDATA=" + (wurzel / "appdata").string(), "WINDIR=" + (wurzel / "windows").string(),
+             "XDG_CONFIG_HOME=" + (wurzel / "config").string()}};
     }
     fs::path wurzel;
 };
@@ -301,7 +384,10 @@ void BM_Start_Memorato_mitTitel(benchmark::State& state) {
     const Benutzer benutzer(false);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_mitTitel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Start_Memorato_mitTitel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Another build of the program (MEMORATO_VORHER names its executable, e.g. one built from
 // an earlier commit), started the same way in the same run: what a change costs at start.
@@ -324,13 +410,89 @@ BENCHMARK(BM_Start_Memorato_vorher)
     ->Iterations(10)
     ->ComputeStatistics("min", Kleinste);
 
+// openbox started for the benchmarks that run under a window manager, ended by its PID.
+class Fensterverwalter {
+  public:
+    Fensterverwalter() {
+        char* argv[] = {const_cast<char*>("openbox"), nullptr};
+        posix_spawn_file_actions_t aktionen;
+        posix_spawn_file_actions_init(&aktionen);
+        posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "openbox", &aktionen, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&aktionen);
+        // Ready once it announces itself on the root window.
+        Display* anzeige = XOpenDisplay(nullptr);
+        for (int i = 0; anzeige && pid_ > 0 && i < 100 && !Angemeldet(anzeige); ++i)
+            ::usleep(50'000);
+        if (anzeige) XCloseDisplay(anzeige);
+    }
+    ~Fensterverwalter() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool laeuft() const { return pid_ > 0; }
+
+  private:
+    static bool Angemeldet(Display* anzeige) {
+        const Atom pruefung = XInternAtom(anzeige, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom typ = None;
+        int format = 0;
+        unsigned long anzahl = 0, rest = 0;
+        unsigned char* daten = nullptr;
+        const bool da =
+            XGetWindowProperty(anzeige, DefaultRootWindow(anzeige), pruefung, 0, 1, False,
+                               XA_WINDOW, &typ, &format, &anzahl, &rest, &daten) == Success &&
+            anzahl == 1;
+        if (daten) XFree(daten);
+        return da;
+    }
+    pid_t pid_ = -1;
+};
+
+void UnterOpenbox(benchmark::State& state, const Start& start) {
+    const Fensterverwalter openbox;
+    if (!openbox.laeuft()) {
+        state.SkipWithError("openbox could not be started");
+        return;
+    }
+    ProgrammStart(state, start);
+}
+
+void BM_Start_Memorato_openbox(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    UnterOpenbox(state, benutzer.start());
+}
+BENCHMARK(BM_Start_Memorato_openbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
+void BM_Start_QtProgramm_openbox(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    Start start = benutzer.start();
+    start.argumente = {Selbst(), "--kind=qt"};
+    UnterOpenbox(state, start);
+}
+BENCHMARK(BM_Start_QtProgramm_openbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
 void BM_Start_QtProgramm(benchmark::State& state) {
     const Benutzer benutzer(true);
     Start start = benutzer.start();
     start.argumente = {Selbst(), "--kind=qt"};
     ProgrammStart(state, start);
 }
-BENCHMARK(BM_Start_QtProgramm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Start_QtProgramm)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
 
 // The plain Qt Widgets program: the same two windows, fonts and text, nothing read.
 int QtProgramm(int argc, char** argv) {
@@ -355,11 +517,17 @@ int QtProgramm(int argc, char** argv) {
     return anwendung.exec();
 }
 
-const bool paare = vergleich::Vergleichen("BM_FrageZeileLesen", "BM_ScanGleicheZeile") &&
-                   vergleich::Vergleichen("BM_FrageZiehenUndLesen", "BM_ScanGleicheZeile") &&
-                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
-                   vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
-                   vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
+const bool paare =
+    vergleich::Vergleichen("FrageZeileLesen/1k", "ScanGleicheZeile/1k") &&
+    vergleich::Vergleichen("FrageZeileLesen/8k", "ScanGleicheZeile/8k") &&
+    vergleich::Vergleichen("FrageZeileLesen/32767", "ScanGleicheZeile/32767") &&
+    vergleich::Vergleichen("FrageZiehenUndLesen/32767", "ScanGleicheZeile/32767") &&
+    vergleich::Vergleichen("FrageZiehenUndLesen/32767_1prozent",
+                           "DurchgangZiehen/32767_1prozent") &&
+    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
+    vergleich::Vergleichen("BM_Start_Memorato_openbox", "BM_Start_QtProgramm_openbox") &&
+    vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
+    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
 
 }  // namespace
 

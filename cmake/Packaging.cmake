@@ -117,7 +117,8 @@ set(CPACK_DEBIAN_MEMORATO_PACKAGE_NAME memorato)
 set(CPACK_DEBIAN_MEMORATO_PACKAGE_SECTION education)
 # Loaded at run time rather than linked, so shlibdeps cannot see them: the SVG plugins
 # draw the pictures, Liberation Sans gives the captions their metrics, xdg-open opens links.
-set(CPACK_DEBIAN_MEMORATO_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, xdg-utils")
+# libcanberra is loaded with dlopen at the first sound, so shlibdeps cannot see it.
+set(CPACK_DEBIAN_MEMORATO_PACKAGE_DEPENDS "libqt6svg6, libcanberra0, fonts-liberation2, xdg-utils")
 # Fonts for the questions beyond Latin letters: CJK texts and colour emoji (with skin tones)
 # otherwise show as boxes.
 set(CPACK_DEBIAN_MEMORATO_PACKAGE_RECOMMENDS

@@ -19,6 +19,7 @@
 #include "common/dateien.h"
 #include "common/fehlermeldung.h"
 #include "common/links.h"
+#include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "common/schritte.h"
@@ -26,13 +27,13 @@
 #include "common/ton.h"
 #include "common/zahlen.h"
 #include "env/benutzer.h"
+#include "env/qt/platzierung.h"
 #include "platform/launch.h"
 #include "platform/screen.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
 #include "programm.h"
 #include "settings/ini.h"
-#include "windows/schrift.h"
 
 namespace windows {
 namespace {
@@ -159,7 +160,7 @@ Info::Info(QWidget* trainingsfenster)
     : QDialog(trainingsfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Info"));
-    setFont(Beschriftungsschrift());
+    setFont(common::Beschriftungsschrift());
     setFixedSize(Px(6600), Px(4560));
     ControlsBauen();
     Laden();
@@ -215,7 +216,7 @@ void Info::Laden() {
     common::SchritteAusfuehren(
         {
             [&] {
-                UeberFensterZentrieren(this, parentWidget());
+                env::UeberFensterZentrieren(this, parentWidget(), env::Rand::AufDemBildschirm);
                 if (parentWidget()) setWindowIcon(parentWidget()->windowIcon());
             },
             [&] { setWindowTitle(ZuQt(InfoTitel(programm::kAnzeigeName))); },

@@ -19,11 +19,13 @@
 #include <QStyle>
 
 #include "common/fehlermeldung.h"
+#include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "common/schritte.h"
 #include "common/ton.h"
 #include "env/qt/hintergrund.h"
+#include "env/qt/platzierung.h"
 #include "platform/screen.h"
 #include "windows/schrift_intern.h"
 
@@ -100,51 +102,13 @@ Schriftquelle SystemSchriften() {
     return {[] { return QFontDatabase::families(); }, Textbreite};
 }
 
-QFont Beschriftungsschrift() {
-    static const bool ersetzt = [] {
-        const QString name = QStringLiteral("MS Sans Serif");
-        if (!QFont::substitutes(name).contains(QStringLiteral("Liberation Sans")))
-            QFont::insertSubstitution(name, QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    (void)ersetzt;
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    return f;
-}
-
-void UeberFensterZentrieren(QWidget* fenster, const QWidget* ueber) {
-    const bool ueberSichtbar = ueber && ueber->isVisible();
-    QScreen* schirm = ueberSichtbar ? ueber->screen() : fenster->screen();
-    if (!schirm) schirm = QGuiApplication::primaryScreen();
-    const QRect flaeche = schirm ? schirm->availableGeometry() : QRect();
-    // Before its first display a window's frame is unknown; the training window's frame is
-    // the best guess, as the same window manager draws both.
-    const QWidget* muster = fenster->isVisible() ? fenster : (ueberSichtbar ? ueber : nullptr);
-    const QMargins rahmen =
-        muster ? QMargins(muster->geometry().left() - muster->x(),
-                          muster->geometry().top() - muster->y(),
-                          muster->frameGeometry().right() - muster->geometry().right(),
-                          muster->frameGeometry().bottom() - muster->geometry().bottom())
-               : QMargins();
-    QRect r(QPoint(0, 0), fenster->size().grownBy(rahmen));
-    r.moveCenter(ueberSichtbar ? ueber->frameGeometry().center() : flaeche.center());
-    if (flaeche.isValid()) {
-        if (r.right() > flaeche.right()) r.moveRight(flaeche.right());
-        if (r.bottom() > flaeche.bottom()) r.moveBottom(flaeche.bottom());
-        if (r.left() < flaeche.left()) r.moveLeft(flaeche.left());
-        if (r.top() < flaeche.top()) r.moveTop(flaeche.top());
-    }
-    fenster->move(r.topLeft());
-}
-
 Schrift::Schrift(QWidget* trainingsfenster, Schriftquelle quelle)
     : QDialog(trainingsfenster, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       quelle_(std::move(quelle)) {
     setObjectName(QStringLiteral("Schrift"));
     setWindowTitle(ZuQt("Schriften und Farben"));
-    setFont(Beschriftungsschrift());
+    setFont(common::Beschriftungsschrift());
     setFixedSize(common::Px(7590), common::Px(4590));
 
     SchriftartBauen();
@@ -367,7 +331,7 @@ void Schrift::Laden() {
     common::SchritteAusfuehren(
         {
             [&] { bildschirm.setPointer(platform::PointerHourglass); },
-            [&] { UeberFensterZentrieren(this, parentWidget()); },
+            [&] { env::UeberFensterZentrieren(this, parentWidget(), env::Rand::AufDemBildschirm); },
             [&] { Abbruch->setChecked(false); },
             [&] {
                 for (int i = 0; i < 16; ++i) {

@@ -31,14 +31,6 @@ Schriftquelle SystemSchriften();
 // foundry fontconfig adds in brackets ("C059 [urw]" is "C059").
 QStringList EineJeFamilie(const QStringList& schriften);
 
-// Centres `fenster` over `ueber` (over the screen when `ueber` is not shown) and keeps it on
-// the screen: past the right or lower edge it moves back, a negative position becomes 0.
-void UeberFensterZentrieren(QWidget* fenster, const QWidget* ueber);
-
-// The captions' font, "MS Sans Serif" 8.25 point; it is shown in Liberation Sans, which has
-// the same metrics everywhere.
-QFont Beschriftungsschrift();
-
 class Schrift : public QDialog {
     Q_OBJECT
 

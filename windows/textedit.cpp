@@ -232,9 +232,7 @@ void TextEdit::showEvent(QShowEvent* event) {
         platziert_ = true;
         const QWidget* training = parentWidget()->window();
         resize(training->size());
-        const QRect t = training->frameGeometry();
-        move(t.left() + (t.width() - frameGeometry().width()) / 2,
-             t.top() + (t.height() - frameGeometry().height()) / 2);
+        env::UeberFensterZentrieren(this, training);
     }
     QDialog::showEvent(event);
 }

@@ -211,4 +211,17 @@ int SetzeSchrift(QWidget* feld, const std::string& beschreibung, const std::stri
     return 0;
 }
 
+QFont Beschriftungsschrift() {
+    static const bool ersetzt = [] {
+        const QString name = QStringLiteral("MS Sans Serif");
+        if (!QFont::substitutes(name).contains(QStringLiteral("Liberation Sans")))
+            QFont::insertSubstitution(name, QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)ersetzt;
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
 }  // namespace common

@@ -2,6 +2,7 @@
 // (name; size; bold; italic; underline; text colour; background colour).
 #pragma once
 
+#include <QFont>
 #include <string>
 
 class QWidget;
@@ -11,5 +12,9 @@ namespace common {
 std::string SchriftText(const QWidget* feld);
 // `was`: "Alles", or words containing "schr", "farb", "print" (see the fields it selects).
 int SetzeSchrift(QWidget* feld, const std::string& beschreibung, const std::string& was);
+
+// The captions' font, "MS Sans Serif" 8.25 point; it is shown in Liberation Sans, which has
+// the same metrics everywhere.
+QFont Beschriftungsschrift();
 
 }  // namespace common

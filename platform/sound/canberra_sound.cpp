@@ -1,6 +1,7 @@
 #include "platform/sound/canberra_sound.h"
 
 #include <canberra.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -63,49 +64,95 @@ bool soundDevicePresent() {
     return false;
 }
 
-}  // namespace
+// libcanberra with its codecs and audio back end is loaded when the first sound plays, not
+// at every start: most runs play none.
+struct Canberra {
+    decltype(&ca_context_create) create;
+    decltype(&ca_context_destroy) destroy;
+    decltype(&ca_context_open) open;
+    decltype(&ca_context_change_props) changeProps;
+    decltype(&ca_context_play) play;
+    decltype(&ca_context_cancel) cancel;
+    decltype(&ca_context_playing) playing;
+    decltype(&ca_strerror) strerror;
+};
 
-CanberraSound::CanberraSound() {
-    if (!soundDevicePresent()) deviceAvailable_ = false;
-    if (ca_context_create(&context_) != CA_SUCCESS) {
-        context_ = nullptr;
-        return;
-    }
-    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Memorato", CA_PROP_APPLICATION_ID,
-                            "memorato", nullptr);
-    if (ca_context_open(context_) != CA_SUCCESS) deviceAvailable_ = false;
+template <typename F>
+bool resolve(void* library, const char* name, F& f) {
+    f = reinterpret_cast<F>(::dlsym(library, name));
+    return f != nullptr;
 }
 
+// nullptr when the library is not installed: then there is no sound, as without a device.
+const Canberra* canberra() {
+    static const Canberra* const loaded = []() -> const Canberra* {
+        void* library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static Canberra c{};
+        const bool all = resolve(library, "ca_context_create", c.create) &&
+                         resolve(library, "ca_context_destroy", c.destroy) &&
+                         resolve(library, "ca_context_open", c.open) &&
+                         resolve(library, "ca_context_change_props", c.changeProps) &&
+                         resolve(library, "ca_context_play", c.play) &&
+                         resolve(library, "ca_context_cancel", c.cancel) &&
+                         resolve(library, "ca_context_playing", c.playing) &&
+                         resolve(library, "ca_strerror", c.strerror);
+        return all ? &c : nullptr;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
+CanberraSound::CanberraSound() = default;
+
 CanberraSound::~CanberraSound() {
-    if (context_) ca_context_destroy(context_);
+    if (context_) canberra()->destroy(context_);
+}
+
+// The device is looked for, the library loaded and the back end opened at the first sound.
+bool CanberraSound::ready() {
+    if (opened_) return deviceAvailable();
+    opened_ = true;
+    if (!soundDevicePresent()) deviceAvailable_ = false;
+    const Canberra* ca = canberra();
+    if (ca == nullptr || ca->create(&context_) != CA_SUCCESS) {
+        context_ = nullptr;
+        return false;
+    }
+    ca->changeProps(context_, CA_PROP_APPLICATION_NAME, "Memorato", CA_PROP_APPLICATION_ID,
+                    "memorato", nullptr);
+    if (ca->open(context_) != CA_SUCCESS) deviceAvailable_ = false;
+    return deviceAvailable();
 }
 
 void CanberraSound::playAlert(Alert alert) {
-    if (!deviceAvailable()) return;
-    int result = ca_context_play(context_, kAlertId, CA_PROP_EVENT_ID, eventName(alert), nullptr);
+    if (!ready()) return;
+    const Canberra* ca = canberra();
+    int result = ca->play(context_, kAlertId, CA_PROP_EVENT_ID, eventName(alert), nullptr);
     // Not every theme has a question sound; the information sound stands in for it.
     if (result == CA_ERROR_NOTFOUND && alert == Alert::Question)
-        result =
-            ca_context_play(context_, kAlertId, CA_PROP_EVENT_ID, "dialog-information", nullptr);
+        result = ca->play(context_, kAlertId, CA_PROP_EVENT_ID, "dialog-information", nullptr);
     // A theme without the sound is silent; only a dead device matters here.
     if (isDeviceProblem(result)) deviceAvailable_ = false;
 }
 
 void CanberraSound::playFile(const std::string& path) {
-    if (!deviceAvailable()) return;
-    ca_context_cancel(context_, kFileId);
-    check(ca_context_play(context_, kFileId, CA_PROP_MEDIA_FILENAME, path.c_str(),
-                          CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr),
+    if (!ready()) return;
+    const Canberra* ca = canberra();
+    ca->cancel(context_, kFileId);
+    check(ca->play(context_, kFileId, CA_PROP_MEDIA_FILENAME, path.c_str(),
+                   CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr),
           path);
 }
 
 void CanberraSound::stop() {
-    if (context_) ca_context_cancel(context_, kFileId);
+    if (context_) canberra()->cancel(context_, kFileId);
 }
 
 bool CanberraSound::playingFile() const {
     int playing = 0;
-    if (!context_ || ca_context_playing(context_, kFileId, &playing) != CA_SUCCESS) return false;
+    if (!context_ || canberra()->playing(context_, kFileId, &playing) != CA_SUCCESS) return false;
     return playing != 0;
 }
 
@@ -117,7 +164,7 @@ void CanberraSound::check(int result, const std::string& path) {
         deviceAvailable_ = false;
         return;
     }
-    const std::string detail = path + ": " + ca_strerror(result);
+    const std::string detail = path + ": " + canberra()->strerror(result);
     switch (result) {
         case CA_ERROR_NOTFOUND:
             throw RuntimeError(53, detail);

@@ -1,6 +1,7 @@
 // The sound backend on libcanberra. Alerts map to the sound theme's dialog events; wave
 // files play asynchronously under one id of their own, so that stopping them leaves an alert
-// sounding. Without a sound device the backend stays silent: that is never an error.
+// sounding. Without a sound device the backend stays silent: that is never an error. Nothing
+// of libcanberra is loaded or opened before the first sound.
 #pragma once
 
 #include <string>
@@ -22,8 +23,8 @@ class CanberraSound : public SoundBackend {
     void playFile(const std::string& path) override;
     void stop() override;
 
-    // False once the system has told us that there is nothing to play on (no driver, no
-    // device, sound disabled): from then on every call is silent.
+    // False before the first sound, and once the system has told us that there is nothing
+    // to play on (no driver, no device, sound disabled): from then on every call is silent.
     bool deviceAvailable() const { return context_ != nullptr && deviceAvailable_; }
     // True while a file started by playFile is still playing.
     bool playingFile() const;
@@ -32,9 +33,12 @@ class CanberraSound : public SoundBackend {
     // Handles a result of libcanberra: device problems silence the backend, file problems
     // of playFile become run-time errors.
     void check(int result, const std::string& path);
+    // Opens the back end at the first sound; whether there is something to play on.
+    bool ready();
 
     ca_context* context_ = nullptr;
     bool deviceAvailable_ = true;
+    bool opened_ = false;
 };
 
 }  // namespace platform

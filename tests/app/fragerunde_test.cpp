@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "temp_home.h"
@@ -89,6 +90,25 @@ TEST_F(FragerundeTest, NoQualifyingLineEndsTheSearch) {
         EXPECT_FALSE(r.NeueFrage()) << f.name;
         EXPECT_EQ(r.FrageNr, 0) << f.name;
         EXPECT_EQ(r.ZeilenNr, 0) << f.name;
+    }
+}
+
+// Whether a line is found by a random draw or by the pass over the file, every line that
+// qualifies has the same chance.
+TEST_F(FragerundeTest, DrawIsUniformAmongFewQualifyingLines) {
+    auto z = Kommentare(400);
+    for (const int n : {2, 150, 151, 400}) z[n - 1] = "Frage in Zeile " + std::to_string(n);
+    auto& r = Runde(z);
+    std::map<int, int> anzahl;
+    for (int i = 0; i < 4000; ++i) {
+        ASSERT_TRUE(r.NeueFrage());
+        ++anzahl[r.ZeilenNr];
+        r.ZeilenNr = 0;
+    }
+    ASSERT_EQ(anzahl.size(), 4u);
+    for (const auto& [zeile, mal] : anzahl) {
+        EXPECT_GT(mal, 880) << "line " << zeile;
+        EXPECT_LT(mal, 1120) << "line " << zeile;
     }
 }
 

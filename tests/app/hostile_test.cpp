@@ -143,9 +143,9 @@ TEST(HostileFiles, FallbackDrawReadsTheFileOnce) {
     platform::setScreen(nullptr);
     EXPECT_EQ(runde.FrageText, "Die einzige Frage");
     EXPECT_EQ(runde.ZeilenNr, 30002);
-    // The random draws each read up to their line; the fallback adds one count and one pass.
+    // The random draws read the file at most once together, the fallback pass once more.
     const auto groesse = static_cast<long long>(bytes.size());
-    EXPECT_LT(gelesen, (app::kZiehVersuche + 3) * groesse) << "read " << gelesen << " bytes";
+    EXPECT_LE(gelesen, 2 * groesse) << "read " << gelesen << " bytes";
     EXPECT_NE(std::find(bildschirm.pointerHistory.begin(), bildschirm.pointerHistory.end(),
                         int(platform::PointerHourglass)),
               bildschirm.pointerHistory.end());
@@ -171,6 +171,38 @@ TEST(HostileFiles, HugeQuestionFileTakesBoundedMemory) {
         120s);
     EXPECT_EQ(r.status, 0);
     EXPECT_LT(r.maxRssKb, 100 * 1024) << "peak " << r.maxRssKb << " kB";
+}
+
+// A regular file that never ends (the kernel's page map streams hundreds of gigabytes):
+// counting and reading stop at the most a question file can hold and report the file like
+// an unreadable one.
+TEST(HostileFiles, QuestionFileThatNeverEndsIsRefused) {
+    TempHome home;
+    const fs::path pfad = home.work() / "Daten.Txt";
+    fs::create_symlink("/proc/self/pagemap", pfad);
+    const auto r = runInChild(
+        [&] {
+            const auto unlesbar = [](const platform::RuntimeError& e) {
+                return std::string(e.what()).find("kann nicht gelesen werden") != std::string::npos;
+            };
+            app::FragenDatei datei(pfad.string());
+            try {
+                datei.ZeilenZaehlen();
+                return 1;
+            } catch (const platform::RuntimeError& e) {
+                if (!unlesbar(e)) return 2;
+            }
+            try {
+                datei.RoheZeile(2);
+                return 3;
+            } catch (const platform::RuntimeError& e) {
+                if (!unlesbar(e)) return 4;
+            }
+            return 0;
+        },
+        120s);
+    EXPECT_EQ(r.status, 0) << "killed after " << r.millis << " ms";
+    EXPECT_LT(r.maxRssKb, 100 * 1024);
 }
 
 // Things that are no files under the question file's name are refused like an unreadable

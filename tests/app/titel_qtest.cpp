@@ -234,6 +234,17 @@ class TitelTest : public QObject {
         }
     }
 
+    // A title that is never seen is never built: no controls, no pictures, no window of the
+    // window system.
+    void titleOffBuildsNoTitleWindow() {
+        settings::IniSchreiben("", "", "TitelAus", "1");
+        titel_->Starten();
+        QVERIFY(training_->fenster.isVisible());
+        QCOMPARE(titel_->findChildren<QLabel*>().size(), 0);
+        QVERIFY(titel_->findChild<QTimer*>(QStringLiteral("Zeit")) == nullptr);
+        QVERIFY(!titel_->testAttribute(Qt::WA_WState_Created));
+    }
+
     void holdingCtrlKeepsTheTitle() {
         titel_->Starten();
         QVERIFY(QTest::qWaitForWindowExposed(titel_));

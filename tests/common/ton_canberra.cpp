@@ -35,6 +35,25 @@ std::string Welle() {
     return daten;
 }
 
+bool CanberraGeladen() {
+    std::ifstream karte("/proc/self/maps");
+    std::string zeile;
+    while (std::getline(karte, zeile))
+        if (zeile.find("libcanberra.so") != std::string::npos) return true;
+    return false;
+}
+
+// A start that plays no sound loads neither libcanberra nor its back end; the first sound
+// does. This test runs first, before any other backend of this process has played.
+TEST(CanberraSound, LibraryIsLoadedOnlyWhenTheFirstSoundPlays) {
+    platform::CanberraSound backend;
+    backend.stop();
+    EXPECT_FALSE(backend.playingFile());
+    EXPECT_FALSE(CanberraGeladen()) << "loaded before any sound";
+    backend.playAlert(platform::Alert::Asterisk);
+    EXPECT_TRUE(CanberraGeladen()) << "not loaded by the first sound";
+}
+
 TEST(CanberraSound, PlaysAWaveFileAsynchronouslyAndStops) {
     TempHome home;
     TempHome::write(home.work() / "klang.wav", Welle());

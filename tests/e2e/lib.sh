@@ -202,6 +202,17 @@ frame_rect() {
     echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
 }
 
+# Fails unless window $1 (named $2 in the message) is centred by its frame on the screen,
+# within 2 pixels each way (the screen has no panel here, so all of it is usable).
+expect_centred_on_screen() {
+    local cx cy cw ch sw sh dx dy
+    read -r cx cy cw ch <<<"$(frame_rect "$1")"
+    sw=$(xwininfo -root | sed -n 's/.*Width: *//p'); sh=$(xwininfo -root | sed -n 's/.*Height: *//p')
+    dx=$(( (2 * cx + cw) - sw )); dy=$(( (2 * cy + ch) - sh ))
+    [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+        fail "$2 is not centred on the screen: frame $cx,$cy ${cw}x$ch, screen ${sw}x$sh"
+}
+
 # Fails unless window $1 (named $3 in the message) is centred by its frame over window $2,
 # within 2 pixels each way.
 expect_centred() {

@@ -13,24 +13,29 @@ unset USER USERNAME USERID STATION
 e2e_start
 main=$(wait_window "$MAIN") || exit 1
 focus_window "$MERKEN"; expect_centred "$FOUND" "$main" "the memorise window"
+expect_centred_on_screen "$main" "the training window"
 key Return; wait_gone "$MERKEN"
 
 activate "$main"; key alt+f; sleep 0.3; shot menu "$(xdotool search --onlyvisible --pid "$APP_PID" | tail -n 1)"; key Escape
 activate "$main"; key alt+f e Return
 focus_window "Einstellungen"; expect_centred "$FOUND" "$main" "the settings window"
+einstellungen=$FOUND
 shot einstellungen
 key alt+s
-focus_window "Schriften und Farben"; shot schrift
+focus_window "Schriften und Farben"; expect_centred "$FOUND" "$einstellungen" "the fonts window"
+shot schrift
 key Escape; wait_gone "Schriften und Farben"
 focus_window "Einstellungen"; key Return; wait_gone "Einstellungen"
 
 activate "$main"; key alt+h i
 focus_window "Benutzername"; shot benutzername; type_text "Erika"; key Return
-focus_window "Info .{1,2}ber Memorato"; shot info
+focus_window "Info .{1,2}ber Memorato"; expect_centred "$FOUND" "$main" "the information window"
+shot info
 key Escape; wait_gone "Info .{1,2}ber Memorato"
 
 activate "$main"; key alt+f Down Return
-focus_window "Bearbeite DATEN.TXT"; shot editor
+focus_window "Bearbeite DATEN.TXT"; expect_centred "$FOUND" "$main" "the editor"
+shot editor
 key alt+F4; wait_gone "Bearbeite DATEN.TXT"
 
 activate "$main"; key alt+h a
