@@ -27,7 +27,9 @@ class HilfeLageTest : public QObject {
         settings::IniZuruecksetzen();
         env::NurLesen = 0;
         app::Main main{std::string()};
-        main.show();
+        // Minimised, so that no question starts: without a question file the run would end
+        // and take its window away before the help is asked for.
+        main.showMinimized();
         main.move(260, 140);
         QApplication::processEvents();
         QAction* anleitung = main.findChild<QAction*>(QStringLiteral("PulAnleitung"));
