@@ -9,79 +9,183 @@
 namespace common {
 namespace {
 
-template <class Zeichen>
-Zeichen AsciiKlein(Zeichen c) {
-    return (c >= 'A' && c <= 'Z') ? Zeichen(c - 'A' + 'a') : c;
+char32_t AsciiKlein(char32_t c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
 }
 
-template <class Zeichen>
-bool PasstAn(std::basic_string_view<Zeichen> text, std::size_t pos,
-             std::basic_string_view<Zeichen> suche) {
-    for (std::size_t i = 0; i < suche.size(); ++i) {
-        const Zeichen s = suche[i];
-        if (s != '?' && AsciiKlein(s) != AsciiKlein(text[pos + i])) return false;
+char32_t Abbilden(char32_t c, Schreibung schreibung) {
+    switch (schreibung) {
+        case Schreibung::Klein:
+            return AsciiKlein(platform::unicode::toLower(c));
+        case Schreibung::Gefaltet:
+            return platform::unicode::fold(c);
+        case Schreibung::AsciiKlein:
+            break;
     }
-    return true;
+    return AsciiKlein(c);
 }
 
-// 0-based position of the first match at or after `ab`, npos for none.
-template <class Zeichen>
-std::size_t Suchen(std::basic_string_view<Zeichen> text, std::basic_string_view<Zeichen> suche,
-                   std::size_t ab) {
-    if (suche.empty() || suche.size() > text.size()) return std::string_view::npos;
-    const std::size_t letzte = text.size() - suche.size();
-    for (std::size_t pos = ab; pos <= letzte; ++pos)
-        if (PasstAn(text, pos, suche)) return pos;
-    return std::string_view::npos;
-}
-
-// Plain ASCII, the usual text: bytes are characters, and the search runs on them directly.
 bool NurAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
 }
 
-std::u32string Gefaltet(std::string_view text) {
-    std::u32string z = platform::utf8::toCodePoints(text);
-    for (char32_t& c : z) c = platform::unicode::fold(c);
-    return z;
+// A text in the form searches compare: NFC, letter case as asked; for each byte of the form
+// the byte of the text it came from, and where a user-perceived character of the text
+// begins. The text is normalised piece by piece (cut where NFC joins nothing), so every
+// piece of the form maps back to a piece of the text as it stands.
+struct Form {
+    std::string text;
+    std::vector<std::size_t> ursprung;  // empty: the form's bytes are the text's bytes
+    std::vector<bool> grenze;
+};
+
+Form AsciiForm(std::string_view text) {
+    Form f;
+    f.text.resize(text.size());
+    std::transform(text.begin(), text.end(), f.text.begin(),
+                   [](char c) { return char(AsciiKlein(static_cast<unsigned char>(c))); });
+    f.grenze.assign(text.size() + 1, true);
+    // CR LF is one character for the user.
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i - 1] == '\r' && text[i] == '\n') f.grenze[i] = false;
+    return f;
 }
 
-std::string AsciiGefaltet(std::string_view text) {
-    std::string z(text);
-    for (char& c : z) c = AsciiKlein(c);
-    return z;
+Form UnicodeForm(std::string_view text, Schreibung schreibung) {
+    Form f;
+    std::vector<bool> anfang(text.size() + 1, false);
+    for (std::size_t s : platform::unicode::graphemeStarts(text)) anfang[s] = true;
+    f.text.reserve(text.size());
+    f.ursprung.reserve(text.size() + 1);
+    f.grenze.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t von = i;
+        const char32_t erstes = platform::utf8::next(text, i);
+        bool allein = true;
+        for (std::size_t j = i; j < text.size();) {
+            if (platform::unicode::nfcBoundaryBefore(platform::utf8::next(text, j))) break;
+            i = j;
+            allein = false;
+        }
+        const std::size_t vorher = f.text.size();
+        if (allein && platform::unicode::nfcAlone(erstes)) {
+            platform::utf8::append(f.text, Abbilden(erstes, schreibung));
+        } else {
+            const std::string stueck = platform::unicode::nfc(text.substr(von, i - von));
+            for (std::size_t k = 0; k < stueck.size();)
+                platform::utf8::append(f.text,
+                                       Abbilden(platform::utf8::next(stueck, k), schreibung));
+        }
+        f.ursprung.resize(f.text.size(), von);
+        f.grenze.resize(f.text.size(), false);
+        if (f.text.size() > vorher) f.grenze[vorher] = anfang[von];
+    }
+    f.ursprung.push_back(text.size());
+    f.grenze.push_back(true);
+    return f;
 }
 
-// Both texts folded already. The text behind an inserted replacement is the original text
-// behind the match, so the search runs on the original once, never on a rebuilt text.
-template <class Text>
-std::vector<std::size_t> AlleStellen(const Text& text, const Text& suche) {
-    std::vector<std::size_t> stellen;
-    using Sicht = std::basic_string_view<typename Text::value_type>;
-    const bool platzhalter = suche.find('?') != Text::npos;
-    const auto Naechste = [&](std::size_t ab) {
-        return platzhalter ? Suchen(Sicht(text), Sicht(suche), ab) : Sicht(text).find(suche, ab);
-    };
-    for (std::size_t p = Naechste(0); p != Sicht::npos; p = Naechste(p + suche.size()))
-        stellen.push_back(p);
-    return stellen;
+Form Bilden(std::string_view text, Schreibung schreibung) {
+    return NurAscii(text) ? AsciiForm(text) : UnicodeForm(text, schreibung);
 }
 
 }  // namespace
 
-std::size_t QInStr2(std::size_t start, std::string_view text, std::string_view suche) {
-    const std::size_t ab = start < 1 ? 0 : start - 1;
-    std::size_t p = std::string_view::npos;
-    if (NurAscii(text) && NurAscii(suche)) {
-        p = Suchen(text, suche, ab);
-    } else {
-        const std::u32string t = platform::utf8::toCodePoints(text);
-        const std::u32string s = platform::utf8::toCodePoints(suche);
-        p = Suchen(std::u32string_view(t), std::u32string_view(s), ab);
+// The search text as literal pieces and "?" wildcards, each wildcard one whole character.
+struct Suchtext::Muster {
+    struct Teil {
+        std::string text;
+        bool platzhalter = false;
+    };
+    std::vector<Teil> teile;
+
+    Muster(std::string_view suche, Schreibung schreibung) {
+        const Form f = Bilden(suche, schreibung);
+        for (std::size_t a = 0; a < f.text.size();) {
+            std::size_t e = a + 1;
+            while (e < f.text.size() && !f.grenze[e]) ++e;
+            const std::string_view zeichen = std::string_view(f.text).substr(a, e - a);
+            if (zeichen == "?")
+                teile.push_back({{}, true});
+            else if (teile.empty() || teile.back().platzhalter)
+                teile.push_back({std::string(zeichen), false});
+            else
+                teile.back().text += zeichen;
+            a = e;
+        }
     }
-    return p == std::string_view::npos ? 0 : p + 1;
+};
+
+Suchtext::Suchtext(std::string_view text, Schreibung schreibung) {
+    Form f = Bilden(text, schreibung);
+    form_ = std::move(f.text);
+    ursprung_ = std::move(f.ursprung);
+    grenze_ = std::move(f.grenze);
+}
+
+std::size_t Suchtext::NaechsteGrenze(std::size_t pos) const {
+    do ++pos;
+    while (pos < form_.size() && !grenze_[pos]);
+    return std::min(pos, form_.size());
+}
+
+// The end of a match of `m` that begins at `pos` of the form.
+std::optional<std::size_t> Suchtext::PasstAb(const Muster& m, std::size_t pos) const {
+    if (!grenze_[pos]) return std::nullopt;
+    for (const Muster::Teil& t : m.teile) {
+        if (t.platzhalter) {
+            if (pos >= form_.size() || !grenze_[pos]) return std::nullopt;
+            pos = NaechsteGrenze(pos);
+        } else {
+            if (form_.compare(pos, t.text.size(), t.text) != 0) return std::nullopt;
+            pos += t.text.size();
+        }
+    }
+    if (!grenze_[pos]) return std::nullopt;
+    return pos;
+}
+
+// The first match at or after `p` of the form, as positions of the form.
+std::optional<std::pair<std::size_t, std::size_t>> Suchtext::Naechster(const Muster& m,
+                                                                       std::size_t p) const {
+    if (m.teile.empty()) return std::nullopt;
+    const bool wort = !m.teile.front().platzhalter;
+    for (std::size_t k = p; k < form_.size(); ++k) {
+        if (wort) {
+            k = form_.find(m.teile.front().text, k);
+            if (k == std::string::npos) break;
+        }
+        if (const auto ende = PasstAb(m, k)) return std::pair{k, *ende};
+    }
+    return std::nullopt;
+}
+
+std::optional<Fund> Suchtext::Finde(std::string_view suche, Schreibung schreibung,
+                                    std::size_t ab) const {
+    std::size_t p = ab;
+    if (!ursprung_.empty())
+        p = std::size_t(std::lower_bound(ursprung_.begin(), ursprung_.end(), ab) -
+                        ursprung_.begin());
+    const auto f = Naechster(Muster(suche, schreibung), p);
+    if (!f) return std::nullopt;
+    return Fund{Ursprung(f->first), Ursprung(f->second)};
+}
+
+std::vector<Fund> Suchtext::AlleFunde(std::string_view suche, Schreibung schreibung) const {
+    std::vector<Fund> funde;
+    const Muster m(suche, schreibung);
+    for (auto f = Naechster(m, 0); f; f = Naechster(m, f->second))
+        funde.push_back({Ursprung(f->first), Ursprung(f->second)});
+    return funde;
+}
+
+std::size_t QInStr2(std::size_t start, std::string_view text, std::string_view suche) {
+    const std::size_t ab = platform::utf8::offsetOf(text, start < 1 ? 0 : start - 1);
+    if (ab >= text.size()) return 0;
+    const auto f = Suchtext(text, Schreibung::AsciiKlein).Finde(suche, Schreibung::AsciiKlein, ab);
+    return f ? platform::utf8::length(text.substr(0, f->anfang)) + 1 : 0;
 }
 
 std::size_t InCount(std::string_view text, std::string_view suche) {
@@ -94,33 +198,17 @@ std::size_t InCount(std::string_view text, std::string_view suche) {
     return anzahl;
 }
 
-std::vector<std::size_t> Fundstellen(const std::string& text, const std::string& suche) {
-    if (suche.empty()) return {};
-    if (NurAscii(text) && NurAscii(suche))
-        return AlleStellen(AsciiGefaltet(text), AsciiGefaltet(suche));
-    return AlleStellen(Gefaltet(text), Gefaltet(suche));
-}
-
 std::string AllesErsetzen(const std::string& text, const std::string& suche,
                           const std::string& ersatz, std::size_t& anzahl) {
-    const auto stellen = Fundstellen(text, suche);
-    anzahl = stellen.size();
-    const std::size_t laenge = platform::utf8::length(suche);
+    const auto funde = Suchtext(text, Schreibung::Gefaltet).AlleFunde(suche, Schreibung::Gefaltet);
+    anzahl = funde.size();
     std::string ergebnis;
-    ergebnis.reserve(text.size() + stellen.size() * ersatz.size());
-    // Character positions to byte offsets, walking the text once; in ASCII they are equal.
-    const bool ascii = NurAscii(text);
-    std::size_t zeichen = 0, byte = 0, weiter = 0;
-    const auto Vorruecken = [&](std::size_t bis) {
-        if (ascii) return std::min(bis, text.size());
-        for (; zeichen < bis && byte < text.size(); ++zeichen) platform::utf8::next(text, byte);
-        return byte;
-    };
-    for (std::size_t s : stellen) {
-        const std::size_t von = Vorruecken(s);
-        ergebnis.append(text, weiter, von - weiter);
+    ergebnis.reserve(text.size() + funde.size() * ersatz.size());
+    std::size_t weiter = 0;
+    for (const Fund& f : funde) {
+        ergebnis.append(text, weiter, f.anfang - weiter);
         ergebnis += ersatz;
-        weiter = Vorruecken(s + laenge);
+        weiter = f.ende;
     }
     ergebnis.append(text, weiter, std::string::npos);
     return ergebnis;
@@ -151,7 +239,15 @@ std::vector<std::size_t> SortierFolge(const std::vector<std::string>& zeilen) {
 }
 
 std::string ZeilenSortieren(const std::string& block) {
-    const auto zeilen = ZeilenTeilen(block);
+    // A selection of whole lines ends with a line end: the lines before it are sorted and
+    // the end stays, so no line is joined to the one behind the selection.
+    std::string_view zeilenBlock(block), ende;
+    if (zeilenBlock.ends_with("\r\n"))
+        ende = "\r\n";
+    else if (zeilenBlock.ends_with('\r'))
+        ende = "\r";
+    zeilenBlock.remove_suffix(ende.size());
+    const auto zeilen = ZeilenTeilen(std::string(zeilenBlock));
     std::string ergebnis;
     ergebnis.reserve(block.size() + 2);
     bool erste = true;
@@ -160,6 +256,7 @@ std::string ZeilenSortieren(const std::string& block) {
         ergebnis += zeilen[i];
         erste = false;
     }
+    ergebnis += ende;
     return ergebnis;
 }
 

@@ -119,17 +119,7 @@ void TextEdit::Sortieren() {
     bildschirm.setPointer(platform::PointerHourglass);
     QTextCursor c = Text->textCursor();
     const int anfang = c.selectionStart();
-    // The block as lines of the widget: each line break stands for CR LF, so cutting at
-    // them and dropping the piece behind the added last line end is the cut at CR.
-    QStringList zeilen = (Markierung(c) + u'\n').split(u'\n');
-    zeilen.removeLast();
-    std::vector<std::string> schluessel;
-    schluessel.reserve(std::size_t(zeilen.size()));
-    for (const QString& z : zeilen) schluessel.push_back(z.toStdString());
-    QStringList sortiert;
-    sortiert.reserve(zeilen.size());
-    for (std::size_t i : common::SortierFolge(schluessel)) sortiert.push_back(zeilen[qsizetype(i)]);
-    c.insertText(sortiert.join(u'\n'));
+    c.insertText(Sortiert(Markierung(c)));
     c.setPosition(anfang);
     Text->setTextCursor(c);
     geaendert_ = 1;

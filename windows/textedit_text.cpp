@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "common/qt/ui_text.h"
+#include "common/textsuche.h"
 #include "platform/cp1252.h"
 #include "platform/encoding.h"
 #include "platform/runtime_error.h"
@@ -49,6 +50,32 @@ Spiegel Spiegeln(const QString& anzeige) {
     }
     s.zuAnzeige.push_back(static_cast<int>(anzeige.size()));
     return s;
+}
+
+std::optional<Treffer> Suchen(const Spiegel& s, std::size_t ab, const std::string& suche) {
+    const auto Treffen = [&](const common::Fund& f, bool vonVorn) {
+        const std::string_view t(s.text);
+        return Treffer{platform::utf8::length(t.substr(0, f.anfang)),
+                       platform::utf8::length(t.substr(f.anfang, f.ende - f.anfang)), vonVorn};
+    };
+    const std::size_t abByte = platform::utf8::offsetOf(s.text, ab);
+    if (const auto f = common::Suchtext(s.text, common::Schreibung::AsciiKlein)
+                           .Finde(suche, common::Schreibung::AsciiKlein, abByte))
+        return Treffen(*f, false);
+    if (const auto f = common::Suchtext(s.text, common::Schreibung::Klein)
+                           .Finde(suche, common::Schreibung::AsciiKlein))
+        return Treffen(*f, true);
+    return std::nullopt;
+}
+
+QString Ersetzt(const QString& anzeige, const std::string& suche, const std::string& ersatz,
+                std::size_t& anzahl) {
+    const std::string neu = common::AllesErsetzen(Spiegeln(anzeige).text, suche, ersatz, anzahl);
+    return ZeilenendenVereinheitlichen(common::ZuQt(neu));
+}
+
+QString Sortiert(const QString& block) {
+    return ZeilenendenVereinheitlichen(common::ZuQt(common::ZeilenSortieren(Spiegeln(block).text)));
 }
 
 std::size_t ProgrammPos(const QString& anzeige, int pos) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ struct Spiegel {
     std::size_t Laenge() const { return zuAnzeige.size() - 1; }
 };
 Spiegel Spiegeln(const QString& anzeige);
+
+// The editor's search for `suche` in the mirrored text: first from program position `ab` to
+// the end, only A-Z without regard to case; failing that from the start in the lowered text.
+// The match in program positions.
+struct Treffer {
+    std::size_t start = 0, laenge = 0;
+    bool vonVorn = false;  // found by the pass from the start
+};
+std::optional<Treffer> Suchen(const Spiegel& s, std::size_t ab, const std::string& suche);
+
+// The text area's text with every match of `suche` replaced by `ersatz` (common::AllesErsetzen
+// on the program's text); `anzahl` receives the number of replacements.
+QString Ersetzt(const QString& anzeige, const std::string& suche, const std::string& ersatz,
+                std::size_t& anzahl);
+
+// A block of the text area's lines sorted (common::ZeilenSortieren on the program's text).
+QString Sortiert(const QString& block);
 
 // The program's position of a text-area position.
 std::size_t ProgrammPos(const QString& anzeige, int pos);

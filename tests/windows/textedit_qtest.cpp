@@ -636,7 +636,8 @@ class TextEditTest : public QObject {
             gefunden += QStringLiteral("[%1,%2]").arg(c.selectionStart()).arg(c.selectionEnd());
             Taste(Qt::Key_F3);
         }
-        QCOMPARE(gefunden, QStringLiteral("[2,3][2,4][3,5][2,3]"));
+        // CR LF is one character: "?" takes the whole line break.
+        QCOMPARE(gefunden, QStringLiteral("[1,3][2,4][3,5][1,3]"));
         QVERIFY(screen->boxes.empty());
     }
 
@@ -662,8 +663,8 @@ class TextEditTest : public QObject {
         QTest::addColumn<QString>("erwartet");
         QTest::newRow("three_lines") << "b\nA\nc"
                                      << "A\nb\nc";
-        QTest::newRow("ending_line_end_gives_empty_first_line") << "b\nA\nc\n"
-                                                                << "\nA\nb\nc";
+        QTest::newRow("whole_lines_keep_their_line_end") << "b\nA\nc\n"
+                                                         << "A\nb\nc\n";
     }
     void sortSelection() {
         QFETCH(QString, text);
@@ -697,8 +698,8 @@ class TextEditTest : public QObject {
         Befehl("PulASCII2ANSI")->trigger();
         Text()->selectAll();
         Taste(Qt::Key_F5, Qt::ControlModifier);
-        // The selection ends with a line end: the empty line sorts first.
-        const std::string erwartet = "\r\nDvořák ółw Łódź\r\nłł e\xCC\x81\r\nra → 3 € 😀";
+        // The selection ends with a line end, which stays the block's last.
+        const std::string erwartet = "Dvořák ółw Łódź\r\nłł e\xCC\x81\r\nra → 3 € 😀\r\n";
         QCOMPARE(Inhalt(), ZeilenAusDatei(erwartet));
         const auto boxen = screen->boxes.size();
         Taste(Qt::Key_S, Qt::ControlModifier);
@@ -730,6 +731,84 @@ class TextEditTest : public QObject {
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(screen->boxes.size(), std::size_t(1));
         QCOMPARE(TempHome::read(Pfad()), std::string("Ł→😀xTür „zu“\r\nzwei\r\n"));
+    }
+
+    // Lines selected with Shift+Down end at the next line's start: they are sorted and every
+    // line keeps its own line break.
+    void sortingWholeLinesKeepsEveryLineBoundary() {
+        OeffnenMit("Rost\r\nEile\r\nDing\r\nAlt\r\nBrot\r\nGut Ding will Weile haben.\r\nEnde");
+        Text()->moveCursor(QTextCursor::Start);
+        for (int i = 0; i < 5; ++i) Taste(Qt::Key_Down, Qt::ShiftModifier);
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(),
+                 QString("Alt\nBrot\nDing\nEile\nRost\nGut Ding will Weile haben.\nEnde"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()),
+                 std::string("Alt\r\nBrot\r\nDing\r\nEile\r\nRost\r\nGut Ding will Weile "
+                             "haben.\r\nEnde"));
+    }
+
+    // The search finds what the user sees: canonically equivalent forms are equal and a "?"
+    // takes one user-perceived character, accents and skin tones included.
+    void searchSeesWhatTheUserSees_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<int>("von");  // selection in the text area, -1 for none
+        QTest::addColumn<int>("bis");
+        QTest::newRow("precomposed_finds_decomposed")
+            << QString::fromUtf8("ein Cafe\u0301") << QString::fromUtf8("Café") << 4 << 9;
+        QTest::newRow("wildcard_takes_the_accent")
+            << QString::fromUtf8("Cafe\u0301 x") << QString::fromUtf8("Caf? x") << 0 << 7;
+        QTest::newRow("wildcard_takes_the_skin_tone")
+            << QString::fromUtf8("-x👍🏽y") << QString::fromUtf8("x?y") << 1 << 7;
+        QTest::newRow("no_match_inside_a_character")
+            << QString::fromUtf8("Cafe\u0301") << QString::fromUtf8("Cafe") << -1 << -1;
+    }
+    void searchSeesWhatTheUserSees() {
+        QFETCH(QString, text);
+        QFETCH(QString, suche);
+        QFETCH(int, von);
+        QFETCH(int, bis);
+        OeffnenMit(common::VonQt(text));
+        screen->typeNext(common::VonQt(suche));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        const QTextCursor c = Text()->textCursor();
+        if (von < 0) {
+            QCOMPARE(screen->boxes.size(), std::size_t(1));
+            return;
+        }
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(c.selectionStart(), von);
+        QCOMPARE(c.selectionEnd(), bis);
+    }
+
+    // Replacing keeps the file's form outside the matches and never leaves an accent behind.
+    void replaceTakesWholeCharacters_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("suche");
+        QTest::addColumn<QByteArray>("ersatz");
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("wildcard_takes_the_accent")
+            << QByteArray("Cafe\u0301 und Café, Cafe\u0301s") << QByteArray("Caf?")
+            << QByteArray("Tee") << QByteArray("Tee und Tee, Tees") << 3;
+        QTest::newRow("decomposed_kept_outside")
+            << QByteArray("x e\u0301 Hund") << QByteArray("HUND") << QByteArray("Katze")
+            << QByteArray("x e\u0301 Katze") << 1;
+    }
+    void replaceTakesWholeCharacters() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, suche);
+        QFETCH(QByteArray, ersatz);
+        QFETCH(QByteArray, datei);
+        QFETCH(int, anzahl);
+        OeffnenMit(text.toStdString());
+        screen->typeNext(suche.toStdString());
+        screen->typeNext(ersatz.toStdString());
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.back().text, std::to_string(anzahl) + " Textteile ersetzt.");
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), datei);
     }
 
     void sortButtonSortsTheSelectedLinesOnly() {
