@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,21 +32,37 @@ class Suchtext {
   public:
     Suchtext(std::string_view text, Schreibung schreibung);
 
-    // The first match of `suche` (prepared with `schreibung`) starting at or after byte
-    // `ab`; an empty `suche` finds nothing.
-    std::optional<Fund> Finde(std::string_view suche, Schreibung schreibung,
-                              std::size_t ab = 0) const;
+    // The first match of `suche` (prepared with `schreibung`) beginning at byte `ab` or
+    // later and before byte `bis`; an empty `suche` finds nothing.
+    std::optional<Fund> Finde(std::string_view suche, Schreibung schreibung, std::size_t ab = 0,
+                              std::size_t bis = std::string::npos) const;
     // Every match, each search going on behind the previous match.
     std::vector<Fund> AlleFunde(std::string_view suche, Schreibung schreibung) const;
+    void JederFund(std::string_view suche, Schreibung schreibung,
+                   const std::function<void(const Fund&)>& tun) const;
+
+    // Plain ASCII: the form is the same whatever the letter case rule of the text.
+    bool NurAscii() const { return ascii_; }
 
   private:
     struct Muster;
-    std::optional<std::size_t> PasstAb(const Muster& m, std::size_t pos) const;
-    std::optional<std::pair<std::size_t, std::size_t>> Naechster(const Muster& m,
-                                                                 std::size_t p) const;
+    std::size_t PasstAb(const Muster& m, std::size_t pos) const;
+    std::size_t Zurueck(const Muster& m, std::size_t anker, std::size_t x) const;
+    std::optional<std::pair<std::size_t, std::size_t>> Naechster(const Muster& m, std::size_t p,
+                                                                 std::size_t bis) const;
+    std::size_t FormPos(std::size_t byte) const;
+    bool Grenze(std::size_t pos) const {
+        if (!grenze_.empty()) return grenze_[pos];
+        // Bytes of UTF-8: a character begins on any byte that does not continue one, but
+        // never between CR and LF.
+        if (pos == 0 || pos >= form_.size()) return true;
+        const auto b = static_cast<unsigned char>(form_[pos]);
+        return (b & 0xC0) != 0x80 && !(b == '\n' && form_[pos - 1] == '\r');
+    }
     std::size_t NaechsteGrenze(std::size_t pos) const;
     std::size_t Ursprung(std::size_t pos) const { return ursprung_.empty() ? pos : ursprung_[pos]; }
 
+    bool ascii_;
     std::string form_;                   // NFC, letter case as asked
     std::vector<std::size_t> ursprung_;  // byte of the text for each byte of form_; empty: same
     std::vector<bool> grenze_;           // where a user-perceived character of the text begins

@@ -42,10 +42,7 @@ void TextEdit::Suchen() {
         suchtext_ = *antwort;
     }
     weiterSuchen_ = 0;
-    const Spiegel s = Spiegeln(AnzeigeText());
-    std::size_t caret = CaretPosition();
-    if (caret + 2 <= s.Laenge()) ++caret;
-    const auto treffer = editortext::Suchen(s, caret, suchtext_);
+    const auto treffer = editortext::Suchen(AnzeigeText(), CaretPosition(), suchtext_);
     if (!treffer || treffer->vonVorn) Text->moveCursor(QTextCursor::Start);
     if (treffer) {
         Auswaehlen(treffer->start, treffer->laenge);

@@ -32,50 +32,91 @@ std::string ErstesZeilenende(const std::string& bytes) {
 
 Spiegel Spiegeln(const QString& anzeige) {
     Spiegel s;
-    s.text.reserve(std::size_t(anzeige.size()) + std::size_t(anzeige.size()) / 8);
-    s.zuAnzeige.reserve(std::size_t(anzeige.size()) + 1);
-    for (int i = 0; i < anzeige.size(); ++i) {
-        const QChar c = anzeige.at(i);
-        if (c == u'\n') {
-            s.text += "\r\n";
-            s.zuAnzeige.push_back(i);
-            s.zuAnzeige.push_back(i + 1);
-            continue;
-        }
-        s.zuAnzeige.push_back(i);
-        char32_t zeichen = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < anzeige.size() && anzeige.at(i + 1).isLowSurrogate())
-            zeichen = QChar::surrogateToUcs4(c, anzeige.at(++i));
-        platform::utf8::append(s.text, zeichen);
+    s.anzeige = anzeige;
+    const QByteArray utf8 = anzeige.toUtf8();
+    const std::string_view roh(utf8.constData(), std::size_t(utf8.size()));
+    s.text.reserve(roh.size() + roh.size() / 16);
+    for (std::size_t von = 0; von <= roh.size();) {
+        const std::size_t lf = std::min(roh.find('\n', von), roh.size());
+        s.text.append(roh, von, lf - von);
+        if (lf < roh.size()) s.text += "\r\n";
+        von = lf + 1;
     }
-    s.zuAnzeige.push_back(static_cast<int>(anzeige.size()));
+    // Every byte that does not continue a sequence begins a character.
+    for (const char c : s.text) s.laenge += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return s;
 }
 
-std::optional<Treffer> Suchen(const Spiegel& s, std::size_t ab, const std::string& suche) {
+int Spiegel::AnzeigePos(std::size_t pos) const {
+    std::size_t p = 0;
+    for (int i = 0; i < anzeige.size(); ++i) {
+        const QChar c = anzeige.at(i);
+        if (c.isLowSurrogate() && i > 0 && anzeige.at(i - 1).isHighSurrogate()) continue;
+        if (p == pos) return i;
+        if (c == u'\n' && p + 1 == pos) return i + 1;  // the LF of CR LF
+        p += c == u'\n' ? 2 : 1;
+    }
+    return static_cast<int>(anzeige.size());
+}
+
+namespace {
+
+// Program positions over the text area's text in UTF-8: a line break counts as CR LF.
+std::size_t Programmzeichen(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) n += ((static_cast<unsigned char>(c) & 0xC0) != 0x80) + (c == '\n');
+    return n;
+}
+
+// The byte where program position `pos` lies; inside a line break, behind it.
+std::size_t ByteVon(std::string_view utf8, std::size_t pos) {
+    std::size_t p = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+        if (p >= pos) return i;
+        p += utf8[i] == '\n' ? 2 : 1;
+    }
+    return utf8.size();
+}
+
+}  // namespace
+
+std::optional<Treffer> Suchen(const QString& anzeige, std::size_t caret, const std::string& suche) {
+    // A line break of the text area is one user-perceived character as CR LF is: the text
+    // area's text is searched as it is, and only the match's place is counted.
+    const QByteArray roh = anzeige.toUtf8();
+    const std::string_view text(roh.constData(), std::size_t(roh.size()));
+    std::size_t ab = ByteVon(text, caret);
+    // Two characters left behind the caret (a line break is two): start one further.
+    if (Programmzeichen(text.substr(ab, 8)) >= 2) ab = ByteVon(text, caret + 1);
     const auto Treffen = [&](const common::Fund& f, bool vonVorn) {
-        const std::string_view t(s.text);
-        return Treffer{platform::utf8::length(t.substr(0, f.anfang)),
-                       platform::utf8::length(t.substr(f.anfang, f.ende - f.anfang)), vonVorn};
+        const std::size_t start = Programmzeichen(text.substr(0, f.anfang));
+        return Treffer{start, Programmzeichen(text.substr(f.anfang, f.ende - f.anfang)), vonVorn};
     };
-    const std::size_t abByte = platform::utf8::offsetOf(s.text, ab);
-    if (const auto f = common::Suchtext(s.text, common::Schreibung::AsciiKlein)
-                           .Finde(suche, common::Schreibung::AsciiKlein, abByte))
+    const common::Suchtext erster(text, common::Schreibung::AsciiKlein);
+    if (const auto f = erster.Finde(suche, common::Schreibung::AsciiKlein, ab))
         return Treffen(*f, false);
-    if (const auto f = common::Suchtext(s.text, common::Schreibung::Klein)
-                           .Finde(suche, common::Schreibung::AsciiKlein))
-        return Treffen(*f, true);
+    // Lowering changes no ASCII text: there the pass from the start has only the part before
+    // the caret left to read.
+    const auto zweiter = erster.NurAscii()
+                             ? erster.Finde(suche, common::Schreibung::AsciiKlein, 0, ab)
+                             : common::Suchtext(text, common::Schreibung::Klein)
+                                   .Finde(suche, common::Schreibung::AsciiKlein);
+    if (zweiter) return Treffen(*zweiter, true);
     return std::nullopt;
 }
 
 QString Ersetzt(const QString& anzeige, const std::string& suche, const std::string& ersatz,
                 std::size_t& anzahl) {
-    const std::string neu = common::AllesErsetzen(Spiegeln(anzeige).text, suche, ersatz, anzahl);
-    return ZeilenendenVereinheitlichen(common::ZuQt(neu));
+    // A line break of the text area is one character as CR LF is, so the text area's text is
+    // searched as it is.
+    const std::string neu = common::AllesErsetzen(anzeige.toStdString(), suche, ersatz, anzahl);
+    if (neu.find('\r') != std::string::npos) return common::ZuQt(neu);
+    return QString::fromUtf8(neu.data(), qsizetype(neu.size()));
 }
 
 QString Sortiert(const QString& block) {
-    return ZeilenendenVereinheitlichen(common::ZuQt(common::ZeilenSortieren(Spiegeln(block).text)));
+    return common::ZuQt(common::ZeilenSortieren(Spiegeln(block).text));
 }
 
 std::size_t ProgrammPos(const QString& anzeige, int pos) {

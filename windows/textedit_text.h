@@ -16,22 +16,25 @@ inline constexpr std::size_t kGroessteDatei = 32000;
 // The text area's text as the program's text (UTF-8), each line break CR LF. Positions of
 // the program count characters: CR and LF one each, a character outside the BMP one.
 struct Spiegel {
+    QString anzeige;
     std::string text;
-    std::vector<int> zuAnzeige;  // text-area position of each character, and of the end
+    std::size_t laenge = 0;
 
-    int AnzeigePos(std::size_t pos) const { return zuAnzeige[std::min(pos, zuAnzeige.size() - 1)]; }
-    std::size_t Laenge() const { return zuAnzeige.size() - 1; }
+    // The text-area position of the program's character `pos` (the end for any beyond it).
+    int AnzeigePos(std::size_t pos) const;
+    std::size_t Laenge() const { return laenge; }
 };
 Spiegel Spiegeln(const QString& anzeige);
 
-// The editor's search for `suche` in the mirrored text: first from program position `ab` to
-// the end, only A-Z without regard to case; failing that from the start in the lowered text.
-// The match in program positions.
+// The editor's search for `suche` in the text area's text: first behind the caret (program
+// position `caret`; one character further where two are left) to the end, only A-Z without
+// regard to case; failing that from the start in the lowered text. The match in program
+// positions.
 struct Treffer {
     std::size_t start = 0, laenge = 0;
     bool vonVorn = false;  // found by the pass from the start
 };
-std::optional<Treffer> Suchen(const Spiegel& s, std::size_t ab, const std::string& suche);
+std::optional<Treffer> Suchen(const QString& anzeige, std::size_t caret, const std::string& suche);
 
 // The text area's text with every match of `suche` replaced by `ersatz` (common::AllesErsetzen
 // on the program's text); `anzahl` receives the number of replacements.

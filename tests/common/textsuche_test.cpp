@@ -59,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SuchFall{"wildcard_crlf_is_one_character", 1, "a\r\nb", "a?b", 1},
                       SuchFall{"position_counts_code_points", 1, "e\u0301 ab", "ab", 4},
                       SuchFall{"accent_order_equivalent", 1, "q\u0323\u0307", "q\u0307\u0323", 1},
-                      SuchFall{"decomposed_umlaut_case_not_folded", 1, "a\u0308rger", "ÄRGER", 0}),
+                      SuchFall{"decomposed_umlaut_case_not_folded", 1, "a\u0308rger", "ÄRGER", 0},
+                      // A search anchored on its rarest piece still finds the first match.
+                      SuchFall{"first_of_several_matches", 1, "xaq axq ayq", "a?q", 5},
+                      SuchFall{"wildcard_before_the_rare_piece", 1, "xxzq yzq", "?zq", 2},
+                      SuchFall{"wildcards_between_pieces", 1, "ab-c ab+cd", "b?cd", 7},
+                      SuchFall{"wildcards_over_wide_characters", 1, "é😀zq", "??zq", 1},
+                      SuchFall{"rare_piece_before_start", 4, "zq azq", "?zq", 4},
+                      SuchFall{"piece_missing_behind_start", 2, "azq", "a?q", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InCountTest, CountsNonOverlappingExactMatches) {
@@ -110,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErsetzFall{"both_forms_replaced", "Cafe\u0301 und CAFÉ", "café", "Tee", "Tee und Tee", 2},
         ErsetzFall{"form_kept_outside_matches", "e\u0301 Hund e\u0301", "hund", "Katze",
                    "e\u0301 Katze e\u0301", 1},
-        ErsetzFall{"skin_tone_not_left_behind", "x👍🏽y", "x?y", "ok", "ok", 1}),
+        ErsetzFall{"skin_tone_not_left_behind", "x👍🏽y", "x?y", "ok", "ok", 1},
+        ErsetzFall{"every_anchored_match", "aXq aYq azq", "a?q", "-", "- - -", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A match's bytes are those of the text as it stands, whatever form the search text has.
