@@ -92,12 +92,24 @@ Form AsciiForm(std::string_view text) {
 // A text below U+0300 mapped character by character; empty when a mapped character would
 // take other bytes than its original (so the form could not share the text's offsets).
 std::optional<Form> EinfacheForm(std::string_view text, Schreibung schreibung) {
-    if (schreibung == Schreibung::AsciiKlein) return AsciiForm(text);
-    Form f;
-    f.text.reserve(text.size());
+    Form f = AsciiForm(text);
+    if (schreibung == Schreibung::AsciiKlein) return f;
+    // Only the multibyte characters are left to map; the ASCII between them is done.
     for (std::size_t i = 0; i < text.size();) {
-        platform::utf8::append(f.text, Abbilden(platform::utf8::next(text, i), schreibung));
-        if (f.text.size() != i) return std::nullopt;
+        if (i + 8 <= text.size() && (Wort(text.data() + i) & kHoheBits) == 0) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t von = i;
+        const char32_t c = Abbilden(platform::utf8::next(text, i), schreibung);
+        std::string zeichen;
+        platform::utf8::append(zeichen, c);
+        if (zeichen.size() != i - von) return std::nullopt;
+        f.text.replace(von, zeichen.size(), zeichen);
     }
     return f;
 }
