@@ -52,12 +52,20 @@ std::string SortierText() {
 // The editor's path from the text area's text to the new text, beside QString::replace on the
 // same text.
 
-void Ersetzen(benchmark::State& state) {
+// The text area's lines, each ending in CR LF in the file.
+windows::editortext::Zeilen ErsetzZeilen() {
     const QString text = ErsetzText();
-    for (auto _ : state) {
-        std::size_t anzahl = 0;
-        benchmark::DoNotOptimize(windows::editortext::Ersetzt(text, "abc", "Hunde", anzahl));
-    }
+    return {text, std::vector<int>(std::size_t(text.count(u'\n')), windows::editortext::kCrLf)};
+}
+
+QString EditorErsetzt(const windows::editortext::Zeilen& zeilen) {
+    std::size_t anzahl = 0;
+    return windows::editortext::Ersetzt(zeilen, "\r\n", "abc", "Hunde", anzahl).anzeige;
+}
+
+void Ersetzen(benchmark::State& state) {
+    const auto zeilen = ErsetzZeilen();
+    for (auto _ : state) benchmark::DoNotOptimize(EditorErsetzt(zeilen));
 }
 BENCHMARK(Ersetzen)->Unit(benchmark::kMicrosecond);
 
@@ -70,8 +78,7 @@ void Ersetzen_QStringReplace(benchmark::State& state) {
         benchmark::DoNotOptimize(t);
         ergebnis = std::move(t);
     }
-    std::size_t anzahl = 0;
-    if (ergebnis != windows::editortext::Ersetzt(text, "abc", "Hunde", anzahl))
+    if (ergebnis != EditorErsetzt(ErsetzZeilen()))
         state.SkipWithError("a different text than the editor's");
 }
 BENCHMARK(Ersetzen_QStringReplace)->Unit(benchmark::kMicrosecond);

@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -339,10 +341,31 @@ void TextEdit::SymbolBefehl(int element, void (TextEdit::*befehl)()) {
 }
 
 QString TextEdit::AnzeigeText() const {
+    // A line separator (U+2028) is a character of its line, not a line break.
     QString t = Text->document()->toRawText();
-    for (QChar& c : t)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    t.replace(QChar::ParagraphSeparator, u'\n');
     return t;
+}
+
+std::vector<int> TextEdit::Zeilenenden() const {
+    std::vector<int> enden;
+    const QTextDocument* d = Text->document();
+    enden.reserve(std::size_t(d->blockCount()));
+    for (QTextBlock b = d->begin(); b.isValid() && b.next().isValid(); b = b.next())
+        enden.push_back(b.userState());
+    return enden;
+}
+
+void TextEdit::ZeilenendenSetzen(const std::vector<int>& enden) {
+    std::size_t i = 0;
+    for (QTextBlock b = Text->document()->begin(); b.isValid(); b = b.next(), ++i)
+        b.setUserState(i < enden.size() ? enden[i] : kNeu);
+}
+
+void TextEdit::ZeilenendenBehalten(const std::function<void()>& aenderung) {
+    const std::vector<int> enden = Zeilenenden();
+    aenderung();
+    if (Zeilenenden().size() == enden.size()) ZeilenendenSetzen(enden);
 }
 
 std::size_t TextEdit::CaretPosition() const {

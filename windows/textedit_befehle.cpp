@@ -29,8 +29,7 @@ std::string Umlaute(const std::string& s) {
 
 QString Markierung(const QTextCursor& c) {
     QString t = c.selectedText();
-    for (QChar& z : t)
-        if (z == QChar::ParagraphSeparator || z == QChar::LineSeparator) z = u'\n';
+    t.replace(QChar::ParagraphSeparator, u'\n');
     return t;
 }
 
@@ -88,7 +87,7 @@ void TextEdit::DosZuAnsi() {
     const auto bytes = platform::cp1252::encode(AnzeigeText().toStdString());
     if (!bytes || platform::detectEncoding(*bytes) != platform::Encoding::Dos) return;
     const int caret = Text->textCursor().position();
-    Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
+    ZeilenendenBehalten([&] { Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute)); });
     QTextCursor c = Text->textCursor();
     c.setPosition(std::min(caret, Text->document()->characterCount() - 1));
     Text->setTextCursor(c);
@@ -107,7 +106,7 @@ void TextEdit::Kleinschrift() {
     if (!c.hasSelection()) return;
     const int anfang = c.selectionStart();
     const QString neu = Zeichenweise(Markierung(c), &Klein);
-    c.insertText(neu);
+    ZeilenendenBehalten([&] { c.insertText(neu); });
     c.setPosition(anfang);
     c.setPosition(anfang + int(neu.size()), QTextCursor::KeepAnchor);
     Text->setTextCursor(c);
@@ -119,7 +118,8 @@ void TextEdit::Sortieren() {
     bildschirm.setPointer(platform::PointerHourglass);
     QTextCursor c = Text->textCursor();
     const int anfang = c.selectionStart();
-    c.insertText(Sortiert(Markierung(c)));
+    // The sorted lines take the places of the old ones, each place with its line end.
+    ZeilenendenBehalten([&] { c.insertText(Sortiert(Markierung(c))); });
     c.setPosition(anfang);
     Text->setTextCursor(c);
     geaendert_ = 1;

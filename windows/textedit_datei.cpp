@@ -62,7 +62,9 @@ void TextEdit::TextLaden(const std::string& name) {
                 }
                 *neu = Entschluesseln(std::move(neu->bytes));
                 Text->setPlainText(neu->anzeige);
+                ZeilenendenSetzen(neu->enden);
                 neu->anzeige = AnzeigeText();
+                neu->enden = Zeilenenden();
                 ladung_ = std::move(neu);
                 Text->moveCursor(QTextCursor::Start);
             },
@@ -126,7 +128,8 @@ bool TextEdit::TextSpeichern() {
     bildschirm.setPointer(platform::PointerHourglass);
     if (!Text->document()->isEmpty()) {
         const QString anzeige = AnzeigeText();
-        Gespeichert neu = DateiBytes(anzeige, ladung_.get());
+        const std::vector<int> enden = Zeilenenden();
+        Gespeichert neu = DateiBytes(anzeige, enden, ladung_.get());
         if (neu.bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(neu.bytes.size())) {
             bildschirm.setPointer(platform::PointerDefault);
             return false;
@@ -155,6 +158,7 @@ bool TextEdit::TextSpeichern() {
         gespeichert->bytes = std::move(neu.bytes);
         gespeichert->utf8 = neu.utf8;
         gespeichert->anzeige = anzeige;
+        gespeichert->enden = enden;
         ladung_ = std::move(gespeichert);
     }
     geaendert_ = 0;
@@ -167,7 +171,7 @@ QString TextEdit::Retten() {
         Text->document()->isEmpty())
         return {};
     // A rescue copy is written in the encoding that keeps every character, without asking.
-    const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get()).bytes;
+    const std::string bytes = DateiBytes(AnzeigeText(), Zeilenenden(), ladung_.get()).bytes;
     // The file itself stays as the user last saved it: nobody decided to overwrite it.
     const QString stamm = dateiPfad_ + QStringLiteral(".gerettet");
     QString ziel = stamm;

@@ -69,8 +69,12 @@ void TextEdit::Ersetzen() {
 
     const std::size_t caret = CaretPosition();
     std::size_t anzahl = 0;
-    const QString anzeige = Ersetzt(AnzeigeText(), suchtext_, *ersatz, anzahl);
-    Text->setPlainText(anzeige);
+    const Zeilen neu = Ersetzt({AnzeigeText(), Zeilenenden()},
+                               ladung_ ? std::string_view(ladung_->zeilenende) : "\r\n", suchtext_,
+                               *ersatz, anzahl);
+    Text->setPlainText(neu.anzeige);
+    ZeilenendenSetzen(neu.enden);
+    const QString& anzeige = neu.anzeige;
     QTextCursor c = Text->textCursor();
     c.setPosition(Spiegeln(anzeige).AnzeigePos(caret));
     Text->setTextCursor(c);

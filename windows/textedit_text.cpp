@@ -6,13 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 
 #include "common/qt/ui_text.h"
 #include "common/textsuche.h"
-#include "platform/cp1252.h"
 #include "platform/encoding.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_file.h"
@@ -106,13 +104,10 @@ std::optional<Treffer> Suchen(const QString& anzeige, std::size_t caret, const s
     return std::nullopt;
 }
 
-QString Ersetzt(const QString& anzeige, const std::string& suche, const std::string& ersatz,
-                std::size_t& anzahl) {
-    // A line break of the text area is one character as CR LF is, so the text area's text is
-    // searched as it is.
-    const std::string neu = common::AllesErsetzen(anzeige.toStdString(), suche, ersatz, anzahl);
-    if (neu.find('\r') != std::string::npos) return common::ZuQt(neu);
-    return QString::fromUtf8(neu.data(), qsizetype(neu.size()));
+Zeilen Ersetzt(const Zeilen& text, std::string_view standard, const std::string& suche,
+               const std::string& ersatz, std::size_t& anzahl) {
+    return Aufteilen(common::AllesErsetzen(Zusammenfuegen(text.anzeige, text.enden, standard),
+                                           suche, ersatz, anzahl));
 }
 
 QString Sortiert(const QString& block) {
@@ -142,6 +137,53 @@ QString ZeilenendenVereinheitlichen(QString text) {
     return text;
 }
 
+namespace {
+
+constexpr std::string_view kEnden[] = {"\r\n", "\n", "\r", "\u2029"};
+
+}  // namespace
+
+Zeilen Aufteilen(std::string_view text) {
+    Zeilen z;
+    std::string zeilen;
+    zeilen.reserve(text.size());
+    for (std::size_t von = 0;;) {
+        std::size_t p = text.find_first_of("\r\n\xE2", von);
+        while (p != std::string_view::npos && text[p] == '\xE2' &&
+               text.substr(p, 3) != kEnden[kAbsatz])
+            p = text.find_first_of("\r\n\xE2", p + 1);
+        zeilen.append(text.substr(von, std::min(p, text.size()) - von));
+        if (p == std::string_view::npos) break;
+        int art = kLf;
+        if (text[p] == '\r') art = text.substr(p, 2) == kEnden[kCrLf] ? kCrLf : kCr;
+        if (text[p] == '\xE2') art = kAbsatz;
+        z.enden.push_back(art);
+        zeilen += '\n';
+        von = p + kEnden[art].size();
+    }
+    z.anzeige = QString::fromUtf8(zeilen.data(), qsizetype(zeilen.size()));
+    return z;
+}
+
+std::string Zusammenfuegen(const QString& anzeige, const std::vector<int>& enden,
+                           std::string_view standard) {
+    const QByteArray roh = anzeige.toUtf8();
+    const std::string_view zeilen(roh.constData(), std::size_t(roh.size()));
+    std::string text;
+    text.reserve(zeilen.size() + zeilen.size() / 16);
+    std::size_t nummer = 0;
+    for (std::size_t von = 0;;) {
+        const std::size_t lf = zeilen.find('\n', von);
+        text.append(zeilen.substr(von, std::min(lf, zeilen.size()) - von));
+        if (lf == std::string_view::npos) break;
+        const int art = nummer < enden.size() ? enden[nummer] : kNeu;
+        text.append(art >= kCrLf && art <= kAbsatz ? kEnden[art] : standard);
+        ++nummer;
+        von = lf + 1;
+    }
+    return text;
+}
+
 Ladung Entschluesseln(std::string bytes) {
     Ladung l;
     // The editor shows a file as it is: DOS letters change only by the conversion command.
@@ -149,34 +191,33 @@ Ladung Entschluesseln(std::string bytes) {
     l.utf8 = platform::isUtf8(e);
     l.bom = e == platform::Encoding::Utf8Bom;
     l.zeilenende = ErstesZeilenende(bytes);
-    l.anzeige = ZeilenendenVereinheitlichen(QString::fromStdString(
-        platform::decodeText(bytes, l.utf8 ? e : platform::Encoding::Windows1252)));
+    Zeilen z = Aufteilen(platform::decodeText(bytes, l.utf8 ? e : platform::Encoding::Windows1252));
+    l.anzeige = std::move(z.anzeige);
+    l.enden = std::move(z.enden);
     l.bytes = std::move(bytes);
     return l;
 }
 
-Gespeichert DateiBytes(const QString& anzeige, const Ladung* ladung) {
+Gespeichert DateiBytes(const QString& anzeige, const std::vector<int>& enden,
+                       const Ladung* ladung) {
     Gespeichert g;
     g.utf8 = ladung && ladung->utf8;
-    if (ladung && anzeige == ladung->anzeige) {
+    if (ladung && anzeige == ladung->anzeige && enden == ladung->enden) {
         g.bytes = ladung->bytes;
         return g;
     }
-    const std::string ende = ladung ? ladung->zeilenende : "\r\n";
-    std::string text;
-    const QStringList zeilen = anzeige.split(u'\n');
-    for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (i > 0) text += ende;
-        text += zeilen[i].toStdString();
-    }
+    const std::string text =
+        Zusammenfuegen(anzeige, enden, ladung ? std::string_view(ladung->zeilenende) : "\r\n");
     if (!g.utf8) {
-        if (auto ansi = platform::cp1252::encode(text)) {
+        if (auto ansi = platform::encodeText(text, platform::Encoding::Windows1252)) {
             g.bytes = std::move(*ansi);
             return g;
         }
         g.utf8 = g.umgestellt = true;
     }
-    g.bytes = (ladung && ladung->bom ? std::string(platform::kUtf8Bom) : std::string()) + text;
+    const bool bom = ladung && ladung->bom;
+    g.bytes =
+        *platform::encodeText(text, bom ? platform::Encoding::Utf8Bom : platform::Encoding::Utf8);
     return g;
 }
 

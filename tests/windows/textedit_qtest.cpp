@@ -359,6 +359,54 @@ class TextEditTest : public QObject {
         QCOMPARE(editor->Geaendert(), 0);
     }
 
+    // Every line keeps its own line end through an edit elsewhere, and U+2028 and U+2029
+    // stay characters; a line the user makes takes the file's first line end.
+    void eachLineKeepsItsOwnEnd_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("erwartet");
+        QTest::newRow("utf8_mixed_and_separators")
+            << QByteArray("eins\r\nzwei\nd\u2028rei\rvier\u2029f\u00fcnf\r\n")
+            << QByteArray("xeins\r\nzwei\nd\u2028rei\rvier\u2029f\u00fcnf\r\n");
+        QTest::newRow("cp1252_mixed")
+            << QByteArray("a\r\nb\nc\rd\xE4") << QByteArray("xa\r\nb\nc\rd\xE4");
+        QTest::newRow("lf_file_crlf_line")
+            << QByteArray("a\nb\r\nc\n") << QByteArray("xa\nb\r\nc\n");
+    }
+    void eachLineKeepsItsOwnEnd() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, erwartet);
+        OeffnenMit(bytes.toStdString());
+        Text()->moveCursor(QTextCursor::Start);
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), erwartet);
+    }
+
+    void newLineTakesTheFirstLineEnd() {
+        OeffnenMit("a\r\nb\nc");
+        Text()->moveCursor(QTextCursor::Start);
+        Taste(Qt::Key_Down);
+        Taste(Qt::Key_End);
+        Taste(Qt::Key_Return);
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("a\r\nb\nx\r\nc"));
+    }
+
+    // Replace, sort, lower case and the DOS command rewrite lines, never their ends.
+    void commandsKeepTheLineEnds() {
+        OeffnenMit("Hund\nb\r\nA\rHUND\u2028x\u2029c");
+        screen->typeNext(std::string("hund"));
+        screen->typeNext(std::string("Katze"));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        Markieren(6, 9);  // "b\nA"
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+        Markieren(0, 5);
+        Befehl("mnuMarkLcase")->trigger();
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("katze\nA\r\nb\rKatze\u2028x\u2029c"));
+    }
+
     void saveKeepsTheFileMode() {
         OeffnenMit("alt");
         namespace fs = std::filesystem;
