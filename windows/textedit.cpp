@@ -104,6 +104,7 @@ void TextEdit::createControls() {
     gelb.setColor(QPalette::Text, Qt::black);
     Text->setPalette(gelb);
     Text->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    Text->setAccessibleName(QStringLiteral("Text"));
     Text->move(Px(120), Px(1080));
     Text->installEventFilter(this);
     connect(Text, &QPlainTextEdit::textChanged, this, [this] { geaendert_ = 1; });
@@ -112,23 +113,26 @@ void TextEdit::createControls() {
 void TextEdit::createToolbar() {
     struct Knopf {
         int element, links;
+        const char* name;  // what a screen reader says of the picture
         const char* hinweis;
         const char* thema;
         const char* bild;
         void (TextEdit::*befehl)();
     };
     const Knopf knoepfe[] = {
-        {0, 120, "Verlässt den Editor", "go-previous", "edit_zurueck.svg", &TextEdit::Schliessen},
-        {2, 600, "Schneidet die Markierung aus", "edit-cut", "edit_ausschneiden.svg",
-         &TextEdit::Ausschneiden},
-        {3, 960, "Kopiert die Markierung in die Zwischenablage", "edit-copy", "edit_kopieren.svg",
-         &TextEdit::Kopieren},
-        {4, 1320, "Fügt den Inhalt der Zwischenablage ein", "edit-paste", "edit_einfuegen.svg",
-         &TextEdit::Einfuegen},
-        {5, 1800, "Ordnet die Markierung", "view-sort-ascending", "edit_sortieren.svg",
+        {0, 120, "Zurück", "Verlässt den Editor", "go-previous", "edit_zurueck.svg",
+         &TextEdit::Schliessen},
+        {2, 600, "Ausschneiden", "Schneidet die Markierung aus", "edit-cut",
+         "edit_ausschneiden.svg", &TextEdit::Ausschneiden},
+        {3, 960, "Kopieren", "Kopiert die Markierung in die Zwischenablage", "edit-copy",
+         "edit_kopieren.svg", &TextEdit::Kopieren},
+        {4, 1320, "Einfügen", "Fügt den Inhalt der Zwischenablage ein", "edit-paste",
+         "edit_einfuegen.svg", &TextEdit::Einfuegen},
+        {5, 1800, "Sortieren", "Ordnet die Markierung", "view-sort-ascending", "edit_sortieren.svg",
          &TextEdit::Sortieren},
-        {8, 2280, "Sucht nach Text", "edit-find", "edit_suchen.svg", &TextEdit::Suchen},
-        {10, 2640, "Druckt den Text", "document-print", "edit_drucken.svg", &TextEdit::Drucken},
+        {8, 2280, "Suchen", "Sucht nach Text", "edit-find", "edit_suchen.svg", &TextEdit::Suchen},
+        {10, 2640, "Drucken", "Druckt den Text", "document-print", "edit_drucken.svg",
+         &TextEdit::Drucken},
     };
     const bool hinweise = common::Zahlwert(settings::IniWert(1, "HlpFahne", "1")) != 0;
     for (const auto& k : knoepfe) {
@@ -140,6 +144,9 @@ void TextEdit::createToolbar() {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         if (hinweise) b->setToolTip(common::ZuQt(k.hinweis));
+        // A picture says nothing to a screen reader, with the hints switched off as well.
+        b->setAccessibleName(common::ZuQt(k.name));
+        b->setAccessibleDescription(common::ZuQt(k.hinweis));
         const int element = k.element;
         const auto befehl = k.befehl;
         connect(b, &QPushButton::clicked, this,

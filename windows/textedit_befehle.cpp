@@ -10,9 +10,11 @@
 #include "common/qt/ui_text.h"
 #include "common/texte.h"
 #include "common/textsuche.h"
+#include "common/ton.h"
 #include "platform/cp1252.h"
 #include "platform/encoding.h"
 #include "platform/screen.h"
+#include "programm.h"
 #include "windows/dateidialog.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
@@ -83,9 +85,14 @@ void TextEdit::DosZuAnsi() {
     // DOS letters are bytes a Windows-1252 reading turned into „ ” á and the like. Only a
     // text that looks like DOS text (such bytes, no Windows-1252 umlauts) is converted: the
     // same characters in a UTF-8 file or beside ä ö ü are typography and stay.
-    if (ladung_ && ladung_->utf8) return;
     const auto bytes = platform::cp1252::encode(AnzeigeText().toStdString());
-    if (!bytes || platform::detectEncoding(*bytes) != platform::Encoding::Dos) return;
+    if ((ladung_ && ladung_->utf8) || !bytes ||
+        platform::detectEncoding(*bytes) != platform::Encoding::Dos) {
+        common::Ton("#SystemExclamation");
+        Box("Der Text sieht nicht nach DOS-Text aus: Es wurde nichts umgewandelt.",
+            programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
+        return;
+    }
     const int caret = Text->textCursor().position();
     ZeilenendenBehalten([&] { Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute)); });
     QTextCursor c = Text->textCursor();

@@ -34,7 +34,10 @@ using namespace editorintern;
 void TextEdit::Laden() {
     dateiPfad_ = Datei->text().trimmed();
     Datei->setText(common::ZuQt(platform::unicode::upper(common::VonQt(dateiPfad_))));
-    setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text());
+    // In read-only mode nothing is saved: the caption says so from the start.
+    setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text() +
+                   (env::NurLesen != 0 ? common::ZuQt(" (schreibgeschützt)") : QString()));
+    Text->setAccessibleName(QStringLiteral("Text von ") + Datei->text());
     TextLaden(common::VonQt(Datei->text()));
 }
 
@@ -114,7 +117,14 @@ bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
 }
 
 bool TextEdit::TextSpeichern() {
-    if (env::NurLesen != 0) return true;
+    if (env::NurLesen != 0) {
+        common::Ton("#SystemExclamation");
+        Box("Memorato läuft schreibgeschützt: Die Datei " +
+                common::AussenText(common::VonQt(Datei->text())) +
+                " wird nicht gespeichert.~Die Änderungen stehen nur im Editor.",
+            programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
+        return false;
+    }
     if (zuGross_) {
         // What the window shows is not the file: writing it would destroy the file.
         common::Ton("#SystemExclamation");
@@ -130,10 +140,7 @@ bool TextEdit::TextSpeichern() {
         const QString anzeige = AnzeigeText();
         const std::vector<int> enden = Zeilenenden();
         Gespeichert neu = DateiBytes(anzeige, enden, ladung_.get());
-        if (neu.bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(neu.bytes.size())) {
-            bildschirm.setPointer(platform::PointerDefault);
-            return false;
-        }
+        // The notice comes first: it explains why the file may now pass the load limit.
         if (neu.umgestellt) {
             common::Ton("#SystemExclamation");
             Box("Der Text enthält Zeichen, die im Zeichensatz Windows-1252 der Datei " +
@@ -141,6 +148,10 @@ bool TextEdit::TextSpeichern() {
                     " nicht vorkommen.~Die Datei wird deshalb im Format UTF-8 gespeichert, damit "
                     "kein Zeichen verloren geht.",
                 programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Information);
+        }
+        if (neu.bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(neu.bytes.size())) {
+            bildschirm.setPointer(platform::PointerDefault);
+            return false;
         }
         const int fehler = DateiSchreiben(dateiPfad_, neu.bytes);
         if (fehler != 0) {

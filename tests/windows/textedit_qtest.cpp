@@ -1,4 +1,5 @@
 #include <QtTest/qtestspontaneevent.h>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -426,14 +427,46 @@ class TextEditTest : public QObject {
         QCOMPARE(TempHome::read(Pfad()), std::string("Inhalt"));
     }
 
+    // Read-only mode shows in the caption, and a save that is not done says so; "Ja" to the
+    // close question keeps the window open with the text rather than dropping it unsaid.
     void readOnlyModeSavesNothing() {
-        OeffnenMit("Inhalt");
+        testing_support::TonVorBox ton(*screen);
         env::NurLesen = 1;
+        OeffnenMit("Inhalt");
+        QCOMPARE(editor->windowTitle(),
+                 QString::fromUtf8("Bearbeite DATEN.TXT (schreibgeschützt)"));
         Taste(Qt::Key_X);
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TempHome::read(Pfad()), std::string("Inhalt"));
         QCOMPARE(editor->Geaendert(), 1);
-        QVERIFY(screen->boxes.empty());
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        const std::string meldung =
+            "Memorato läuft schreibgeschützt: Die Datei DATEN.TXT wird nicht gespeichert.\r\n"
+            "Die Änderungen stehen nur im Editor.";
+        QCOMPARE(screen->boxes[0].text, meldung);
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Exclamation);
+        screen->answerNext(platform::IdYes);
+        Befehl("PulEnde")->trigger();
+        QCOMPARE(screen->boxes.back().text, meldung);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Inhalt(), std::string("xInhalt"));
+        QCOMPARE(ton.alerts.size(), screen->boxes.size());
+    }
+
+    // Adding a character Windows-1252 lacks can push the file past the load limit: the notice
+    // that the file becomes UTF-8 comes before the size question it explains.
+    void encodingNoticeComesBeforeTheSizeQuestion() {
+        OeffnenMit(std::string(16000, '\xE4'));
+        Tippen(QString::fromUtf8("Ł"));
+        screen->answerNext(platform::IdOk);
+        screen->answerNext(platform::IdNo);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(2));
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Information);
+        QVERIFY(screen->boxes[0].text.find("UTF-8") != std::string::npos);
+        QCOMPARE(screen->boxes[1].buttons, platform::Buttons::YesNo);
+        QVERIFY(screen->boxes[1].text.starts_with("Der Text ist 32002 Bytes lang."));
+        QCOMPARE(TempHome::read(Pfad()), std::string(16000, '\xE4'));
     }
 
     void failedSaveKeepsOldFileTextAndChangeMark() {
@@ -974,6 +1007,11 @@ class TextEditTest : public QObject {
         OeffnenMit("\x84Hallo\x93 \x85 m\xE1s \xE4");
         Befehl("PulASCII2ANSI")->trigger();
         QCOMPARE(Inhalt(), std::string("„Hallo“ … más ä"));
+        // Doing nothing is said in a box.
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(
+            screen->boxes[0].text,
+            std::string("Der Text sieht nicht nach DOS-Text aus: Es wurde nichts umgewandelt."));
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TempHome::read(Pfad()), std::string("\x84Hallo\x93 \x85 m\xE1s \xE4"));
     }
@@ -1024,6 +1062,19 @@ class TextEditTest : public QObject {
         settings::IniWert(0, "HlpFahne", common::VonQt(wert));
         TextEdit e(training.get());
         QCOMPARE(e.findChild<QPushButton*>("Symbol_0")->toolTip(), hinweis);
+        // A screen reader names every picture button and the text area, hints on or off.
+        const std::pair<const char*, const char*> namen[] = {
+            {"Symbol_0", "Zurück"},   {"Symbol_2", "Ausschneiden"}, {"Symbol_3", "Kopieren"},
+            {"Symbol_4", "Einfügen"}, {"Symbol_5", "Sortieren"},    {"Symbol_8", "Suchen"},
+            {"Symbol_10", "Drucken"}};
+        for (const auto& [objekt, name] : namen) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(e.findChild<QPushButton*>(objekt));
+            QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(name));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(e.findChild<QPlainTextEdit*>("Text"))
+                     ->text(QAccessible::Name),
+                 QString("Text"));
         const auto* druck = e.findChild<QPushButton*>("Symbol_10");
         QCOMPARE(druck->toolTip().isEmpty(), hinweis.isEmpty());
         QCOMPARE(druck->geometry(), QRect(176, 8, 25, 25));
