@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWindow>
@@ -1133,6 +1134,41 @@ class TextEditTest : public QObject {
         Befehl("PulDruckerEinrichten")->trigger();
         QTest::mouseClick(editor->findChild<QPushButton*>("Symbol_10"), Qt::RightButton);
         QCOMPARE(aufrufe, 2);
+    }
+
+    // The text keeps 2 cm from every edge of the paper (and the printer's own border, where
+    // that is wider), not the few points of a PDF's printable area.
+    void printKeepsTheUsualMargins() {
+        const QString pdf = QString::fromStdString((home->work() / "rand.pdf").string());
+        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+        });
+        std::string text;
+        for (int i = 0; i < 400; ++i)
+            text += "Breite Zeile mit vielen Worten " + std::to_string(i) + " ";
+        OeffnenMit(text);
+        Taste(Qt::Key_P, Qt::ControlModifier);
+        QProcess p;
+        p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression wort(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re");
+        double links = 1e9, oben = 1e9, rechts = 0, unten = 0;
+        for (auto it = wort.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            links = std::min(links, m.captured(1).toDouble());
+            oben = std::min(oben, m.captured(2).toDouble());
+            rechts = std::max(rechts, m.captured(3).toDouble());
+            unten = std::max(unten, m.captured(4).toDouble());
+        }
+        const double rand = 20 / 25.4 * 72;  // 2 cm in points
+        QVERIFY2(links >= rand - 1 && oben >= rand - 1, qPrintable(QString::number(links)));
+        QVERIFY2(rechts <= 595.3 - rand + 1 && unten <= 841.9 - rand + 1,
+                 qPrintable(QString::number(rechts) + " " + QString::number(unten)));
+        QVERIFY(rechts > 595.3 - rand - 60);  // the lines do use the width
     }
 
     void printsPagesWithHeaderAndNoWordLost() {
