@@ -147,19 +147,33 @@ Zeilen Aufteilen(std::string_view text) {
     Zeilen z;
     std::string zeilen;
     zeilen.reserve(text.size());
+    // The next CR, LF and first byte of U+2029, each found with memchr.
+    constexpr char kSuche[] = {'\r', '\n', '\xE2'};
+    std::size_t naechste[3];
+    for (int k = 0; k < 3; ++k) naechste[k] = std::min(text.find(kSuche[k]), text.size());
+    const auto Auffrischen = [&](std::size_t ab) {
+        for (int k = 0; k < 3; ++k)
+            if (naechste[k] < ab) naechste[k] = std::min(text.find(kSuche[k], ab), text.size());
+    };
     for (std::size_t von = 0;;) {
-        std::size_t p = text.find_first_of("\r\n\xE2", von);
-        while (p != std::string_view::npos && text[p] == '\xE2' &&
-               text.substr(p, 3) != kEnden[kAbsatz])
-            p = text.find_first_of("\r\n\xE2", p + 1);
-        zeilen.append(text.substr(von, std::min(p, text.size()) - von));
-        if (p == std::string_view::npos) break;
+        const std::size_t p = *std::min_element(std::begin(naechste), std::end(naechste));
+        zeilen.append(text.substr(von, p - von));
+        if (p >= text.size()) break;
         int art = kLf;
         if (text[p] == '\r') art = text.substr(p, 2) == kEnden[kCrLf] ? kCrLf : kCr;
-        if (text[p] == '\xE2') art = kAbsatz;
+        if (text[p] == '\xE2') {
+            if (text.substr(p, 3) != kEnden[kAbsatz]) {  // another character beginning so
+                zeilen += text[p];
+                von = p + 1;
+                Auffrischen(von);
+                continue;
+            }
+            art = kAbsatz;
+        }
         z.enden.push_back(art);
         zeilen += '\n';
         von = p + kEnden[art].size();
+        Auffrischen(von);
     }
     z.anzeige = QString::fromUtf8(zeilen.data(), qsizetype(zeilen.size()));
     return z;
