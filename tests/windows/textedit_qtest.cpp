@@ -94,6 +94,16 @@ class TextEditTest : public QObject {
         QSpontaneKeyEvent::setSpontaneous(&ereignis);
         QCoreApplication::sendEvent(editor->windowHandle(), &ereignis);
     }
+    // The next print jobs go into an A4 PDF file of the test folder; returns its path.
+    QString InsPdf(const char* name) {
+        const QString pdf = QString::fromStdString((home->work() / name).string());
+        windows::DruckerDialog::setVorbereiten([pdf](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+        });
+        return pdf;
+    }
     void Markieren(int von, int bis) {
         QTextCursor c = Text()->textCursor();
         c.setPosition(von);
@@ -1139,12 +1149,7 @@ class TextEditTest : public QObject {
     // The text keeps 2 cm from every edge of the paper (and the printer's own border, where
     // that is wider), not the few points of a PDF's printable area.
     void printKeepsTheUsualMargins() {
-        const QString pdf = QString::fromStdString((home->work() / "rand.pdf").string());
-        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(pdf);
-            p.setPageSize(QPageSize(QPageSize::A4));
-        });
+        const QString pdf = InsPdf("rand.pdf");
         std::string text;
         for (int i = 0; i < 400; ++i)
             text += "Breite Zeile mit vielen Worten " + std::to_string(i) + " ";
@@ -1172,12 +1177,7 @@ class TextEditTest : public QObject {
     }
 
     void printsPagesWithHeaderAndNoWordLost() {
-        const QString pdf = QString::fromStdString((home->work() / "druck.pdf").string());
-        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(pdf);
-            p.setPageSize(QPageSize(QPageSize::A4));
-        });
+        const QString pdf = InsPdf("druck.pdf");
         std::string text;
         QStringList woerter;
         for (int i = 0; text.size() < 14000; ++i) {
