@@ -1,8 +1,8 @@
-// The editor's text work on a text of the size the editor holds (30000 characters), each
-// beside the plain way a user of the standard library or of Qt does the same work: the same
-// matches (letter case ignored), the same order (German, letter case ignored, equal lines
-// kept in order). The text on the other side is already in the form that side holds (UTF-8
-// std::string, QString), so no conversion is timed.
+// The editor's text work on a text of the size the editor holds (32000 bytes), each command
+// timed on the path it takes from the text area's text (a QString) to its result, beside the
+// plain way a Qt program does the same work on the same QString: the same matches (letter
+// case ignored, both search passes), the same order (German, letter case ignored, equal lines
+// kept in order).
 #include <benchmark/benchmark.h>
 
 #include <QCollator>
@@ -13,19 +13,21 @@
 #include <algorithm>
 #include <locale>
 #include <numeric>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "common/textsuche.h"
 #include "vergleich.h"
+#include "windows/textedit_text.h"
 
 namespace {
 
-// 5000 matches of "abc" in 30000 characters, in both letter cases; no "a?q", no "xyz".
-std::string ErsetzText() {
-    std::string t;
-    for (int i = 0; i < 5000; ++i) t += (i % 2) ? "ABCd-e" : "abc e ";
+// 32000 bytes in lines of 64 characters (CR LF in the file, a line break in the text area),
+// 4000 matches of "abc" in both letter cases; no "a?q", no "xyz".
+QString ErsetzText() {
+    QString t;
+    for (int i = 0; i < 4000; ++i)
+        t += (i % 2) ? QStringLiteral("ABCd-e") : QStringLiteral("abc e ");
+    for (qsizetype i = 62; i < t.size(); i += 64) t[i] = u'\n';
     return t;
 }
 
@@ -46,51 +48,29 @@ std::string SortierText() {
     return t;
 }
 
-std::string AlsUtf8(const std::string& cp1252) {
-    return QString::fromLatin1(cp1252.data(), qsizetype(cp1252.size())).toStdString();
+// --- Replace all ---------------------------------------------------------------------------
+// The editor's path from the text area's text to the new text, beside QString::replace on the
+// same text.
+
+// The text area's lines, each ending in CR LF in the file.
+windows::editortext::Zeilen ErsetzZeilen() {
+    const QString text = ErsetzText();
+    return {text, std::vector<int>(std::size_t(text.count(u'\n')), windows::editortext::kCrLf)};
 }
 
-char AsciiKlein(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// --- Replace all ---------------------------------------------------------------------------
+QString EditorErsetzt(const windows::editortext::Zeilen& zeilen) {
+    std::size_t anzahl = 0;
+    return windows::editortext::Ersetzt(zeilen, "\r\n", "abc", "Hunde", anzahl).anzeige;
+}
 
 void Ersetzen(benchmark::State& state) {
-    const std::string text = ErsetzText();
-    for (auto _ : state) {
-        std::size_t anzahl = 0;
-        benchmark::DoNotOptimize(common::AllesErsetzen(text, "abc", "Hunde", anzahl));
-    }
+    const auto zeilen = ErsetzZeilen();
+    for (auto _ : state) benchmark::DoNotOptimize(EditorErsetzt(zeilen));
 }
 BENCHMARK(Ersetzen)->Unit(benchmark::kMicrosecond);
 
-// The text lowered once, then find and append.
-void Ersetzen_StdFindAppend(benchmark::State& state) {
-    const std::string text = ErsetzText();
-    const std::string suche = "abc", ersatz = "Hunde";
-    std::string ergebnis;
-    for (auto _ : state) {
-        std::string klein(text.size(), '\0');
-        std::transform(text.begin(), text.end(), klein.begin(), AsciiKlein);
-        std::string t;
-        t.reserve(text.size() + text.size() / 2);
-        std::size_t weiter = 0;
-        for (std::size_t p = klein.find(suche); p != std::string::npos;
-             p = klein.find(suche, weiter)) {
-            t.append(text, weiter, p - weiter).append(ersatz);
-            weiter = p + suche.size();
-        }
-        t.append(text, weiter, std::string::npos);
-        benchmark::DoNotOptimize(t);
-        ergebnis = std::move(t);
-    }
-    std::size_t anzahl = 0;
-    if (ergebnis != common::AllesErsetzen(text, suche, ersatz, anzahl))
-        state.SkipWithError("a different text than AllesErsetzen");
-}
-BENCHMARK(Ersetzen_StdFindAppend)->Unit(benchmark::kMicrosecond);
-
 void Ersetzen_QStringReplace(benchmark::State& state) {
-    const QString text = QString::fromStdString(ErsetzText());
+    const QString text = ErsetzText();
     QString ergebnis;
     for (auto _ : state) {
         QString t = text;
@@ -98,69 +78,95 @@ void Ersetzen_QStringReplace(benchmark::State& state) {
         benchmark::DoNotOptimize(t);
         ergebnis = std::move(t);
     }
-    std::size_t anzahl = 0;
-    if (ergebnis.toStdString() != common::AllesErsetzen(ErsetzText(), "abc", "Hunde", anzahl))
-        state.SkipWithError("a different text than AllesErsetzen");
+    if (ergebnis != EditorErsetzt(ErsetzZeilen()))
+        state.SkipWithError("a different text than the editor's");
 }
 BENCHMARK(Ersetzen_QStringReplace)->Unit(benchmark::kMicrosecond);
 
 // --- Search, plain and with "?" --------------------------------------------------------------
-// Neither search text occurs, so every search reads the whole text.
+// The plain search text does not occur, so every search reads the whole text, both passes. The
+// editor's side mirrors the text area's text and searches it, as a press of F3 does.
+
+void SuchenImEditor(benchmark::State& state, const QString& text, const char* suche) {
+    for (auto _ : state) benchmark::DoNotOptimize(windows::editortext::Suchen(text, 0, suche));
+}
 
 void Suchen(benchmark::State& state) {
-    const std::string text = ErsetzText();
-    for (auto _ : state) benchmark::DoNotOptimize(common::QInStr2(1, text, "xyz"));
+    SuchenImEditor(state, ErsetzText(), "xyz");
 }
 BENCHMARK(Suchen)->Unit(benchmark::kMicrosecond);
 
-void Suchen_StdSearch(benchmark::State& state) {
-    const std::string text = ErsetzText();
-    const std::string suche = "xyz";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::search(text.begin(), text.end(), suche.begin(), suche.end(),
-                                             [](char a, char b) { return AsciiKlein(a) == b; }));
-}
-BENCHMARK(Suchen_StdSearch)->Unit(benchmark::kMicrosecond);
-
 void Suchen_QStringIndexOf(benchmark::State& state) {
-    const QString text = QString::fromStdString(ErsetzText());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(text.indexOf(QStringLiteral("xyz"), 0, Qt::CaseInsensitive));
+    const QString text = ErsetzText();
+    for (auto _ : state) {
+        qsizetype p = text.indexOf(QStringLiteral("xyz"), 1, Qt::CaseInsensitive);
+        if (p < 0) p = text.indexOf(QStringLiteral("xyz"), 0, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(p);
+    }
 }
 BENCHMARK(Suchen_QStringIndexOf)->Unit(benchmark::kMicrosecond);
 
+// A German text: every line holds umlauts, so the editor's side compares in NFC with the
+// grapheme clusters of ICU.
+QString UmlautText() {
+    QString t = ErsetzText();
+    for (qsizetype i = 5; i < t.size(); i += 16) t[i] = QChar(0xE4);
+    return t;
+}
+
+void SuchenUmlaute(benchmark::State& state) {
+    const QString text = UmlautText();
+    for (auto _ : state) benchmark::DoNotOptimize(windows::editortext::Suchen(text, 0, "xyz"));
+}
+BENCHMARK(SuchenUmlaute)->Unit(benchmark::kMicrosecond);
+
+void SuchenUmlaute_QStringIndexOf(benchmark::State& state) {
+    const QString text = UmlautText();
+    for (auto _ : state) {
+        qsizetype p = text.indexOf(QStringLiteral("xyz"), 1, Qt::CaseInsensitive);
+        if (p < 0) p = text.indexOf(QStringLiteral("xyz"), 0, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(SuchenUmlaute_QStringIndexOf)->Unit(benchmark::kMicrosecond);
+
+// The text with its one "a?q" match at the very end: every "a" before it is tried.
+QString PlatzhalterText() {
+    return ErsetzText() + QStringLiteral("aXq");
+}
+
 void SuchenPlatzhalter(benchmark::State& state) {
-    const std::string text = ErsetzText();
-    for (auto _ : state) benchmark::DoNotOptimize(common::QInStr2(1, text, "a?q"));
+    SuchenImEditor(state, PlatzhalterText(), "a?q");
 }
 BENCHMARK(SuchenPlatzhalter)->Unit(benchmark::kMicrosecond);
 
-// "?" is the regular expression "." (any one character); compiled once, outside the loop.
-void SuchenPlatzhalter_StdRegex(benchmark::State& state) {
-    const std::string text = ErsetzText();
-    const std::regex muster("a.q", std::regex::icase | std::regex::optimize);
-    for (auto _ : state) {
-        std::smatch treffer;
-        benchmark::DoNotOptimize(std::regex_search(text, treffer, muster));
-    }
-}
-BENCHMARK(SuchenPlatzhalter_StdRegex)->Unit(benchmark::kMicrosecond);
-
+// "?" is the regular expression "\X" (one grapheme cluster); compiled once, outside the loop.
 void SuchenPlatzhalter_QRegularExpression(benchmark::State& state) {
-    const QString text = QString::fromStdString(ErsetzText());
-    QRegularExpression muster(QStringLiteral("a.q"), QRegularExpression::CaseInsensitiveOption |
-                                                         QRegularExpression::DotMatchesEverythingOption);
+    const QString text = PlatzhalterText();
+    QRegularExpression muster(QStringLiteral("a\\Xq"), QRegularExpression::CaseInsensitiveOption);
     muster.optimize();
-    for (auto _ : state) benchmark::DoNotOptimize(text.indexOf(muster));
+    for (auto _ : state) {
+        qsizetype p = text.indexOf(muster, 1);
+        if (p < 0) p = text.indexOf(muster, 0);
+        benchmark::DoNotOptimize(p);
+    }
 }
 BENCHMARK(SuchenPlatzhalter_QRegularExpression)->Unit(benchmark::kMicrosecond);
 
 // --- Sort lines ------------------------------------------------------------------------------
 // Every side cuts the block into lines, sorts and joins them again.
 
+// The text area's block of lines, each line break one "\n".
+QString SortierBlock() {
+    const std::string roh = SortierText();
+    return QString::fromLatin1(roh.data(), qsizetype(roh.size()))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The editor's path: the selected block to the sorted block the text area receives.
 void Sortieren(benchmark::State& state) {
-    const std::string text = AlsUtf8(SortierText());
-    for (auto _ : state) benchmark::DoNotOptimize(common::ZeilenSortieren(text));
+    const QString text = SortierBlock();
+    for (auto _ : state) benchmark::DoNotOptimize(windows::editortext::Sortiert(text));
 }
 BENCHMARK(Sortieren)->Unit(benchmark::kMicrosecond);
 
@@ -171,7 +177,7 @@ QCollator DeutscheSortierung() {
 }
 
 QString QtZeilenSortieren(const QString& text, const QCollator& sortierung, bool mitSchluesseln) {
-    const QStringList zeilen = text.split(QStringLiteral("\r\n"));
+    const QStringList zeilen = text.split(u'\n');
     std::vector<qsizetype> folge(std::size_t(zeilen.size()));
     std::iota(folge.begin(), folge.end(), 0);
     if (mitSchluesseln) {
@@ -189,19 +195,19 @@ QString QtZeilenSortieren(const QString& text, const QCollator& sortierung, bool
     QStringList sortiert;
     sortiert.reserve(zeilen.size());
     for (qsizetype i : folge) sortiert.push_back(zeilen[i]);
-    return sortiert.join(QStringLiteral("\r\n"));
+    return sortiert.join(u'\n');
 }
 
 // Whether another way's result (UTF-8) has the lines in the order ours gives them; the label
 // says so, or how many lines stand elsewhere.
 void GleicheFolge(benchmark::State& state, const std::string& anderes) {
-    const std::string unseres = common::ZeilenSortieren(AlsUtf8(SortierText()));
+    const std::string unseres = windows::editortext::Sortiert(SortierBlock()).toStdString();
     if (unseres == anderes) {
         state.SetLabel("same order");
         return;
     }
-    QStringList a = QString::fromStdString(unseres).split(QStringLiteral("\r\n"));
-    QStringList b = QString::fromStdString(anderes).split(QStringLiteral("\r\n"));
+    QStringList a = QString::fromStdString(unseres).split(u'\n');
+    QStringList b = QString::fromStdString(anderes).split(u'\n');
     int anders = 0;
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) anders += a[i] != b[i];
     state.SetLabel("order differs in " + std::to_string(anders) + " lines");
@@ -209,8 +215,7 @@ void GleicheFolge(benchmark::State& state, const std::string& anderes) {
 
 // std::stable_sort with QCollator as the comparison, as the Qt documentation shows it.
 void Sortieren_QCollator(benchmark::State& state) {
-    const std::string roh = SortierText();
-    const QString text = QString::fromLatin1(roh.data(), qsizetype(roh.size()));
+    const QString text = SortierBlock();
     const QCollator sortierung = DeutscheSortierung();
     for (auto _ : state) benchmark::DoNotOptimize(QtZeilenSortieren(text, sortierung, false));
     GleicheFolge(state, QtZeilenSortieren(text, sortierung, false).toStdString());
@@ -219,8 +224,7 @@ BENCHMARK(Sortieren_QCollator)->Unit(benchmark::kMicrosecond);
 
 // The same with each line's sort key made once, the faster way for many comparisons.
 void Sortieren_QCollatorSortKey(benchmark::State& state) {
-    const std::string roh = SortierText();
-    const QString text = QString::fromLatin1(roh.data(), qsizetype(roh.size()));
+    const QString text = SortierBlock();
     const QCollator sortierung = DeutscheSortierung();
     for (auto _ : state) benchmark::DoNotOptimize(QtZeilenSortieren(text, sortierung, true));
     GleicheFolge(state, QtZeilenSortieren(text, sortierung, true).toStdString());
@@ -238,15 +242,15 @@ void Sortieren_StdStableSortCollate(benchmark::State& state) {
         return;
     }
     const auto& sortierung = std::use_facet<std::collate<char>>(deutsch);
-    const std::string text = AlsUtf8(SortierText());
+    const std::string text = SortierBlock().toStdString();
     std::string ergebnis;
     for (auto _ : state) {
         std::vector<std::string> zeilen;
         for (std::size_t anfang = 0;;) {
-            const std::size_t ende = text.find("\r\n", anfang);
+            const std::size_t ende = text.find('\n', anfang);
             zeilen.push_back(text.substr(anfang, ende - anfang));
             if (ende == std::string::npos) break;
-            anfang = ende + 2;
+            anfang = ende + 1;
         }
         std::vector<std::string> schluessel;
         schluessel.reserve(zeilen.size());
@@ -254,12 +258,13 @@ void Sortieren_StdStableSortCollate(benchmark::State& state) {
             schluessel.push_back(sortierung.transform(z.data(), z.data() + z.size()));
         std::vector<std::size_t> folge(zeilen.size());
         std::iota(folge.begin(), folge.end(), 0);
-        std::stable_sort(folge.begin(), folge.end(),
-                         [&](std::size_t a, std::size_t b) { return schluessel[a] < schluessel[b]; });
+        std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
+            return schluessel[a] < schluessel[b];
+        });
         ergebnis.clear();
         ergebnis.reserve(text.size());
         for (std::size_t i : folge) {
-            if (!ergebnis.empty()) ergebnis += "\r\n";
+            if (!ergebnis.empty()) ergebnis += '\n';
             ergebnis += zeilen[i];
         }
         benchmark::DoNotOptimize(ergebnis);
@@ -268,16 +273,17 @@ void Sortieren_StdStableSortCollate(benchmark::State& state) {
 }
 BENCHMARK(Sortieren_StdStableSortCollate)->Unit(benchmark::kMicrosecond);
 
-const bool paare = vergleich::Vergleichen("Ersetzen", "Ersetzen_StdFindAppend") &&
-                   vergleich::Vergleichen("Ersetzen", "Ersetzen_QStringReplace") &&
-                   vergleich::Vergleichen("Suchen", "Suchen_StdSearch") &&
-                   vergleich::Vergleichen("Suchen", "Suchen_QStringIndexOf") &&
-                   vergleich::Vergleichen("SuchenPlatzhalter", "SuchenPlatzhalter_StdRegex") &&
-                   vergleich::Vergleichen("SuchenPlatzhalter", "SuchenPlatzhalter_QRegularExpression") &&
-                   vergleich::Vergleichen("Sortieren", "Sortieren_QCollator") &&
-                   vergleich::Vergleichen("Sortieren", "Sortieren_QCollatorSortKey") &&
-                   vergleich::Vergleichen("Sortieren", "Sortieren_StdStableSortCollate");
+const bool paare =
+    vergleich::Vergleichen("Ersetzen", "Ersetzen_QStringReplace") &&
+    vergleich::Vergleichen("Suchen", "Suchen_QStringIndexOf") &&
+    vergleich::Vergleichen("SuchenUmlaute", "SuchenUmlaute_QStringIndexOf") &&
+    vergleich::Vergleichen("SuchenPlatzhalter", "SuchenPlatzhalter_QRegularExpression") &&
+    vergleich::Vergleichen("Sortieren", "Sortieren_QCollator") &&
+    vergleich::Vergleichen("Sortieren", "Sortieren_QCollatorSortKey") &&
+    vergleich::Vergleichen("Sortieren", "Sortieren_StdStableSortCollate");
 
 }  // namespace
 
-int main(int argc, char** argv) { return vergleich::Ausfuehren(argc, argv); }
+int main(int argc, char** argv) {
+    return vergleich::Ausfuehren(argc, argv);
+}

@@ -1,23 +1,20 @@
 #include "common/druck.h"
 
-#include <exception>
+#include <vector>
+
+#include "common/schritte.h"
+#include "platform/unicode/unicode.h"
 
 namespace common {
 namespace {
-
-template <typename F>
-void Ueberspringend(F&& schritt) {
-    try {
-        schritt();
-    } catch (const std::exception&) {
-    }
-}
 
 bool IstTrenner(char c) {
     return c == ' ' || c == '-' || c == '\r';
 }
 
 // Takes one word from the front of `text` starting at `pos`; returns the word, pos moved on.
+// The separators and LF are ASCII, whose bytes never occur inside a UTF-8 sequence, so the
+// text is read byte by byte without cutting a character.
 std::string NaechstesWort(const std::string& text, std::size_t& pos) {
     std::string wort;
     while (pos < text.size()) {
@@ -36,20 +33,24 @@ std::string Kern(const std::string& wort) {
                : wort;
 }
 
-// How many leading characters of `wort` fit before `rechts` from `x`; at least one, so
-// that every line takes something.
-std::size_t PassendeZeichen(const Drucker& drucker, const std::string& wort, double rechts) {
-    std::size_t n = 1;
-    while (n < wort.size() && drucker.x() + drucker.textBreite(wort.substr(0, n + 1)) < rechts) ++n;
-    return n;
+// How many leading bytes of `wort` fit before `rechts` from `x`, in whole user-perceived
+// characters (a "€", an emoji with its skin tone, a letter with its accents); at least one
+// character, so that every line takes something.
+std::size_t PassendeBytes(const Drucker& drucker, const std::string& wort, double rechts) {
+    const std::vector<std::size_t> anfaenge = platform::unicode::graphemeStarts(wort);
+    std::size_t k = 1;  // anfaenge[k]: the end of the first k characters
+    while (k + 1 < anfaenge.size() &&
+           drucker.x() + drucker.textBreite(wort.substr(0, anfaenge[k + 1])) < rechts)
+        ++k;
+    return anfaenge.size() > 1 ? anfaenge[k] : wort.size();
 }
 
 }  // namespace
 
 std::string DruckeUmbrochen(Drucker& drucker, const std::string& text, double links, double oben,
                             double rechts, double unten) {
-    if (links >= 0) Ueberspringend([&] { drucker.setzeX(links); });
-    if (oben >= 0) Ueberspringend([&] { drucker.setzeY(oben); });
+    if (links >= 0) SchritteUeberspringen({[&] { drucker.setzeX(links); }});
+    if (oben >= 0) SchritteUeberspringen({[&] { drucker.setzeY(oben); }});
     if (rechts < 0 || rechts <= links) rechts = drucker.seitenBreite() - 1;
     if (unten < 0 || unten <= oben) unten = drucker.seitenHoehe() - 1.5;
     const double zeilenHoehe = drucker.textHoehe("ABCxyz");
@@ -66,8 +67,8 @@ std::string DruckeUmbrochen(Drucker& drucker, const std::string& text, double li
         if (wort.empty() && !zeilenEnde) continue;
 
         const auto zeileUmbrechen = [&] {
-            Ueberspringend([&] { drucker.neueZeile(); });
-            if (links >= 0) Ueberspringend([&] { drucker.setzeX(links); });
+            SchritteUeberspringen({[&] { drucker.neueZeile(); }});
+            if (links >= 0) SchritteUeberspringen({[&] { drucker.setzeX(links); }});
             neueZeileBegonnen = true;
             zeileLeer = true;
         };
@@ -80,8 +81,8 @@ std::string DruckeUmbrochen(Drucker& drucker, const std::string& text, double li
         // nothing runs off the paper.
         while (drucker.x() + drucker.textBreite(Kern(wort)) >= rechts) {
             if (neueZeileBegonnen && drucker.y() + zeilenHoehe > unten) return rest();
-            const std::size_t n = PassendeZeichen(drucker, wort, rechts);
-            Ueberspringend([&] { drucker.drucke(wort.substr(0, n)); });
+            const std::size_t n = PassendeBytes(drucker, wort, rechts);
+            SchritteUeberspringen({[&] { drucker.drucke(wort.substr(0, n)); }});
             wort.erase(0, n);
             zeileUmbrechen();
         }
@@ -89,15 +90,15 @@ std::string DruckeUmbrochen(Drucker& drucker, const std::string& text, double li
         neueZeileBegonnen = false;
 
         if (!wort.empty()) {
-            Ueberspringend([&] { drucker.drucke(wort); });
+            SchritteUeberspringen({[&] { drucker.drucke(wort); }});
             zeileLeer = false;
         }
         if (zeilenEnde) {
-            Ueberspringend([&] { drucker.neueZeile(); });
+            SchritteUeberspringen({[&] { drucker.neueZeile(); }});
             neueZeileBegonnen = true;
             zeileLeer = true;
         }
-        if (drucker.x() < links) Ueberspringend([&] { drucker.setzeX(links); });
+        if (drucker.x() < links) SchritteUeberspringen({[&] { drucker.setzeX(links); }});
     }
     return {};
 }

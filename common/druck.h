@@ -1,6 +1,7 @@
 // Printing a long text with word wrap, written against a small printer interface so that
-// the wrapping rules run without a printer. Texts are Windows-1252 bytes; all positions and
-// sizes are in the printer's current scale units.
+// the wrapping rules run without a printer. Texts are UTF-8, and a text is only ever cut
+// between user-perceived characters; all positions and sizes are in the printer's current
+// scale units.
 #pragma once
 
 #include <string>
@@ -28,8 +29,8 @@ class Drucker {
 // Prints `text` with word wrap inside the bounds (negative = not given) and returns the part
 // that did not fit, beginning with the word that did not fit; empty when all was printed.
 // Words stay whole and keep their separator (blank, "-", CR) at their end, except a word wider
-// than a whole line, which is broken at the right bound; LF is dropped; a CR starts a new
-// line at `links`. A failing printer step is left out.
+// than a whole line, which is broken at the right bound between two characters; LF is
+// dropped; a CR starts a new line at `links`. A failing printer step is left out.
 std::string DruckeUmbrochen(Drucker& drucker, const std::string& text, double links, double oben,
                             double rechts, double unten);
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -15,9 +16,50 @@ DateiWahl letzte;
 std::function<void(QPrinter&)> einrichtenErsatz;
 std::function<void(QPrinter&)> vorbereiten;
 
+constexpr const char* kEinrichtungTitel = "Druckereinrichtung";
+
+// What the set-up may change, kept so that a cancelled set-up leaves the choice as it was
+// (the dialog writes the printer it shows into QPrinter while the user browses).
+struct Druckerwahl {
+    QString name;
+    QPrinter::OutputFormat format;
+    QString datei;
+    int kopien;
+    bool sortiert;
+    QPageLayout seite;
+    QPrinter::DuplexMode duplex;
+    QPrinter::ColorMode farbe;
+    QPrinter::PageOrder reihenfolge;
+
+    explicit Druckerwahl(const QPrinter& p)
+        : name(p.printerName()),
+          format(p.outputFormat()),
+          datei(p.outputFileName()),
+          kopien(p.copyCount()),
+          sortiert(p.collateCopies()),
+          seite(p.pageLayout()),
+          duplex(p.duplex()),
+          farbe(p.colorMode()),
+          reihenfolge(p.pageOrder()) {}
+
+    void Zurueck(QPrinter& p) const {
+        p.setOutputFormat(format);
+        if (format == QPrinter::NativeFormat) p.setPrinterName(name);
+        p.setOutputFileName(datei);
+        p.setCopyCount(kopien);
+        p.setCollateCopies(sortiert);
+        p.setPageLayout(seite);
+        p.setDuplex(duplex);
+        p.setColorMode(farbe);
+        p.setPageOrder(reihenfolge);
+    }
+};
+
 // The set-up chooses the printer of the following print jobs; it prints nothing itself, so
-// it closes with "OK". Its entry for PDF files gets the program's own name.
+// it is captioned as the set-up and closes with "OK". Its entry for PDF files gets the
+// program's own name.
 void AlsEinrichtung(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QString::fromUtf8(kEinrichtungTitel));
     if (auto* drucker = dialog.findChild<QComboBox*>(QStringLiteral("printers"))) {
         const QString pdf = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
         for (int i = 0; i < drucker->count(); ++i)
@@ -73,8 +115,10 @@ void DruckerDialog::Einrichten(QWidget* besitzer, QPrinter& drucker) {
         einrichtenErsatz(drucker);
         return;
     }
+    const Druckerwahl vorher(drucker);
     Einrichtung dialog(&drucker, besitzer);
-    dialog.exec();
+    dialog.setWindowTitle(QString::fromUtf8(kEinrichtungTitel));
+    if (dialog.exec() != QDialog::Accepted) vorher.Zurueck(drucker);
 }
 
 void DruckerDialog::setEinrichtenErsatz(std::function<void(QPrinter&)> ersatz) {

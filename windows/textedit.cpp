@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -103,6 +105,7 @@ void TextEdit::createControls() {
     gelb.setColor(QPalette::Text, Qt::black);
     Text->setPalette(gelb);
     Text->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    Text->setAccessibleName(QStringLiteral("Text"));
     Text->move(Px(120), Px(1080));
     Text->installEventFilter(this);
     connect(Text, &QPlainTextEdit::textChanged, this, [this] { geaendert_ = 1; });
@@ -111,23 +114,26 @@ void TextEdit::createControls() {
 void TextEdit::createToolbar() {
     struct Knopf {
         int element, links;
+        const char* name;  // what a screen reader says of the picture
         const char* hinweis;
         const char* thema;
         const char* bild;
         void (TextEdit::*befehl)();
     };
     const Knopf knoepfe[] = {
-        {0, 120, "Verlässt den Editor", "go-previous", "edit_zurueck.svg", &TextEdit::Schliessen},
-        {2, 600, "Schneidet die Markierung aus", "edit-cut", "edit_ausschneiden.svg",
-         &TextEdit::Ausschneiden},
-        {3, 960, "Kopiert die Markierung in die Zwischenablage", "edit-copy", "edit_kopieren.svg",
-         &TextEdit::Kopieren},
-        {4, 1320, "Fügt den Inhalt der Zwischenablage ein", "edit-paste", "edit_einfuegen.svg",
-         &TextEdit::Einfuegen},
-        {5, 1800, "Ordnet die Markierung", "view-sort-ascending", "edit_sortieren.svg",
+        {0, 120, "Zurück", "Verlässt den Editor", "go-previous", "edit_zurueck.svg",
+         &TextEdit::Schliessen},
+        {2, 600, "Ausschneiden", "Schneidet die Markierung aus", "edit-cut",
+         "edit_ausschneiden.svg", &TextEdit::Ausschneiden},
+        {3, 960, "Kopieren", "Kopiert die Markierung in die Zwischenablage", "edit-copy",
+         "edit_kopieren.svg", &TextEdit::Kopieren},
+        {4, 1320, "Einfügen", "Fügt den Inhalt der Zwischenablage ein", "edit-paste",
+         "edit_einfuegen.svg", &TextEdit::Einfuegen},
+        {5, 1800, "Sortieren", "Ordnet die Markierung", "view-sort-ascending", "edit_sortieren.svg",
          &TextEdit::Sortieren},
-        {8, 2280, "Sucht nach Text", "edit-find", "edit_suchen.svg", &TextEdit::Suchen},
-        {10, 2640, "Druckt den Text", "document-print", "edit_drucken.svg", &TextEdit::Drucken},
+        {8, 2280, "Suchen", "Sucht nach Text", "edit-find", "edit_suchen.svg", &TextEdit::Suchen},
+        {10, 2640, "Drucken", "Druckt den Text", "document-print", "edit_drucken.svg",
+         &TextEdit::Drucken},
     };
     const bool hinweise = common::Zahlwert(settings::IniWert(1, "HlpFahne", "1")) != 0;
     for (const auto& k : knoepfe) {
@@ -139,6 +145,9 @@ void TextEdit::createToolbar() {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         if (hinweise) b->setToolTip(common::ZuQt(k.hinweis));
+        // A picture says nothing to a screen reader, with the hints switched off as well.
+        b->setAccessibleName(common::ZuQt(k.name));
+        b->setAccessibleDescription(common::ZuQt(k.hinweis));
         const int element = k.element;
         const auto befehl = k.befehl;
         connect(b, &QPushButton::clicked, this,
@@ -338,10 +347,31 @@ void TextEdit::SymbolBefehl(int element, void (TextEdit::*befehl)()) {
 }
 
 QString TextEdit::AnzeigeText() const {
+    // A line separator (U+2028) is a character of its line, not a line break.
     QString t = Text->document()->toRawText();
-    for (QChar& c : t)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    t.replace(QChar::ParagraphSeparator, u'\n');
     return t;
+}
+
+std::vector<int> TextEdit::Zeilenenden() const {
+    std::vector<int> enden;
+    const QTextDocument* d = Text->document();
+    enden.reserve(std::size_t(d->blockCount()));
+    for (QTextBlock b = d->begin(); b.isValid() && b.next().isValid(); b = b.next())
+        enden.push_back(b.userState());
+    return enden;
+}
+
+void TextEdit::ZeilenendenSetzen(const std::vector<int>& enden) {
+    std::size_t i = 0;
+    for (QTextBlock b = Text->document()->begin(); b.isValid(); b = b.next(), ++i)
+        b.setUserState(i < enden.size() ? enden[i] : kNeu);
+}
+
+void TextEdit::ZeilenendenBehalten(const std::function<void()>& aenderung) {
+    const std::vector<int> enden = Zeilenenden();
+    aenderung();
+    if (Zeilenenden().size() == enden.size()) ZeilenendenSetzen(enden);
 }
 
 std::size_t TextEdit::CaretPosition() const {

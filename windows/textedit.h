@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -92,6 +94,11 @@ class TextEdit : public QDialog {
 
     void SymbolBefehl(int element, void (TextEdit::*befehl)());
     QString AnzeigeText() const;
+    // The line end of each line but the last (the block states), and their restoring.
+    std::vector<int> Zeilenenden() const;
+    void ZeilenendenSetzen(const std::vector<int>& enden);
+    // Runs a change that keeps the number of lines; every line keeps its line end.
+    void ZeilenendenBehalten(const std::function<void()>& aenderung);
     void Auswaehlen(std::size_t start, std::size_t laenge);
     std::size_t CaretPosition() const;
     bool Schreibbar() const;

@@ -10,9 +10,11 @@
 #include "common/qt/ui_text.h"
 #include "common/texte.h"
 #include "common/textsuche.h"
+#include "common/ton.h"
 #include "platform/cp1252.h"
 #include "platform/encoding.h"
 #include "platform/screen.h"
+#include "programm.h"
 #include "windows/dateidialog.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
@@ -29,8 +31,7 @@ std::string Umlaute(const std::string& s) {
 
 QString Markierung(const QTextCursor& c) {
     QString t = c.selectedText();
-    for (QChar& z : t)
-        if (z == QChar::ParagraphSeparator || z == QChar::LineSeparator) z = u'\n';
+    t.replace(QChar::ParagraphSeparator, u'\n');
     return t;
 }
 
@@ -84,11 +85,16 @@ void TextEdit::DosZuAnsi() {
     // DOS letters are bytes a Windows-1252 reading turned into „ ” á and the like. Only a
     // text that looks like DOS text (such bytes, no Windows-1252 umlauts) is converted: the
     // same characters in a UTF-8 file or beside ä ö ü are typography and stay.
-    if (ladung_ && ladung_->utf8) return;
     const auto bytes = platform::cp1252::encode(AnzeigeText().toStdString());
-    if (!bytes || platform::detectEncoding(*bytes) != platform::Encoding::Dos) return;
+    if ((ladung_ && ladung_->utf8) || !bytes ||
+        platform::detectEncoding(*bytes) != platform::Encoding::Dos) {
+        common::Ton("#SystemExclamation");
+        Box("Der Text sieht nicht nach DOS-Text aus: Es wurde nichts umgewandelt.",
+            programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
+        return;
+    }
     const int caret = Text->textCursor().position();
-    Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute));
+    ZeilenendenBehalten([&] { Text->setPlainText(Zeichenweise(AnzeigeText(), &Umlaute)); });
     QTextCursor c = Text->textCursor();
     c.setPosition(std::min(caret, Text->document()->characterCount() - 1));
     Text->setTextCursor(c);
@@ -107,7 +113,7 @@ void TextEdit::Kleinschrift() {
     if (!c.hasSelection()) return;
     const int anfang = c.selectionStart();
     const QString neu = Zeichenweise(Markierung(c), &Klein);
-    c.insertText(neu);
+    ZeilenendenBehalten([&] { c.insertText(neu); });
     c.setPosition(anfang);
     c.setPosition(anfang + int(neu.size()), QTextCursor::KeepAnchor);
     Text->setTextCursor(c);
@@ -119,17 +125,8 @@ void TextEdit::Sortieren() {
     bildschirm.setPointer(platform::PointerHourglass);
     QTextCursor c = Text->textCursor();
     const int anfang = c.selectionStart();
-    // The block as lines of the widget: each line break stands for CR LF, so cutting at
-    // them and dropping the piece behind the added last line end is the cut at CR.
-    QStringList zeilen = (Markierung(c) + u'\n').split(u'\n');
-    zeilen.removeLast();
-    std::vector<std::string> schluessel;
-    schluessel.reserve(std::size_t(zeilen.size()));
-    for (const QString& z : zeilen) schluessel.push_back(z.toStdString());
-    QStringList sortiert;
-    sortiert.reserve(zeilen.size());
-    for (std::size_t i : common::SortierFolge(schluessel)) sortiert.push_back(zeilen[qsizetype(i)]);
-    c.insertText(sortiert.join(u'\n'));
+    // The sorted lines take the places of the old ones, each place with its line end.
+    ZeilenendenBehalten([&] { c.insertText(Sortiert(Markierung(c))); });
     c.setPosition(anfang);
     Text->setTextCursor(c);
     geaendert_ = 1;

@@ -38,7 +38,10 @@ using namespace editorintern;
 void TextEdit::Laden() {
     dateiPfad_ = Datei->text().trimmed();
     Datei->setText(common::ZuQt(platform::unicode::upper(common::VonQt(dateiPfad_))));
-    setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text());
+    // In read-only mode nothing is saved: the caption says so from the start.
+    setWindowTitle(QStringLiteral("Bearbeite ") + Datei->text() +
+                   (env::NurLesen != 0 ? common::ZuQt(" (schreibgeschützt)") : QString()));
+    Text->setAccessibleName(QStringLiteral("Text von ") + Datei->text());
     TextLaden(common::VonQt(Datei->text()));
 }
 
@@ -66,7 +69,9 @@ void TextEdit::TextLaden(const std::string& name) {
                 }
                 *neu = Entschluesseln(std::move(neu->bytes));
                 Text->setPlainText(neu->anzeige);
+                ZeilenendenSetzen(neu->enden);
                 neu->anzeige = AnzeigeText();
+                neu->enden = Zeilenenden();
                 ladung_ = std::move(neu);
                 Text->moveCursor(QTextCursor::Start);
             },
@@ -116,7 +121,14 @@ bool TextEdit::GrosseDateiBestaetigt(std::size_t groesse) {
 }
 
 bool TextEdit::TextSpeichern() {
-    if (env::NurLesen != 0) return true;
+    if (env::NurLesen != 0) {
+        common::Ton("#SystemExclamation");
+        Box("Memorato läuft schreibgeschützt: Die Datei " +
+                common::AussenText(common::VonQt(Datei->text())) +
+                " wird nicht gespeichert.~Die Änderungen stehen nur im Editor.",
+            programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
+        return false;
+    }
     if (zuGross_) {
         // What the window shows is not the file: writing it would destroy the file.
         common::Ton("#SystemExclamation");
@@ -130,11 +142,9 @@ bool TextEdit::TextSpeichern() {
     bildschirm.setPointer(platform::PointerHourglass);
     if (!Text->document()->isEmpty()) {
         const QString anzeige = AnzeigeText();
-        Gespeichert neu = DateiBytes(anzeige, ladung_.get());
-        if (neu.bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(neu.bytes.size())) {
-            bildschirm.setPointer(platform::PointerDefault);
-            return false;
-        }
+        const std::vector<int> enden = Zeilenenden();
+        Gespeichert neu = DateiBytes(anzeige, enden, ladung_.get());
+        // The notice comes first: it explains why the file may now pass the load limit.
         if (neu.umgestellt) {
             common::Ton("#SystemExclamation");
             Box("Der Text enthält Zeichen, die im Zeichensatz Windows-1252 der Datei " +
@@ -142,6 +152,10 @@ bool TextEdit::TextSpeichern() {
                     " nicht vorkommen.~Die Datei wird deshalb im Format UTF-8 gespeichert, damit "
                     "kein Zeichen verloren geht.",
                 programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Information);
+        }
+        if (neu.bytes.size() > kGroessteDatei && !GrosseDateiBestaetigt(neu.bytes.size())) {
+            bildschirm.setPointer(platform::PointerDefault);
+            return false;
         }
         const int fehler = DateiSchreiben(dateiPfad_, neu.bytes);
         if (fehler != 0) {
@@ -159,6 +173,7 @@ bool TextEdit::TextSpeichern() {
         gespeichert->bytes = std::move(neu.bytes);
         gespeichert->utf8 = neu.utf8;
         gespeichert->anzeige = anzeige;
+        gespeichert->enden = enden;
         ladung_ = std::move(gespeichert);
     }
     geaendert_ = 0;
@@ -171,7 +186,7 @@ QString TextEdit::Retten() {
         Text->document()->isEmpty())
         return {};
     // A rescue copy is written in the encoding that keeps every character, without asking.
-    const std::string bytes = DateiBytes(AnzeigeText(), ladung_.get()).bytes;
+    const std::string bytes = DateiBytes(AnzeigeText(), Zeilenenden(), ladung_.get()).bytes;
     // The file itself stays as the user last saved it: nobody decided to overwrite it.
     // The copy is a new file under a free name, never written through anything planted
     // under that name; the name returned is the file that holds the text.

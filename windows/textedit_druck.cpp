@@ -1,8 +1,10 @@
 #include "windows/textedit.h"
 
 #include <QLabel>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 #include "common/druck.h"
 #include "common/qt/druck_qt.h"
@@ -23,6 +25,20 @@ namespace {
 using namespace editortext;
 using namespace editorintern;
 
+// The margin a word processor sets by default: 2 cm on every side, or the printer's own
+// unprintable border where that is wider.
+constexpr double kRandMm = 20;
+
+void RaenderSetzen(QPrinter& drucker) {
+    QPageLayout seite = drucker.pageLayout();
+    seite.setUnits(QPageLayout::Millimeter);
+    const QMarginsF mindestens = seite.minimumMargins();
+    seite.setMargins(
+        QMarginsF(std::max(kRandMm, mindestens.left()), std::max(kRandMm, mindestens.top()),
+                  std::max(kRandMm, mindestens.right()), std::max(kRandMm, mindestens.bottom())));
+    drucker.setPageLayout(seite);
+}
+
 }  // namespace
 
 QPrinter& TextEdit::Drucker() {
@@ -37,6 +53,7 @@ void TextEdit::Drucken() {
     bildschirm.setPointer(platform::PointerHourglass);
     QPrinter& drucker = Drucker();
     DruckerDialog::Vorbereiten(drucker);
+    RaenderSetzen(drucker);
     QPainter maler;
     if (!maler.begin(&drucker)) {
         bildschirm.setPointer(platform::PointerDefault);

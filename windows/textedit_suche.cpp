@@ -42,19 +42,10 @@ void TextEdit::Suchen() {
         suchtext_ = *antwort;
     }
     weiterSuchen_ = 0;
-    const Spiegel s = Spiegeln(AnzeigeText());
-    std::size_t caret = CaretPosition();
-    if (caret + 2 <= s.Laenge()) ++caret;
-    const std::size_t laenge = platform::utf8::length(suchtext_);
-    const std::string_view ab =
-        std::string_view(s.text).substr(platform::utf8::offsetOf(s.text, caret));
-    if (const auto p = common::QInStr2(1, ab, suchtext_)) {
-        Auswaehlen(caret + p - 1, laenge);
-        return;
-    }
-    Text->moveCursor(QTextCursor::Start);
-    if (const auto p = common::QInStr2(1, Klein(s.text), suchtext_)) {
-        Auswaehlen(p - 1, laenge);
+    const auto treffer = editortext::Suchen(AnzeigeText(), CaretPosition(), suchtext_);
+    if (!treffer || treffer->vonVorn) Text->moveCursor(QTextCursor::Start);
+    if (treffer) {
+        Auswaehlen(treffer->start, treffer->laenge);
         return;
     }
     common::Ton("#SystemExclamation");
@@ -76,28 +67,19 @@ void TextEdit::Ersetzen() {
                             "Ersetzen", suchtext_);
     if (!ersatz || ersatz->empty() || !Schreibbar()) return;
 
-    const QString alt = AnzeigeText();
-    const Spiegel s = Spiegeln(alt);
     const std::size_t caret = CaretPosition();
-    const QString einsatz = common::ZuQt(*ersatz);
-    const auto stellen = common::Fundstellen(s.text, suchtext_);
-    QString neu;
-    neu.reserve(alt.size() + qsizetype(stellen.size()) * einsatz.size());
-    int weiter = 0;
-    for (std::size_t stelle : stellen) {
-        const int von = s.AnzeigePos(stelle);
-        neu += QStringView(alt).mid(weiter, std::max(0, von - weiter));
-        neu += einsatz;
-        weiter = std::max(weiter, s.AnzeigePos(stelle + platform::utf8::length(suchtext_)));
-    }
-    neu += QStringView(alt).mid(weiter);
-    Text->setPlainText(neu);
-    const Spiegel n = Spiegeln(neu);
+    std::size_t anzahl = 0;
+    const Zeilen neu = Ersetzt({AnzeigeText(), Zeilenenden()},
+                               ladung_ ? std::string_view(ladung_->zeilenende) : "\r\n", suchtext_,
+                               *ersatz, anzahl);
+    Text->setPlainText(neu.anzeige);
+    ZeilenendenSetzen(neu.enden);
+    const QString& anzeige = neu.anzeige;
     QTextCursor c = Text->textCursor();
-    c.setPosition(n.AnzeigePos(caret));
+    c.setPosition(Spiegeln(anzeige).AnzeigePos(caret));
     Text->setTextCursor(c);
 
-    Box(std::to_string(stellen.size()) + " Textteile ersetzt.", programm::kAnzeigeName,
+    Box(std::to_string(anzahl) + " Textteile ersetzt.", programm::kAnzeigeName,
         platform::Buttons::Ok, platform::Icon::Information);
     geaendert_ = 1;
 }

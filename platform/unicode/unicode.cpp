@@ -1,9 +1,12 @@
 #include "platform/unicode/unicode.h"
 
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
+#include <unicode/utext.h>
+#include <unicode/utf16.h>
 
 #include <memory>
 #include <vector>
@@ -169,6 +172,66 @@ int compareGerman(std::string_view a, std::string_view b) {
     }
     const std::string x = lower(a), y = lower(b);
     return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+}  // namespace platform::unicode
+
+// Grapheme clusters and canonical equivalence.
+namespace platform::unicode {
+namespace {
+
+const UNormalizer2* nfcInstance() {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* n = unorm2_getNFCInstance(&status);
+    return U_SUCCESS(status) ? n : nullptr;
+}
+
+struct BreakClose {
+    void operator()(UBreakIterator* b) const { ubrk_close(b); }
+};
+struct TextClose {
+    void operator()(UText* t) const { utext_close(t); }
+};
+
+}  // namespace
+
+std::vector<std::size_t> graphemeStarts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UText, TextClose> ut(
+        utext_openUTF8(nullptr, text.data(), int64_t(text.size()), &status));
+    std::unique_ptr<UBreakIterator, BreakClose> it(
+        ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+    if (U_SUCCESS(status)) ubrk_setUText(it.get(), ut.get(), &status);
+    if (U_FAILURE(status)) {
+        // Without ICU's rules each character counts on its own.
+        for (std::size_t i = 0; i < text.size(); utf8::next(text, i)) starts.push_back(i);
+        starts.push_back(text.size());
+        return starts;
+    }
+    // With a UTF-8 UText the iterator's positions are byte offsets.
+    for (int32_t p = ubrk_first(it.get()); p != UBRK_DONE; p = ubrk_next(it.get()))
+        starts.push_back(std::size_t(p));
+    if (starts.empty() || starts.back() != text.size()) starts.push_back(text.size());
+    return starts;
+}
+
+bool nfcBoundaryBefore(char32_t c) {
+    if (c < 0x300) return true;
+    const UNormalizer2* n = nfcInstance();
+    return !n || unorm2_hasBoundaryBefore(n, UChar32(c));
+}
+
+bool nfcAlone(char32_t c) {
+    if (c < 0x300) return true;
+    const UNormalizer2* n = nfcInstance();
+    if (!n) return true;
+    UChar units[2];
+    int32_t length = 0;
+    UBool fehler = false;
+    U16_APPEND(units, length, 2, UChar32(c), fehler);
+    UErrorCode status = U_ZERO_ERROR;
+    return fehler || (unorm2_isNormalized(n, units, length, &status) && U_SUCCESS(status));
 }
 
 }  // namespace platform::unicode

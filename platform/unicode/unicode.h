@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::unicode {
 
@@ -33,5 +34,21 @@ bool isMark(char32_t c);
 
 // German collation, case ignored, accents after their base letters: <0, 0 or >0.
 int compareGerman(std::string_view a, std::string_view b);
+
+}  // namespace platform::unicode
+
+// Grapheme clusters and canonical equivalence, for searching texts as a user sees them.
+namespace platform::unicode {
+
+// Byte offsets where an extended grapheme cluster of `text` begins, ascending, followed by
+// text.size(): one entry for each user-perceived character.
+std::vector<std::size_t> graphemeStarts(std::string_view text);
+
+// Whether NFC never joins `c` with the character before it: texts cut before such characters
+// normalise piece by piece.
+bool nfcBoundaryBefore(char32_t c);
+
+// Whether `c` alone is in NFC (a piece of one such character needs no normaliser).
+bool nfcAlone(char32_t c);
 
 }  // namespace platform::unicode

@@ -5,9 +5,12 @@
 #include <map>
 #include <string>
 
+#include "platform/utf8.h"
+
 namespace {
 
-// A printer whose characters are all one unit wide and whose lines are one unit high.
+// A printer whose characters (code points of UTF-8) are all one unit wide and whose lines
+// are one unit high.
 class FesterDrucker : public common::Drucker {
   public:
     FesterDrucker(double breite, double hoehe) : breite_(breite), hoehe_(hoehe) {}
@@ -16,13 +19,16 @@ class FesterDrucker : public common::Drucker {
     double y() const override { return y_; }
     void setzeX(double x) override { x_ = x; }
     void setzeY(double y) override { y_ = y; }
-    double textBreite(const std::string& t) const override { return double(t.size()); }
+    double textBreite(const std::string& t) const override {
+        return double(platform::utf8::length(t));
+    }
     double textHoehe(const std::string&) const override { return 1; }
     void drucke(const std::string& t) override {
         auto& zeile = zeilen[y_];
         if (zeile.empty()) anfang[y_] = x_;
         zeile += t;
-        x_ += double(t.size());
+        if (!platform::utf8::isValid(t)) ++zerschnitten;
+        x_ += textBreite(t);
     }
     void neueZeile() override {
         x_ = 0;
@@ -33,6 +39,7 @@ class FesterDrucker : public common::Drucker {
 
     std::map<double, std::string> zeilen;  // by y
     std::map<double, double> anfang;       // x where each line began
+    int zerschnitten = 0;                  // printed pieces that cut a character
 
   private:
     double breite_, hoehe_;
@@ -131,5 +138,38 @@ TEST(DruckeUmbrochen, RestKeepsTheCarriageReturnOfTheWordThatDidNotFit) {
     EXPECT_EQ(common::DruckeUmbrochen(d, "aa bb\r\ncc", -1, -1, -1, 1.5), "bb\r\ncc");
     EXPECT_EQ(d.zeilen[0], "aa ");
 }
+
+// A word wider than the line is cut between characters, never inside one: every printed
+// piece is whole UTF-8, and an emoji with its skin tone stays one.
+struct BreitesWort {
+    const char* name;
+    std::string zeichen;
+    std::size_t proZeile;  // characters on a line of width 13 (right bound 12)
+};
+
+class BreitesWortTest : public ::testing::TestWithParam<BreitesWort> {};
+
+TEST_P(BreitesWortTest, IsCutBetweenCharacters) {
+    const auto& f = GetParam();
+    std::string wort;
+    for (int i = 0; i < 40; ++i) wort += f.zeichen;
+    FesterDrucker d(13, 100);
+    EXPECT_EQ(common::DruckeUmbrochen(d, wort, -1, -1, -1, -1), "");
+    EXPECT_EQ(d.zerschnitten, 0);
+    std::string gedruckt;
+    for (const auto& [y, zeile] : d.zeilen) gedruckt += zeile;
+    EXPECT_EQ(gedruckt, wort);
+    std::string ersteZeile;
+    for (std::size_t i = 0; i < f.proZeile; ++i) ersteZeile += f.zeichen;
+    EXPECT_EQ(d.zeilen[0], ersteZeile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, BreitesWortTest,
+                         ::testing::Values(BreitesWort{"euro", "€", 11},
+                                           BreitesWort{"emoji", "😀", 11},
+                                           BreitesWort{"cjk", "中", 11},
+                                           BreitesWort{"skin_tone", "👍🏽", 5},
+                                           BreitesWort{"ascii", "x", 11}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,7 +45,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SuchFall{"l_stroke_never_matches_ascii", 1, "ra", "łł", 0},
                       SuchFall{"l_stroke_found", 1, "Kraków, Łódź, łłł", "łł", 15},
                       SuchFall{"start_counts_characters", 3, "ééé", "é", 3},
-                      SuchFall{"polish_case_not_folded_first_pass", 1, "łódź", "ŁÓDŹ", 0}),
+                      SuchFall{"polish_case_not_folded_first_pass", 1, "łódź", "ŁÓDŹ", 0},
+                      // Texts as a user sees them: canonically equivalent forms are equal, and
+                      // a "?" or a match takes whole user-perceived characters.
+                      SuchFall{"precomposed_finds_decomposed", 1, "ein Cafe\u0301", "Café", 5},
+                      SuchFall{"decomposed_finds_precomposed", 1, "ein Café", "Cafe\u0301", 5},
+                      SuchFall{"wildcard_takes_letter_with_accent", 1, "Cafe\u0301!", "Caf?!", 1},
+                      SuchFall{"no_match_ending_inside_a_character", 1, "Cafe\u0301", "Cafe", 0},
+                      SuchFall{"no_match_beginning_inside_a_character", 1, "e\u0301a", "\u0301a",
+                               0},
+                      SuchFall{"wildcard_emoji_with_skin_tone", 1, "x👍🏽y", "x?y", 1},
+                      SuchFall{"wildcard_family_emoji", 1, "a👨‍👩‍👧b", "a?b", 1},
+                      SuchFall{"wildcard_crlf_is_one_character", 1, "a\r\nb", "a?b", 1},
+                      SuchFall{"position_counts_code_points", 1, "e\u0301 ab", "ab", 4},
+                      SuchFall{"accent_order_equivalent", 1, "q\u0323\u0307", "q\u0307\u0323", 1},
+                      SuchFall{"decomposed_umlaut_case_not_folded", 1, "a\u0308rger", "ÄRGER", 0},
+                      // A search anchored on its rarest piece still finds the first match.
+                      SuchFall{"first_of_several_matches", 1, "xaq axq ayq", "a?q", 5},
+                      SuchFall{"wildcard_before_the_rare_piece", 1, "xxzq yzq", "?zq", 2},
+                      SuchFall{"wildcards_between_pieces", 1, "ab-c ab+cd", "b?cd", 7},
+                      SuchFall{"wildcards_over_wide_characters", 1, "é😀zq", "??zq", 1},
+                      SuchFall{"rare_piece_before_start", 4, "zq azq", "?zq", 4},
+                      SuchFall{"piece_missing_behind_start", 2, "azq", "a?q", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InCountTest, CountsNonOverlappingExactMatches) {
@@ -91,8 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
         ErsetzFall{"replacement_outside_1252", "x und x", "x", "ółw", "ółw und ółw", 2},
         ErsetzFall{"polish_case_folded", "Łódź łÓDŹ", "łódź", "Lodz", "Lodz Lodz", 2},
         ErsetzFall{"sigma_forms_folded", "ΣΑΣ σας", "σας", "x", "x x", 2},
-        ErsetzFall{"wildcard_over_emoji", "a😀b a€b", "a?b", "-", "- -", 2}),
+        ErsetzFall{"wildcard_over_emoji", "a😀b a€b", "a?b", "-", "- -", 2},
+        ErsetzFall{"wildcard_takes_the_accent_too", "Cafe\u0301", "Caf?", "Tee", "Tee", 1},
+        ErsetzFall{"both_forms_replaced", "Cafe\u0301 und CAFÉ", "café", "Tee", "Tee und Tee", 2},
+        ErsetzFall{"form_kept_outside_matches", "e\u0301 Hund e\u0301", "hund", "Katze",
+                   "e\u0301 Katze e\u0301", 1},
+        ErsetzFall{"skin_tone_not_left_behind", "x👍🏽y", "x?y", "ok", "ok", 1},
+        ErsetzFall{"every_anchored_match", "aXq aYq azq", "a?q", "-", "- - -", 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A match's bytes are those of the text as it stands, whatever form the search text has.
+TEST(SuchtextTest, MatchCoversTheTextAsItStands) {
+    const std::string text = "xCafe\u0301y CAFÉ";
+    const common::Suchtext t(text, common::Schreibung::Gefaltet);
+    const auto erster = t.Finde("café", common::Schreibung::Gefaltet);
+    ASSERT_TRUE(erster);
+    EXPECT_EQ(text.substr(erster->anfang, erster->ende - erster->anfang), "Cafe\u0301");
+    const auto zweiter = t.Finde("Cafe\u0301", common::Schreibung::Gefaltet, erster->ende);
+    ASSERT_TRUE(zweiter);
+    EXPECT_EQ(text.substr(zweiter->anfang, zweiter->ende - zweiter->anfang), "CAFÉ");
+    EXPECT_EQ(t.AlleFunde("caf?", common::Schreibung::Gefaltet).size(), 2u);
+    EXPECT_FALSE(t.Finde("café", common::Schreibung::Gefaltet, zweiter->ende));
+}
 
 struct SortFall {
     const char* name;
@@ -108,8 +149,9 @@ TEST_P(ZeilenSortierenTest, SortsLinesWithoutRegardToCase) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ZeilenSortierenTest,
     ::testing::Values(SortFall{"three_lines", "b\r\nA\r\nc", "A\r\nb\r\nc"},
-                      SortFall{"trailing_line_end_gives_empty_first_line", "b\r\nA\r\nc\r\n",
-                               "\r\nA\r\nb\r\nc"},
+                      SortFall{"whole_lines_keep_their_line_end", "b\r\nA\r\nc\r\n",
+                               "A\r\nb\r\nc\r\n"},
+                      SortFall{"whole_lines_ending_in_lone_cr", "b\rA\r", "A\r\nb\r"},
                       SortFall{"lone_cr_cuts", "b\rA", "A\r\nb"},
                       SortFall{"lone_lf_stays_in_line", "z\na\r\nb", "b\r\nz\na"},
                       SortFall{"equal_keys_keep_order", "b\r\nB\r\na", "a\r\nb\r\nB"},

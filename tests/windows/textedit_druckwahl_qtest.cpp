@@ -34,6 +34,22 @@ class DruckwahlTest : public QObject {
     std::unique_ptr<windows::TextEdit> editor;
 
     QAction* Befehl(const char* name) { return editor->findChild<QAction*>(name); }
+    QString titel;  // the caption of the last set-up shown
+
+    void Laden(const std::string& text) {
+        TempHome::write(home->work() / "Daten.Txt", text);
+        editor->Datei->setText("Daten.Txt");
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QTRY_COMPARE(editor->Geladen(), 1);
+    }
+    void DruckenPerTaste() {
+        auto* textfeld = editor->findChild<QPlainTextEdit*>("Text");
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        textfeld->setFocus();
+        QTest::keyClick(textfeld, Qt::Key_P, Qt::ControlModifier);
+    }
 
     int Auftraege(const char* queue) {
         const std::string liste = cups->output({"lpstat", "-W", "completed", "-o", queue});
@@ -47,10 +63,12 @@ class DruckwahlTest : public QObject {
         return QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
     }
 
-    // Chooses the queue below the default one in the set-up, by key, and closes it with OK.
-    void EinrichtungBedienen(QStringList& angeboten) {
+    // Chooses the queue below the default one in the set-up, by key, and closes it with OK,
+    // or with Escape when `abbrechen`.
+    void EinrichtungBedienen(QStringList& angeboten, bool abbrechen = false) {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        titel = dialog->windowTitle();
         auto* drucker = dialog->findChild<QComboBox*>("printers");
         QVERIFY(drucker);
         for (int i = 0; i < drucker->count(); ++i) angeboten << drucker->itemText(i);
@@ -58,6 +76,10 @@ class DruckwahlTest : public QObject {
         drucker->setFocus();
         QTest::keyClick(drucker, Qt::Key_Down);
         QCOMPARE(drucker->currentText(), QString("Datei"));
+        if (abbrechen) {
+            QTest::keyClick(drucker, Qt::Key_Escape);
+            return;
+        }
         QPushButton* ok = nullptr;
         for (auto* knoepfe : dialog->findChildren<QDialogButtonBox*>())
             for (QAbstractButton* k : knoepfe->buttons())
@@ -69,13 +91,21 @@ class DruckwahlTest : public QObject {
     }
 
   private slots:
-    void init() {
-        home = std::make_unique<TempHome>();
+    // One server for all cases: libcups keeps the server it first talked to for the process.
+    void initTestCase() {
         cups = std::make_unique<testing_support::PrivateCups>();
         QVERIFY(cups->running());
         QVERIFY(cups->addQueue("Buero"));
         QVERIFY(cups->addQueue("Datei", "file://" + cups->jobFile("druck.pdf").string()));
         QVERIFY(cups->setServerDefault("Buero"));
+    }
+    void cleanupTestCase() { cups.reset(); }
+    void init() {
+        home = std::make_unique<TempHome>();
+        // The test home points the client at no server; this class's server is the one.
+        setenv("CUPS_SERVER", cups->socket().c_str(), 1);
+        setenv("CUPS_SERVERROOT", (cups->root() / "client").c_str(), 1);
+        setenv("HOME", cups->home().c_str(), 1);
         screen = std::make_unique<testing_support::ScriptedScreen>();
         settings::IniZuruecksetzen();
         env::NurLesen = 0;
@@ -88,7 +118,6 @@ class DruckwahlTest : public QObject {
         editor.reset();
         training.reset();
         screen.reset();
-        cups.reset();
         home.reset();
     }
 
@@ -107,16 +136,14 @@ class DruckwahlTest : public QObject {
         QVERIFY(angeboten.contains("Buero"));
         QVERIFY(angeboten.contains("Datei"));
         QVERIFY(angeboten.contains("Drucken in Datei (PDF)"));
+        QCOMPARE(titel, QString("Druckereinrichtung"));
 
-        auto* textfeld = editor->findChild<QPlainTextEdit*>("Text");
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        const int datei = Auftraege("Datei"), buero = Auftraege("Buero");
         for (int auftrag = 1; auftrag <= 2; ++auftrag) {
-            textfeld->setFocus();
-            QTest::keyClick(textfeld, Qt::Key_P, Qt::ControlModifier);
-            QTRY_COMPARE_WITH_TIMEOUT(Auftraege("Datei"), auftrag, 20000);
+            DruckenPerTaste();
+            QTRY_COMPARE_WITH_TIMEOUT(Auftraege("Datei"), datei + auftrag, 20000);
         }
-        QCOMPARE(Auftraege("Buero"), 0);
+        QCOMPARE(Auftraege("Buero"), buero);
 
         const QStringList seiten = Seiten(QString::fromStdString(cups->jobFile("druck.pdf")));
         QCOMPARE(seiten.size(), 2);
@@ -131,6 +158,20 @@ class DruckwahlTest : public QObject {
         QCOMPARE(zeilen.size(), 100);
         QCOMPARE(zeilen.first(), QString("Zeile 1"));
         QCOMPARE(zeilen.last(), QString("Zeile 100"));
+    }
+
+    // A set-up left with Escape keeps the printer chosen before: the next job goes there.
+    void cancelledSetupKeepsThePreviousChoice() {
+        Laden("Zeile\r\n");
+        QStringList angeboten;
+        QTimer::singleShot(0, this, [&] { EinrichtungBedienen(angeboten, true); });
+        Befehl("PulDruckerEinrichten")->trigger();
+        const int datei = Auftraege("Datei"), buero = Auftraege("Buero");
+        DruckenPerTaste();
+        QTRY_COMPARE_WITH_TIMEOUT(Auftraege("Buero") + Auftraege("Datei"), buero + datei + 1,
+                                  20000);
+        QCOMPARE(Auftraege("Datei"), datei);
+        QCOMPARE(titel, QString("Druckereinrichtung"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QtTest/qtestspontaneevent.h>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWindow>
@@ -93,6 +95,16 @@ class TextEditTest : public QObject {
         QCloseEvent ereignis;
         QSpontaneKeyEvent::setSpontaneous(&ereignis);
         QCoreApplication::sendEvent(editor->windowHandle(), &ereignis);
+    }
+    // The next print jobs go into an A4 PDF file of the test folder; returns its path.
+    QString InsPdf(const char* name) {
+        const QString pdf = QString::fromStdString((home->work() / name).string());
+        windows::DruckerDialog::setVorbereiten([pdf](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+        });
+        return pdf;
     }
     void Markieren(int von, int bis) {
         QTextCursor c = Text()->textCursor();
@@ -361,6 +373,54 @@ class TextEditTest : public QObject {
         QCOMPARE(editor->Geaendert(), 0);
     }
 
+    // Every line keeps its own line end through an edit elsewhere, and U+2028 and U+2029
+    // stay characters; a line the user makes takes the file's first line end.
+    void eachLineKeepsItsOwnEnd_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("erwartet");
+        QTest::newRow("utf8_mixed_and_separators")
+            << QByteArray("eins\r\nzwei\nd\u2028rei\rvier\u2029f\u00fcnf\r\n")
+            << QByteArray("xeins\r\nzwei\nd\u2028rei\rvier\u2029f\u00fcnf\r\n");
+        QTest::newRow("cp1252_mixed")
+            << QByteArray("a\r\nb\nc\rd\xE4") << QByteArray("xa\r\nb\nc\rd\xE4");
+        QTest::newRow("lf_file_crlf_line")
+            << QByteArray("a\nb\r\nc\n") << QByteArray("xa\nb\r\nc\n");
+    }
+    void eachLineKeepsItsOwnEnd() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, erwartet);
+        OeffnenMit(bytes.toStdString());
+        Text()->moveCursor(QTextCursor::Start);
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), erwartet);
+    }
+
+    void newLineTakesTheFirstLineEnd() {
+        OeffnenMit("a\r\nb\nc");
+        Text()->moveCursor(QTextCursor::Start);
+        Taste(Qt::Key_Down);
+        Taste(Qt::Key_End);
+        Taste(Qt::Key_Return);
+        Taste(Qt::Key_X);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("a\r\nb\nx\r\nc"));
+    }
+
+    // Replace, sort, lower case and the DOS command rewrite lines, never their ends.
+    void commandsKeepTheLineEnds() {
+        OeffnenMit("Hund\nb\r\nA\rHUND\u2028x\u2029c");
+        screen->typeNext(std::string("hund"));
+        screen->typeNext(std::string("Katze"));
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        Markieren(6, 9);  // "b\nA"
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+        Markieren(0, 5);
+        Befehl("mnuMarkLcase")->trigger();
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), std::string("katze\nA\r\nb\rKatze\u2028x\u2029c"));
+    }
+
     void saveKeepsTheFileMode() {
         OeffnenMit("alt");
         namespace fs = std::filesystem;
@@ -410,14 +470,46 @@ class TextEditTest : public QObject {
         QCOMPARE(TempHome::read(Pfad()), std::string("alt"));
     }
 
+    // Read-only mode shows in the caption, and a save that is not done says so; "Ja" to the
+    // close question keeps the window open with the text rather than dropping it unsaid.
     void readOnlyModeSavesNothing() {
-        OeffnenMit("Inhalt");
+        testing_support::TonVorBox ton(*screen);
         env::NurLesen = 1;
+        OeffnenMit("Inhalt");
+        QCOMPARE(editor->windowTitle(),
+                 QString::fromUtf8("Bearbeite DATEN.TXT (schreibgeschützt)"));
         Taste(Qt::Key_X);
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TempHome::read(Pfad()), std::string("Inhalt"));
         QCOMPARE(editor->Geaendert(), 1);
-        QVERIFY(screen->boxes.empty());
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        const std::string meldung =
+            "Memorato läuft schreibgeschützt: Die Datei DATEN.TXT wird nicht gespeichert.\r\n"
+            "Die Änderungen stehen nur im Editor.";
+        QCOMPARE(screen->boxes[0].text, meldung);
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Exclamation);
+        screen->answerNext(platform::IdYes);
+        Befehl("PulEnde")->trigger();
+        QCOMPARE(screen->boxes.back().text, meldung);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(Inhalt(), std::string("xInhalt"));
+        QCOMPARE(ton.alerts.size(), screen->boxes.size());
+    }
+
+    // Adding a character Windows-1252 lacks can push the file past the load limit: the notice
+    // that the file becomes UTF-8 comes before the size question it explains.
+    void encodingNoticeComesBeforeTheSizeQuestion() {
+        OeffnenMit(std::string(16000, '\xE4'));
+        Tippen(QString::fromUtf8("Ł"));
+        screen->answerNext(platform::IdOk);
+        screen->answerNext(platform::IdNo);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.size(), std::size_t(2));
+        QCOMPARE(screen->boxes[0].icon, platform::Icon::Information);
+        QVERIFY(screen->boxes[0].text.find("UTF-8") != std::string::npos);
+        QCOMPARE(screen->boxes[1].buttons, platform::Buttons::YesNo);
+        QVERIFY(screen->boxes[1].text.starts_with("Der Text ist 32002 Bytes lang."));
+        QCOMPARE(TempHome::read(Pfad()), std::string(16000, '\xE4'));
     }
 
     void failedSaveKeepsOldFileTextAndChangeMark() {
@@ -668,7 +760,8 @@ class TextEditTest : public QObject {
             gefunden += QStringLiteral("[%1,%2]").arg(c.selectionStart()).arg(c.selectionEnd());
             Taste(Qt::Key_F3);
         }
-        QCOMPARE(gefunden, QStringLiteral("[2,3][2,4][3,5][2,3]"));
+        // CR LF is one character: "?" takes the whole line break.
+        QCOMPARE(gefunden, QStringLiteral("[1,3][2,4][3,5][1,3]"));
         QVERIFY(screen->boxes.empty());
     }
 
@@ -694,8 +787,8 @@ class TextEditTest : public QObject {
         QTest::addColumn<QString>("erwartet");
         QTest::newRow("three_lines") << "b\nA\nc"
                                      << "A\nb\nc";
-        QTest::newRow("ending_line_end_gives_empty_first_line") << "b\nA\nc\n"
-                                                                << "\nA\nb\nc";
+        QTest::newRow("whole_lines_keep_their_line_end") << "b\nA\nc\n"
+                                                         << "A\nb\nc\n";
     }
     void sortSelection() {
         QFETCH(QString, text);
@@ -729,8 +822,8 @@ class TextEditTest : public QObject {
         Befehl("PulASCII2ANSI")->trigger();
         Text()->selectAll();
         Taste(Qt::Key_F5, Qt::ControlModifier);
-        // The selection ends with a line end: the empty line sorts first.
-        const std::string erwartet = "\r\nDvořák ółw Łódź\r\nłł e\xCC\x81\r\nra → 3 € 😀";
+        // The selection ends with a line end, which stays the block's last.
+        const std::string erwartet = "Dvořák ółw Łódź\r\nłł e\xCC\x81\r\nra → 3 € 😀\r\n";
         QCOMPARE(Inhalt(), ZeilenAusDatei(erwartet));
         const auto boxen = screen->boxes.size();
         Taste(Qt::Key_S, Qt::ControlModifier);
@@ -762,6 +855,84 @@ class TextEditTest : public QObject {
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(screen->boxes.size(), std::size_t(1));
         QCOMPARE(TempHome::read(Pfad()), std::string("Ł→😀xTür „zu“\r\nzwei\r\n"));
+    }
+
+    // Lines selected with Shift+Down end at the next line's start: they are sorted and every
+    // line keeps its own line break.
+    void sortingWholeLinesKeepsEveryLineBoundary() {
+        OeffnenMit("Rost\r\nEile\r\nDing\r\nAlt\r\nBrot\r\nGut Ding will Weile haben.\r\nEnde");
+        Text()->moveCursor(QTextCursor::Start);
+        for (int i = 0; i < 5; ++i) Taste(Qt::Key_Down, Qt::ShiftModifier);
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(Text()->toPlainText(),
+                 QString("Alt\nBrot\nDing\nEile\nRost\nGut Ding will Weile haben.\nEnde"));
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()),
+                 std::string("Alt\r\nBrot\r\nDing\r\nEile\r\nRost\r\nGut Ding will Weile "
+                             "haben.\r\nEnde"));
+    }
+
+    // The search finds what the user sees: canonically equivalent forms are equal and a "?"
+    // takes one user-perceived character, accents and skin tones included.
+    void searchSeesWhatTheUserSees_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("suche");
+        QTest::addColumn<int>("von");  // selection in the text area, -1 for none
+        QTest::addColumn<int>("bis");
+        QTest::newRow("precomposed_finds_decomposed")
+            << QString::fromUtf8("ein Cafe\u0301") << QString::fromUtf8("Café") << 4 << 9;
+        QTest::newRow("wildcard_takes_the_accent")
+            << QString::fromUtf8("Cafe\u0301 x") << QString::fromUtf8("Caf? x") << 0 << 7;
+        QTest::newRow("wildcard_takes_the_skin_tone")
+            << QString::fromUtf8("-x👍🏽y") << QString::fromUtf8("x?y") << 1 << 7;
+        QTest::newRow("no_match_inside_a_character")
+            << QString::fromUtf8("Cafe\u0301") << QString::fromUtf8("Cafe") << -1 << -1;
+    }
+    void searchSeesWhatTheUserSees() {
+        QFETCH(QString, text);
+        QFETCH(QString, suche);
+        QFETCH(int, von);
+        QFETCH(int, bis);
+        OeffnenMit(common::VonQt(text));
+        screen->typeNext(common::VonQt(suche));
+        Taste(Qt::Key_F, Qt::ControlModifier);
+        const QTextCursor c = Text()->textCursor();
+        if (von < 0) {
+            QCOMPARE(screen->boxes.size(), std::size_t(1));
+            return;
+        }
+        QVERIFY(screen->boxes.empty());
+        QCOMPARE(c.selectionStart(), von);
+        QCOMPARE(c.selectionEnd(), bis);
+    }
+
+    // Replacing keeps the file's form outside the matches and never leaves an accent behind.
+    void replaceTakesWholeCharacters_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("suche");
+        QTest::addColumn<QByteArray>("ersatz");
+        QTest::addColumn<QByteArray>("datei");
+        QTest::addColumn<int>("anzahl");
+        QTest::newRow("wildcard_takes_the_accent")
+            << QByteArray("Cafe\u0301 und Café, Cafe\u0301s") << QByteArray("Caf?")
+            << QByteArray("Tee") << QByteArray("Tee und Tee, Tees") << 3;
+        QTest::newRow("decomposed_kept_outside")
+            << QByteArray("x e\u0301 Hund") << QByteArray("HUND") << QByteArray("Katze")
+            << QByteArray("x e\u0301 Katze") << 1;
+    }
+    void replaceTakesWholeCharacters() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, suche);
+        QFETCH(QByteArray, ersatz);
+        QFETCH(QByteArray, datei);
+        QFETCH(int, anzahl);
+        OeffnenMit(text.toStdString());
+        screen->typeNext(suche.toStdString());
+        screen->typeNext(ersatz.toStdString());
+        Taste(Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(screen->boxes.back().text, std::to_string(anzahl) + " Textteile ersetzt.");
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(QByteArray::fromStdString(TempHome::read(Pfad())), datei);
     }
 
     void sortButtonSortsTheSelectedLinesOnly() {
@@ -879,6 +1050,11 @@ class TextEditTest : public QObject {
         OeffnenMit("\x84Hallo\x93 \x85 m\xE1s \xE4");
         Befehl("PulASCII2ANSI")->trigger();
         QCOMPARE(Inhalt(), std::string("„Hallo“ … más ä"));
+        // Doing nothing is said in a box.
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        QCOMPARE(
+            screen->boxes[0].text,
+            std::string("Der Text sieht nicht nach DOS-Text aus: Es wurde nichts umgewandelt."));
         Taste(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TempHome::read(Pfad()), std::string("\x84Hallo\x93 \x85 m\xE1s \xE4"));
     }
@@ -939,6 +1115,19 @@ class TextEditTest : public QObject {
         settings::IniWert(0, "HlpFahne", common::VonQt(wert));
         TextEdit e(training.get());
         QCOMPARE(e.findChild<QPushButton*>("Symbol_0")->toolTip(), hinweis);
+        // A screen reader names every picture button and the text area, hints on or off.
+        const std::pair<const char*, const char*> namen[] = {
+            {"Symbol_0", "Zurück"},   {"Symbol_2", "Ausschneiden"}, {"Symbol_3", "Kopieren"},
+            {"Symbol_4", "Einfügen"}, {"Symbol_5", "Sortieren"},    {"Symbol_8", "Suchen"},
+            {"Symbol_10", "Drucken"}};
+        for (const auto& [objekt, name] : namen) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(e.findChild<QPushButton*>(objekt));
+            QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(name));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(e.findChild<QPlainTextEdit*>("Text"))
+                     ->text(QAccessible::Name),
+                 QString("Text"));
         const auto* druck = e.findChild<QPushButton*>("Symbol_10");
         QCOMPARE(druck->toolTip().isEmpty(), hinweis.isEmpty());
         QCOMPARE(druck->geometry(), QRect(176, 8, 25, 25));
@@ -999,13 +1188,38 @@ class TextEditTest : public QObject {
         QCOMPARE(aufrufe, 2);
     }
 
+    // The text keeps 2 cm from every edge of the paper (and the printer's own border, where
+    // that is wider), not the few points of a PDF's printable area.
+    void printKeepsTheUsualMargins() {
+        const QString pdf = InsPdf("rand.pdf");
+        std::string text;
+        for (int i = 0; i < 400; ++i)
+            text += "Breite Zeile mit vielen Worten " + std::to_string(i) + " ";
+        OeffnenMit(text);
+        Taste(Qt::Key_P, Qt::ControlModifier);
+        QProcess p;
+        p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression wort(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re");
+        double links = 1e9, oben = 1e9, rechts = 0, unten = 0;
+        for (auto it = wort.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            links = std::min(links, m.captured(1).toDouble());
+            oben = std::min(oben, m.captured(2).toDouble());
+            rechts = std::max(rechts, m.captured(3).toDouble());
+            unten = std::max(unten, m.captured(4).toDouble());
+        }
+        const double rand = 20 / 25.4 * 72;  // 2 cm in points
+        QVERIFY2(links >= rand - 1 && oben >= rand - 1, qPrintable(QString::number(links)));
+        QVERIFY2(rechts <= 595.3 - rand + 1 && unten <= 841.9 - rand + 1,
+                 qPrintable(QString::number(rechts) + " " + QString::number(unten)));
+        QVERIFY(rechts > 595.3 - rand - 60);  // the lines do use the width
+    }
+
     void printsPagesWithHeaderAndNoWordLost() {
-        const QString pdf = QString::fromStdString((home->work() / "druck.pdf").string());
-        windows::DruckerDialog::setVorbereiten([&](QPrinter& p) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(pdf);
-            p.setPageSize(QPageSize(QPageSize::A4));
-        });
+        const QString pdf = InsPdf("druck.pdf");
         std::string text;
         QStringList woerter;
         for (int i = 0; text.size() < 14000; ++i) {
