@@ -15,7 +15,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool openbox imagemagick x11-utils poppler-utils libx11-dev
   at-spi2-core python3-pyatspi weston qt6-wayland
-  cups-daemon cups-client
+  cups-daemon cups-client cups-ipp-utils
   python3
   # packaging
   dpkg-dev fakeroot file desktop-file-utils lintian appstream man-db

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/printer/lpoptions.h"
+
 namespace platform {
 
 namespace {
@@ -123,43 +125,19 @@ cups_dest_t* CupsSession::namedDest(const std::string& queue) {
     return dest;
 }
 
-namespace {
-
-// The user's destinations as lpoptions keeps them, changed by `change` and written back.
-template <typename Change>
-bool rewriteUserDests(CupsSession& session, const std::string& queue, Change change) {
-    if (!session.ok()) return false;
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(session.http(), &dests);
-    bool stored = false;
-    if (session.answered(true)) {
-        if (cups_dest_t* dest = cupsGetDest(queue.c_str(), nullptr, count, dests)) {
-            change(*dest, count, dests);
-            stored = cupsSetDests2(session.http(), count, dests) == 0 && session.answered(true);
-        }
-    }
-    cupsFreeDests(count, dests);
-    return stored;
-}
-
-}  // namespace
-
 bool CupsSession::setDefaultQueue(const std::string& queue) {
-    return rewriteUserDests(*this, queue, [&](cups_dest_t&, int count, cups_dest_t* dests) {
-        cupsSetDefaultDest(queue.c_str(), nullptr, count, dests);
-    });
+    if (!ok()) return false;
+    return lpoptions::update(
+        [&](std::string_view file) { return lpoptions::withDefault(file, queue); }, deadline_);
 }
 
 bool CupsSession::storeUserOptions(const std::string& queue,
                                    const std::vector<std::pair<std::string, std::string>>& set,
                                    const std::vector<std::string>& remove) {
-    return rewriteUserDests(*this, queue, [&](cups_dest_t& dest, int, cups_dest_t*) {
-        for (const std::string& name : remove)
-            dest.num_options = cupsRemoveOption(name.c_str(), dest.num_options, &dest.options);
-        for (const auto& [name, value] : set)
-            dest.num_options =
-                cupsAddOption(name.c_str(), value.c_str(), dest.num_options, &dest.options);
-    });
+    if (!ok()) return false;
+    return lpoptions::update(
+        [&](std::string_view file) { return lpoptions::withOptions(file, queue, set, remove); },
+        deadline_);
 }
 
 }  // namespace platform
