@@ -5,6 +5,7 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "platform/printer/broadcast.h"
 #include "platform/printer/cups.h"
+#include "platform/printer/cups_relay.h"
 #include "platform/printer/devmode_fields.h"
 #include "platform/printer/driver.h"
 #include "platform/printer/pagino_driver.h"
@@ -58,10 +60,16 @@ constexpr int16_t kWriteFailed = 997;   // DEFPRTR
 constexpr int16_t kNotInstalled = 998;  // DEFPRTR
 constexpr int16_t kBadDescription = 999;
 
-// The CUPS server of one call, connected when first asked.
+// The CUPS server of one call, connected when first asked. Its relay serves the CUPS driver
+// as well, so that the whole call, driver included, keeps to one deadline.
 class Cups {
   public:
+    Cups()
+        : deadline_(std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(platform::kCupsDeadlineMs)) {}
+
     platform::CupsSession& session() {
+        if (!relay_) relay_.emplace(deadline_);
         if (!session_) session_.emplace();
         return *session_;
     }
@@ -69,6 +77,9 @@ class Cups {
     bool unreachable() const { return session_ && !session_->ok(); }
 
   private:
+    std::chrono::steady_clock::time_point deadline_;
+    // Declared first: the session closes its connection before the relay ends.
+    std::optional<platform::CupsRelay> relay_;
     std::optional<platform::CupsSession> session_;
 };
 

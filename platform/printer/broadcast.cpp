@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 // The whole broadcast, connection and registration included, ends within this time: a bus
 // that accepts but never answers must not hold up the caller.
-constexpr auto kBroadcastBudget = std::chrono::milliseconds(900);
+constexpr auto kBroadcastBudget = std::chrono::milliseconds(500);
 
 int remainingMs(Clock::time_point deadline) {
     const auto left =

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/printer/cups_relay.h"
 #include "platform/printer/lpoptions.h"
 
 namespace platform {
@@ -31,25 +32,6 @@ void keepLibcupsLoaded() {
     (void)kept;
 }
 
-// The server named by CUPS_SERVER as it is now (libcups reads the variable once per thread),
-// else the one libcups finds in client.conf or its default socket.
-std::pair<std::string, int> serverNow() {
-    const char* named = std::getenv("CUPS_SERVER");
-    if (named == nullptr || *named == '\0') return {cupsServer(), ippPort()};
-    std::string server = named;
-    int port = ippPort();
-    // "host:port" or "[v6 address]:port"; a bare IPv6 address or a socket path has no port.
-    const std::size_t colon = server.rfind(':');
-    const bool single = colon != std::string::npos && server.find(':') == colon;
-    const bool bracketed = colon != std::string::npos && colon > 0 && server[colon - 1] == ']';
-    if (server.front() != '/' && (single || bracketed) && colon + 1 < server.size() &&
-        server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
-        port = std::atoi(server.c_str() + colon + 1);
-        server.resize(colon);
-    }
-    return {server, port};
-}
-
 }  // namespace
 
 bool listableQueueName(const std::string& name) {
@@ -61,8 +43,8 @@ bool listableQueueName(const std::string& name) {
 
 CupsSession::CupsSession() : deadline_(deadlineFromNow()) {
     keepLibcupsLoaded();
-    // A name of cupsServer() that starts with "/" is a local socket; anything else a host.
-    const auto [server, port] = serverNow();
+    // The server of this thread: within a call of the library its relay (see cups_relay.h).
+    const auto [server, port] = splitServer(cupsServer(), ippPort());
     http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          kCupsDeadlineMs, nullptr);
     if (http_ != nullptr) httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);

@@ -20,8 +20,9 @@ namespace platform {
 // kCupsDriver ("<queue>,PAGICUPS,CUPS:").
 inline constexpr const char* kCupsPort = "CUPS:";
 
-// Time one call may spend with the server, connection included.
-inline constexpr int kCupsDeadlineMs = 3000;
+// Time one call may spend with the server, connection included; the messages of a change
+// may take 0.5 s more, so that no call takes longer than 3 s.
+inline constexpr int kCupsDeadlineMs = 2500;
 
 class CupsSession {
   public:
