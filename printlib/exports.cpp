@@ -75,6 +75,8 @@ class Cups {
     }
     // The server was asked during this call and did not answer: its driver need not try.
     bool unreachable() const { return session_ && !session_->ok(); }
+    // A server took a connection during this call (it may not have answered).
+    bool serverReached() const { return relay_ && relay_->reachedServer(); }
 
   private:
     std::chrono::steady_clock::time_point deadline_;
@@ -197,15 +199,20 @@ int16_t printerList(char* list) {
 }
 
 // DEFPRTR for a queue of the CUPS server: the user's CUPS default, and WIN.INI's entry
-// handed over to it. std::nullopt when the server does not know the queue.
+// handed over to it. Success exactly when both changed; std::nullopt when the server does
+// not know the queue, or there is no server at all, so that WIN.INI's [devices] decides.
 std::optional<int16_t> makeCupsDefault(Cups& cups, std::string_view queue, const char* previous) {
     const std::string name(queue);
     const auto queues = cups.session().queues();
-    if (!queues || std::find(queues->begin(), queues->end(), name) == queues->end())
-        return std::nullopt;
-    if (!cups.session().setDefaultQueue(name)) return kWriteFailed;
+    if (!queues) return cups.serverReached() ? std::optional(kWriteFailed) : std::nullopt;
+    if (std::find(queues->begin(), queues->end(), name) == queues->end()) return std::nullopt;
+    std::string before;
+    if (!cups.session().setDefaultQueue(name, before)) return kWriteFailed;
     const std::string entry = name + "," + platform::kCupsDriver + "," + platform::kCupsPort;
-    if (!platform::WriteProfileString("windows", "device", entry.c_str())) return kWriteFailed;
+    if (!platform::WriteProfileString("windows", "device", entry.c_str())) {
+        cups.session().restoreDefaultQueue(name, before);
+        return kWriteFailed;
+    }
     sendChangeMessages(previous, "windows");
     flushProfile();
     return kOk;
@@ -315,8 +322,11 @@ int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value
     Memory memory{std::calloc(1, static_cast<std::size_t>(size))};
     if (memory.block == nullptr) return kNoDriver;
     auto* devMode = static_cast<DEVMODE*>(memory.block);
-    extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, nullptr, nullptr,
-                  DM_OUT_BUFFER);
+    // A driver that cannot tell the current settings (a server that stopped answering) gives
+    // no record to work on: without it every field would read as unsupported.
+    if (extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, nullptr,
+                      nullptr, DM_OUT_BUFFER) < 0)
+        return kNoDriver;
 
     const platform::DevModeField* selector = findSelector(selectorValue);
     if (selector == nullptr) return kBadSelector;

@@ -107,10 +107,23 @@ cups_dest_t* CupsSession::namedDest(const std::string& queue) {
     return dest;
 }
 
-bool CupsSession::setDefaultQueue(const std::string& queue) {
+bool CupsSession::setDefaultQueue(const std::string& queue, std::string& previous) {
     if (!ok()) return false;
     return lpoptions::update(
-        [&](std::string_view file) { return lpoptions::withDefault(file, queue); }, deadline_);
+        [&](std::string_view file) {
+            previous = lpoptions::defaultQueue(file);
+            return lpoptions::withDefault(file, queue);
+        },
+        deadline_);
+}
+
+bool CupsSession::restoreDefaultQueue(const std::string& queue, const std::string& previous) {
+    return lpoptions::update(
+        [&](std::string_view file) {
+            return lpoptions::defaultQueue(file) == queue ? lpoptions::withDefault(file, previous)
+                                                          : std::string(file);
+        },
+        deadline_);
 }
 
 bool CupsSession::storeUserOptions(const std::string& queue,

@@ -42,8 +42,11 @@ class CupsSession {
     // The user's default queue (LPDEST/PRINTER, lpoptions, then the server's default); empty
     // when there is none or the server did not answer.
     std::string defaultQueue();
-    // Makes `queue` the user's default queue in the user's lpoptions.
-    bool setDefaultQueue(const std::string& queue);
+    // Makes `queue` the user's default queue in the user's lpoptions; `previous` receives
+    // the default the file named before (empty for none).
+    bool setDefaultQueue(const std::string& queue, std::string& previous);
+    // Undoes setDefaultQueue, unless another caller has changed the default since.
+    bool restoreDefaultQueue(const std::string& queue, const std::string& previous);
 
     // The queue with the user's options merged in (cupsFreeDests(1, ...) frees it).
     cups_dest_t* namedDest(const std::string& queue);

@@ -133,7 +133,7 @@ bool connectServer(Link& link, const std::vector<Address>& addresses) {
 
 // Serves one link after poll; false once it is over.
 bool serve(Link& link, short clientEvents, short serverEvents, std::size_t& answered,
-           const std::vector<Address>& addresses) {
+           const std::vector<Address>& addresses, std::atomic<bool>& reached) {
     if (link.connecting) {
         if (link.server < 0) return connectServer(link, addresses);
         if ((serverEvents & (POLLOUT | POLLERR | POLLHUP)) == 0) return true;
@@ -145,6 +145,7 @@ bool serve(Link& link, short clientEvents, short serverEvents, std::size_t& answ
             return connectServer(link, addresses);
         }
         link.connecting = false;
+        reached = true;
         serverEvents = 0;
     }
     if ((clientEvents & (POLLIN | POLLHUP | POLLERR)) != 0 && !readInto(link.client, link.toServer))
@@ -277,7 +278,7 @@ void CupsRelay::run() {
         std::size_t at = 2;
         for (auto it = links.begin(); it != links.end(); at += 2) {
             const bool alive =
-                serve(*it, fds[at].revents, fds[at + 1].revents, answered, addresses);
+                serve(*it, fds[at].revents, fds[at + 1].revents, answered, addresses, reached_);
             it = alive ? std::next(it) : links.erase(it);
         }
         if ((fds[1].revents & POLLIN) != 0) {

@@ -6,6 +6,7 @@
 // ends every wait of libcups at once, whichever request it is in.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ class CupsRelay {
     CupsRelay& operator=(const CupsRelay&) = delete;
 
     bool ok() const { return started_; }
+    // True once a connection to the server was established.
+    bool reachedServer() const { return reached_; }
 
   private:
     void run();
@@ -36,6 +39,7 @@ class CupsRelay {
     std::chrono::steady_clock::time_point deadline_;
     std::string folder_, address_;
     bool started_ = false;
+    std::atomic<bool> reached_{false};
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     std::thread thread_;

@@ -254,7 +254,7 @@ std::string withDefault(std::string_view file, std::string_view queue) {
         if (line->instance.empty() && parseOptions(line->options).empty()) return std::nullopt;
         return format(*line);
     });
-    if (!found) out += "Default " + std::string(queue) + "\n";
+    if (!found && !queue.empty()) out += "Default " + std::string(queue) + "\n";
     return out;
 }
 

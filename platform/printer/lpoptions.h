@@ -29,7 +29,8 @@ std::string defaultQueue(std::string_view file);
 // The options of the queue's line (without instance); empty when there is none.
 Options optionsOf(std::string_view file, std::string_view queue);
 // The file with `queue` as the default: the previous "Default" line becomes a "Dest" line
-// (dropped when it has nothing else to say), the queue's line becomes "Default".
+// (dropped when it has nothing else to say), the queue's line becomes "Default". An empty
+// queue leaves the file without a default.
 std::string withDefault(std::string_view file, std::string_view queue);
 // The file with the queue's options changed: `remove` taken out, `set` added or replaced.
 std::string withOptions(std::string_view file, std::string_view queue, const Options& set,

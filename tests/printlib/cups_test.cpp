@@ -219,7 +219,7 @@ TEST_F(CupsQueues, ServerThatStopsAnsweringCostsABoundedTime) {
     comesBack([&] { EXPECT_EQ(prtrs(), "Laser on LPT1:"); }, "PRTRS");
     comesBack([&] { EXPECT_EQ(getprtr(), "Laser on LPT1:"); }, "GETPRTR");
     char previous[256];
-    comesBack([&] { EXPECT_EQ(lib.DEFPRTR("Buero on CUPS:", previous), 998); }, "DEFPRTR");
+    comesBack([&] { EXPECT_EQ(lib.DEFPRTR("Buero on CUPS:", previous), 997); }, "DEFPRTR");
     cups.thaw();
     EXPECT_EQ(getprtr(), "Laser on LPT1:");
 }
