@@ -391,15 +391,15 @@ int16_t onOwnThread(int16_t failure, Call call) {
 }  // namespace
 }  // namespace pagino
 
-#define PAGINO_GUARDED(failure, call) return pagino::onOwnThread(failure, [&] { return call; });
-
 extern "C" {
 
 int16_t WEP(int16_t) {
     return 1;
 }
 
-int16_t PRTRCAP(int16_t* caps){PAGINO_GUARDED(996, pagino::capabilities(caps))}
+int16_t PRTRCAP(int16_t* caps) {
+    return pagino::onOwnThread(996, [&] { return pagino::capabilities(caps); });
+}
 
 int16_t GETPORT(char* port) {
     const int16_t failed = pagino::onOwnThread(1, [&] {
@@ -412,8 +412,9 @@ int16_t GETPORT(char* port) {
     return 0;
 }
 
-int16_t DEFPRTR(const char* description,
-                char* previous){PAGINO_GUARDED(999, pagino::makeDefault(description, previous))}
+int16_t DEFPRTR(const char* description, char* previous) {
+    return pagino::onOwnThread(999, [&] { return pagino::makeDefault(description, previous); });
+}
 
 int16_t GETPRTR(char* description) {
     const int16_t failed = pagino::onOwnThread(1, [&] {
@@ -434,6 +435,7 @@ int16_t PRTRS(char* list) {
 }
 
 int16_t PAGINO(int16_t window, int16_t selector, int16_t value, int16_t mode) {
-    PAGINO_GUARDED(999, pagino::deviceMode(window, selector, value, mode))
+    return pagino::onOwnThread(999,
+                               [&] { return pagino::deviceMode(window, selector, value, mode); });
 }
 }
