@@ -97,11 +97,14 @@ struct CurrentPrinter : DefaultPrinter<Size> {
     explicit CurrentPrinter(Cups& cups) {
         if (this->complete && !namesCupsDriver(this->driver)) return;
         const std::string queue = cups.session().defaultQueue();
-        if (!platform::listableQueueName(queue)) return;
-        copyText(this->device, Size, queue);
-        copyText(this->driver, Size, platform::kCupsDriver);
-        copyText(this->port, Size, platform::kCupsPort);
-        this->complete = true;
+        if (queue.empty()) return;
+        // A default that no description can name is no printer of ours, and WIN.INI's older
+        // entry is not the default either.
+        this->complete = platform::listableQueueName(queue) && queue.size() < this->kField;
+        if (!this->complete) return;
+        copyText(this->device, this->kField, queue);
+        copyText(this->driver, this->kField, platform::kCupsDriver);
+        copyText(this->port, this->kField, platform::kCupsPort);
     }
 };
 

@@ -140,9 +140,13 @@ extern "C" int32_t DeviceInfo(const char* deviceName, const char* port, const DE
                 if ((init->dmFields & mode.dmFields & m.flag) != 0)
                     mode.*m.member = init->*m.member;
         int16_t table[COLORRES / 2 + 1] = {};
+        const pagicups::Page page = queue.page(mode);
+        // A queue without paper (a class, whose members have it) has no values to give; a
+        // printable area of 0 would make callers divide by zero.
+        if (page.width - page.left - page.right <= 0 || page.length - page.top - page.bottom <= 0)
+            return -1;
         capabilities(
-            queue.page(mode),
-            (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE,
+            page, (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE,
             table);
         for (int32_t i = 0; i < count; ++i)
             info[i] = i < static_cast<int32_t>(sizeof table / sizeof table[0]) ? table[i] : 0;

@@ -174,6 +174,16 @@ ipp_attribute_t* Queue::supported(const char* name) const {
     return cupsFindDestSupported(session_.http(), dest_, info_, name);
 }
 
+// The narrowest margin the queue prints with that is not borderless; 0 when it has none.
+int Queue::smallestMargin(const char* name) const {
+    ipp_attribute_t* a = supported(name);
+    int smallest = 0;
+    for (int i = 0, n = a != nullptr ? ippGetCount(a) : 0; i < n; ++i)
+        if (const int m = ippGetInteger(a, i); m > 0 && (smallest == 0 || m < smallest))
+            smallest = m;
+    return smallest;
+}
+
 std::vector<std::string> Queue::keywords(const char* name) const {
     std::vector<std::string> values;
     ipp_attribute_t* a = supported(name);
@@ -191,9 +201,9 @@ DEVMODE Queue::settings() const {
     DEVMODE mode{};
     if (!open()) return mode;
     // Cut to the field before a character, never inside one.
-    std::snprintf(mode.dmDeviceName, sizeof mode.dmDeviceName, "%s",
-                  std::string(platform::utf8::truncateBytes(name_, sizeof mode.dmDeviceName - 1))
-                      .c_str());
+    std::snprintf(
+        mode.dmDeviceName, sizeof mode.dmDeviceName, "%s",
+        std::string(platform::utf8::truncateBytes(name_, sizeof mode.dmDeviceName - 1)).c_str());
     mode.dmSpecVersion = PAGINO_DEVMODE_SPEC_VERSION;
     mode.dmDriverVersion = 0x0100;
     mode.dmSize = sizeof(DEVMODE);
@@ -301,8 +311,11 @@ std::string Queue::mediaFor(const DEVMODE& mode) const {
     return "Custom." + millimetres(width) + "x" + millimetres(length) + "mm";
 }
 
-std::string Queue::resolutionFor(int x, int y) const {
+// The offered resolution x by y; when the queue has no such pair, the one that keeps the
+// component the caller changed (x when `keepX`) with the other as near as offered.
+std::string Queue::resolutionFor(int x, int y, bool keepX) const {
     ipp_attribute_t* r = supported("printer-resolution");
+    std::optional<std::pair<int, int>> best;
     for (int i = 0, n = r != nullptr ? ippGetCount(r) : 0; i < n; ++i) {
         ipp_res_t units;
         int ry = 0;
@@ -311,11 +324,15 @@ std::string Queue::resolutionFor(int x, int y) const {
             rx = static_cast<int>(std::lround(rx * 2.54));
             ry = static_cast<int>(std::lround(ry * 2.54));
         }
-        if (rx == x && ry == y)
-            return x == y ? std::to_string(x) + "dpi"
-                          : std::to_string(x) + "x" + std::to_string(y) + "dpi";
+        if ((keepX ? rx != x : ry != y)) continue;
+        const int off = keepX ? std::abs(ry - y) : std::abs(rx - x);
+        if (!best || off < (keepX ? std::abs(best->second - y) : std::abs(best->first - x)))
+            best = std::pair{rx, ry};
     }
-    return {};
+    if (!best) return {};
+    const auto [bx, by] = *best;
+    return bx == by ? std::to_string(bx) + "dpi"
+                    : std::to_string(bx) + "x" + std::to_string(by) + "dpi";
 }
 
 bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
@@ -358,9 +375,8 @@ bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
          ((fields & DM_YRESOLUTION) && wanted.dmYResolution != current.dmYResolution))) {
         if (wanted.dmPrintQuality > 0 && (fields & DM_YRESOLUTION))
             change("printer-resolution",
-                   resolutionFor(wanted.dmPrintQuality, wanted.dmYResolution) != ""
-                       ? resolutionFor(wanted.dmPrintQuality, wanted.dmYResolution)
-                       : resolutionFor(wanted.dmPrintQuality, wanted.dmPrintQuality),
+                   resolutionFor(wanted.dmPrintQuality, wanted.dmYResolution,
+                                 wanted.dmPrintQuality != current.dmPrintQuality),
                    {"Resolution"});
         else if (wanted.dmPrintQuality < 0 && supported("print-quality") != nullptr)
             change("print-quality",
@@ -400,6 +416,12 @@ Page Queue::page(const DEVMODE& mode) {
         page.right = size.right;
         page.top = size.top;
         page.bottom = size.bottom;
+    } else if (page.width > 0 && page.length > 0) {
+        // A size of the user's own: the queue's own margins, as it prints every sheet.
+        page.left = smallestMargin("media-left-margin");
+        page.right = smallestMargin("media-right-margin");
+        page.top = smallestMargin("media-top-margin");
+        page.bottom = smallestMargin("media-bottom-margin");
     }
     page.xDpi =
         (mode.dmFields & DM_PRINTQUALITY) && mode.dmPrintQuality > 0 ? mode.dmPrintQuality : 300;

@@ -44,9 +44,10 @@ class Queue {
     std::string current(const char* ippName, const char* ppdName) const;
     ipp_attribute_t* supported(const char* name) const;
     std::vector<std::string> keywords(const char* name) const;
+    int smallestMargin(const char* name) const;
     bool hasKeyword(const char* name, const std::string& keyword) const;
     std::string mediaFor(const DEVMODE& mode) const;
-    std::string resolutionFor(int x, int y) const;
+    std::string resolutionFor(int x, int y, bool keepX) const;
 
     std::string name_;
     platform::CupsSession session_;

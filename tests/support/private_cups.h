@@ -279,6 +279,7 @@ class PrivateCups {
         "*OrderDependency: 40 AnySetup *Resolution\n*DefaultResolution: 600dpi\n"
         "*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]>>setpagedevice\"\n"
         "*Resolution 600dpi/600 DPI: \"<</HWResolution[600 600]>>setpagedevice\"\n"
+        "*Resolution 1200x600dpi/1200x600 DPI: \"<</HWResolution[1200 600]>>setpagedevice\"\n"
         "*CloseUI: *Resolution\n*OpenUI *InputSlot/Media Source: PickOne\n"
         "*OrderDependency: 50 AnySetup *InputSlot\n*DefaultInputSlot: Auto\n"
         "*InputSlot Auto/Automatic: \"\"\n*InputSlot Manual/Manual Feed: \"\"\n"
