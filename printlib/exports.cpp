@@ -3,7 +3,9 @@
 // messages sent.
 #include "printlib/pagino.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -60,28 +62,22 @@ constexpr int16_t kWriteFailed = 997;   // DEFPRTR
 constexpr int16_t kNotInstalled = 998;  // DEFPRTR
 constexpr int16_t kBadDescription = 999;
 
-// The CUPS server of one call, connected when first asked. Its relay serves the CUPS driver
-// as well, so that the whole call, driver included, keeps to one deadline.
+// The relay of the call running on this thread (see onOwnThread).
+thread_local const platform::CupsRelay* tCallRelay = nullptr;
+
+// The CUPS server of one call, connected when first asked.
 class Cups {
   public:
-    Cups()
-        : deadline_(std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(platform::kCupsDeadlineMs)) {}
-
     platform::CupsSession& session() {
-        if (!relay_) relay_.emplace(deadline_);
         if (!session_) session_.emplace();
         return *session_;
     }
     // The server was asked during this call and did not answer: its driver need not try.
     bool unreachable() const { return session_ && !session_->ok(); }
     // A server took a connection during this call (it may not have answered).
-    bool serverReached() const { return relay_ && relay_->reachedServer(); }
+    bool serverReached() const { return tCallRelay != nullptr && tCallRelay->reachedServer(); }
 
   private:
-    std::chrono::steady_clock::time_point deadline_;
-    // Declared first: the session closes its connection before the relay ends.
-    std::optional<platform::CupsRelay> relay_;
     std::optional<platform::CupsSession> session_;
 };
 
@@ -376,18 +372,32 @@ namespace {
 template <typename Call>
 int16_t onOwnThread(int16_t failure, Call call) {
     int16_t result = failure;
+    int done[2] = {-1, -1};
     try {
+        // The caller's thread, which would only wait, serves the relay meanwhile: every
+        // request of the call, the CUPS driver's among them, keeps to one deadline.
+        platform::CupsRelay relay(std::chrono::steady_clock::now() +
+                                  std::chrono::milliseconds(platform::kCupsDeadlineMs));
+        if (pipe2(done, O_CLOEXEC) != 0) return failure;
         std::thread worker([&] {
+            if (relay.ok()) {
+                relay.serveThisThread();
+                tCallRelay = &relay;
+            }
             try {
                 result = call();
             } catch (...) {
                 result = failure;
             }
+            (void)!write(done[1], "", 1);
         });
+        relay.run(done[0]);
         worker.join();
     } catch (...) {
-        return failure;
+        result = failure;
     }
+    for (int fd : done)
+        if (fd >= 0) close(fd);
     return result;
 }
 

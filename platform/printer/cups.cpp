@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/printer/cups_relay.h"
 #include "platform/printer/lpoptions.h"
@@ -86,25 +88,111 @@ std::optional<std::vector<std::string>> CupsSession::queues() {
     return names;
 }
 
-std::string CupsSession::defaultQueue() {
-    if (!ok()) return {};
-    cups_dest_t* dest = cupsGetNamedDest(http_, nullptr, nullptr);
-    answered(true);
-    std::string name = dest != nullptr && ok() ? dest->name : "";
-    if (dest != nullptr) cupsFreeDests(1, dest);
+namespace {
+
+// The default the user chose: LPDEST, PRINTER (but "lp", the old name of any printer), the
+// user's lpoptions, every user's lpoptions; without an instance.
+std::string usersChoice() {
+    std::string named;
+    if (const char* lpdest = std::getenv("LPDEST"); lpdest != nullptr && *lpdest != '\0')
+        named = lpdest;
+    else if (const char* printer = std::getenv("PRINTER");
+             printer != nullptr && *printer != '\0' && std::strcmp(printer, "lp") != 0)
+        named = printer;
+    else if (named = lpoptions::defaultQueue(lpoptions::readUserFile()); named.empty())
+        named = lpoptions::defaultQueue(lpoptions::readSystemFile());
+    return named.substr(0, named.find('/'));
+}
+
+std::string printerUri(const std::string& queue) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.c_str());
+    return uri;
+}
+
+}  // namespace
+
+std::optional<std::string> CupsSession::printerName(int operation, const std::string& queue) {
+    if (!ok()) return std::nullopt;
+    ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
+    if (!queue.empty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     printerUri(queue).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ipp_t* response = cupsDoRequest(http_, request, "/");
+    if (!answered(response != nullptr)) {
+        ippDelete(response);
+        return std::nullopt;
+    }
+    std::string name;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        if (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+            if (const char* text = ippGetString(a, 0, nullptr)) name = text;
+    ippDelete(response);
     return name;
 }
 
-cups_dest_t* CupsSession::namedDest(const std::string& queue) {
-    // cupsGetNamedDest goes looking on the network for a name the server does not know.
-    const auto names = queues();
-    if (!names || std::find(names->begin(), names->end(), queue) == names->end()) return nullptr;
-    cups_dest_t* dest = cupsGetNamedDest(http_, queue.c_str(), nullptr);
-    if (!answered(dest != nullptr)) {
-        if (dest != nullptr) cupsFreeDests(1, dest);
-        return nullptr;
+std::string CupsSession::attributeText(const std::string& queue, const char* name) {
+    if (!ok()) return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printerUri(queue).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 name);
+    ipp_t* response = cupsDoRequest(http_, request, "/");
+    std::string text;
+    if (answered(response != nullptr) &&
+        ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        if (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
+            char value[256];
+            ippAttributeString(a, value, sizeof value);
+            text = value;
+        }
+    ippDelete(response);
+    return text;
+}
+
+bool CupsSession::knows(const std::string& queue) {
+    const auto name = printerName(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+    return name && !name->empty();
+}
+
+// What `lpstat -d` names, in two light requests at most: the user's choice while the
+// server knows it, else the server's default.
+std::string CupsSession::defaultQueue() {
+    if (!ok()) return {};
+    if (const std::string chosen = usersChoice(); !chosen.empty()) {
+        const auto known = printerName(IPP_OP_GET_PRINTER_ATTRIBUTES, chosen);
+        if (!known) return {};
+        if (!known->empty()) return chosen;
     }
-    return dest;
+    return printerName(IPP_OP_CUPS_GET_DEFAULT, "").value_or("");
+}
+
+// The queue as libcups would give it, built here: the server is asked once, by
+// cupsCopyDestInfo, and a name it does not know is never looked for on the network.
+cups_dest_t* CupsSession::namedDest(const std::string& queue) {
+    if (!ok() || queue.empty()) return nullptr;
+    cups_dest_t* dests = nullptr;
+    if (cupsAddDest(queue.c_str(), nullptr, 0, &dests) != 1 || dests == nullptr) return nullptr;
+    cups_dest_t& dest = dests[0];
+    // The defaults the server keeps beside the job template (lpadmin -o name-default=value),
+    // which cupsCopyDestInfo does not ask for; the user's own options come after them.
+    if (const auto scaling = attributeText(queue, "scaling-default"); !scaling.empty())
+        dest.num_options =
+            cupsAddOption("scaling", scaling.c_str(), dest.num_options, &dest.options);
+    for (const std::string& file : {lpoptions::readSystemFile(), lpoptions::readUserFile()})
+        for (const auto& [name, value] : lpoptions::optionsOf(file, queue))
+            dest.num_options =
+                cupsAddOption(name.c_str(), value.c_str(), dest.num_options, &dest.options);
+    const std::string uri = printerUri(queue);
+    for (const char* name : {"printer-uri-supported", "device-uri"})
+        dest.num_options = cupsAddOption(name, uri.c_str(), dest.num_options, &dest.options);
+    return dests;
 }
 
 bool CupsSession::setDefaultQueue(const std::string& queue, std::string& previous) {

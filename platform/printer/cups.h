@@ -48,7 +48,10 @@ class CupsSession {
     // Undoes setDefaultQueue, unless another caller has changed the default since.
     bool restoreDefaultQueue(const std::string& queue, const std::string& previous);
 
-    // The queue with the user's options merged in (cupsFreeDests(1, ...) frees it).
+    // True when the server knows the queue (a printer or a class).
+    bool knows(const std::string& queue);
+    // The queue with the user's options of lpoptions (cupsFreeDests(1, ...) frees it); the
+    // server is not asked.
     cups_dest_t* namedDest(const std::string& queue);
     // Sets and removes options of the user's own defaults for `queue` and stores them.
     bool storeUserOptions(const std::string& queue,
@@ -60,6 +63,11 @@ class CupsSession {
 
   private:
     static int stillWaiting(http_t*, void* session);
+    // The printer-name of the answer to `operation` (on `queue` when given); empty when the
+    // server names none, std::nullopt when it did not answer.
+    std::optional<std::string> printerName(int operation, const std::string& queue);
+    // One attribute of the queue as text; empty when it has none or the server did not answer.
+    std::string attributeText(const std::string& queue, const char* name);
 
     http_t* http_ = nullptr;
     bool failed_ = false;

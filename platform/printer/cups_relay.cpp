@@ -196,7 +196,6 @@ CupsRelay::CupsRelay(Clock::time_point deadline) : deadline_(deadline) {
     upstream_ = named != nullptr && *named != '\0'
                     ? splitServer(named, ippPort())
                     : std::pair{std::string(cupsServer()), ippPort()};
-    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return;
     if (isSocketPath(upstream_.first)) {
         // A socket in a folder of our own: the server trusts a local socket's peer, and
         // nobody else may reach it through us.
@@ -229,35 +228,28 @@ CupsRelay::CupsRelay(Clock::time_point deadline) : deadline_(deadline) {
         }
         address_ = "127.0.0.1:" + std::to_string(ntohs(in.sin_port));
     }
-    if (listener_ < 0) return;
-    started_ = true;
-    cupsSetServer(address_.c_str());
-    thread_ = std::thread([this] { run(); });
 }
 
 CupsRelay::~CupsRelay() {
-    if (thread_.joinable()) {
-        const char stop = 1;
-        (void)!write(wake_[1], &stop, 1);
-        thread_.join();
-    }
-    for (int fd : wake_)
-        if (fd >= 0) close(fd);
     if (listener_ >= 0) close(listener_);
     if (!folder_.empty()) {
         unlink(address_.c_str());
         rmdir(folder_.c_str());
     }
-    cupsSetServer(nullptr);
 }
 
-void CupsRelay::run() {
+void CupsRelay::serveThisThread() const {
+    cupsSetServer(address_.c_str());
+}
+
+void CupsRelay::run(int done) {
+    if (listener_ < 0) return;
     const std::vector<Address> addresses = resolve(upstream_);
     std::list<Link> links;
     std::size_t answered = 0;
     std::vector<pollfd> fds;
     while (remainingMs(deadline_) > 0 && answered < kLargestAnswers) {
-        fds.assign({{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}});
+        fds.assign({{done, POLLIN, 0}, {listener_, POLLIN, 0}});
         bool retrying = false;
         for (const Link& link : links) {
             short client = link.toServer.size() < kBlock ? POLLIN : 0;

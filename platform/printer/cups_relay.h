@@ -10,7 +10,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace platform {
@@ -22,27 +21,27 @@ std::pair<std::string, int> splitServer(const std::string& named, int defaultPor
 class CupsRelay {
   public:
     // Relays to the server libcups would use now (CUPS_SERVER, client.conf, the local socket)
-    // until `deadline`, and makes the relay the server of libcups on this thread.
+    // until `deadline`. Nothing passes until run().
     explicit CupsRelay(std::chrono::steady_clock::time_point deadline);
     ~CupsRelay();
     CupsRelay(const CupsRelay&) = delete;
     CupsRelay& operator=(const CupsRelay&) = delete;
 
-    bool ok() const { return started_; }
+    bool ok() const { return listener_ >= 0; }
+    // Makes the relay the server of libcups on the calling thread, the one that asks.
+    void serveThisThread() const;
+    // Passes every byte on, on the calling thread, until `done` is readable or the deadline
+    // has passed; then closes every connection and the relay's socket.
+    void run(int done);
     // True once a connection to the server was established.
     bool reachedServer() const { return reached_; }
 
   private:
-    void run();
-
     std::pair<std::string, int> upstream_;
     std::chrono::steady_clock::time_point deadline_;
     std::string folder_, address_;
-    bool started_ = false;
-    std::atomic<bool> reached_{false};
     int listener_ = -1;
-    int wake_[2] = {-1, -1};
-    std::thread thread_;
+    std::atomic<bool> reached_{false};
 };
 
 }  // namespace platform

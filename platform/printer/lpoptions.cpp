@@ -214,9 +214,9 @@ std::string systemFile() {
 }
 
 std::string userFile() {
-    if (getuid() == 0) return systemFile();
     const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.cups/lpoptions";
+    if (home == nullptr || *home == '\0') return getuid() == 0 ? systemFile() : std::string();
+    return std::string(home) + "/.cups/lpoptions";
 }
 
 std::string defaultQueue(std::string_view file) {
@@ -284,12 +284,24 @@ std::string withOptions(std::string_view file, std::string_view queue, const Opt
     return out;
 }
 
-std::string readUserFile() {
+namespace {
+
+std::string readNamed(const std::string& file) {
     std::string text;
     mode_t mode = 0;
-    const auto path = target(userFile());
+    const auto path = target(file);
     if (!path || !readFile(*path, text, mode)) return {};
     return text;
+}
+
+}  // namespace
+
+std::string readUserFile() {
+    return readNamed(userFile());
+}
+
+std::string readSystemFile() {
+    return readNamed(systemFile());
 }
 
 bool updateText(std::string (*change)(std::string_view, const void*), const void* context,

@@ -16,8 +16,9 @@ namespace platform::lpoptions {
 
 using Options = std::vector<std::pair<std::string, std::string>>;
 
-// The file libcups reads and writes the user's destinations in: ~/.cups/lpoptions, and for
-// root the server folder's lpoptions (CUPS_SERVERROOT, else /etc/cups).
+// The file libcups reads and writes the user's destinations in: ~/.cups/lpoptions (for
+// root too); without a HOME, root's is the server folder's lpoptions (CUPS_SERVERROOT, else
+// /etc/cups). Empty when there is none.
 std::string userFile();
 // The file of every user's defaults, read before the user's own.
 std::string systemFile();
@@ -36,8 +37,9 @@ std::string withDefault(std::string_view file, std::string_view queue);
 std::string withOptions(std::string_view file, std::string_view queue, const Options& set,
                         const std::vector<std::string>& remove);
 
-// The user's file as it is now; empty when it is missing or unreadable.
+// The user's file and every user's file as they are now; empty when missing or unreadable.
 std::string readUserFile();
+std::string readSystemFile();
 
 // Applies `change` to the user's file under its lock and stores the result when it differs.
 // Waits for the lock until `deadline`. False when the lock could not be had in time or the

@@ -67,8 +67,7 @@ bool usable(const char* device, const char* port) {
 // or a server that does not answer fails the call at its first step.
 bool known(const char* device) {
     platform::CupsSession session;
-    const auto queues = session.queues();
-    return queues && std::find(queues->begin(), queues->end(), device) != queues->end();
+    return session.knows(device);
 }
 
 int16_t word(long value) {

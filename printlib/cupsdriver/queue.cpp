@@ -226,7 +226,7 @@ DEVMODE Queue::settings() const {
         mode.dmPaperSize =
             customSize(media) ? DMPAPER_USER : paperCode(mode.dmPaperWidth, mode.dmPaperLength);
     }
-    if (const std::string scale = option("scaling"); !scale.empty()) {
+    if (const std::string scale = current("scaling", nullptr); !scale.empty()) {
         mode.dmFields |= DM_SCALE;
         mode.dmScale = clampWord(std::atol(scale.c_str()));
     }

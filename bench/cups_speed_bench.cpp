@@ -1,0 +1,96 @@
+// GETPRTR and PRTRCAP beside the libcups calls that give the same facts directly, as a
+// program would make them (cupsGetNamedDest for the default; and for the capabilities
+// cupsCopyDestInfo and the default media too), against the same private cupsd with 20
+// queues, in one run, call for call in turn. Prints the median of each and the ratio.
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "printlib/pagino.h"
+#include "private_cups.h"
+#include "temp_home.h"
+
+namespace {
+
+double microseconds(void (*work)()) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Both sides in turn, round after round, so that a change of the machine's load meets both.
+std::pair<double, double> medians(int rounds, void (*ours)(), void (*theirs)()) {
+    std::vector<double> a, b;
+    for (int i = 0; i < rounds; ++i) {
+        a.push_back(microseconds(ours));
+        b.push_back(microseconds(theirs));
+    }
+    return {median(a), median(b)};
+}
+
+char printer[PAGINO_PRINTER_BUFFER];
+int16_t caps[PAGINO_CAPS_COUNT];
+
+void getprtr() {
+    GETPRTR(printer);
+}
+
+void prtrcap() {
+    PRTRCAP(caps);
+}
+
+void defaultDirectly() {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (dest != nullptr) cupsFreeDests(1, dest);
+}
+
+void capabilitiesDirectly() {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (dest == nullptr) return;
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    cups_size_t size{};
+    if (info != nullptr) {
+        cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+        cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+}
+
+}  // namespace
+
+int main() {
+    testing_support::TempHome home;
+    testing_support::PrivateCups cups;
+    if (!cups.running()) {
+        std::fprintf(stderr, "cupsd did not start\n");
+        return 1;
+    }
+    for (int i = 1; i <= 20; ++i)
+        if (!cups.addQueue("Drucker" + std::to_string(i))) return 1;
+    cups.setServerDefault("Drucker7");
+    cups.run({"lpoptions", "-p", "Drucker7", "-o", "copies=2"});
+
+    constexpr int kRounds = 400;
+    const auto [ourDefault, direct] = medians(kRounds, getprtr, defaultDirectly);
+    const auto [ourCaps, capsDirect] = medians(kRounds, prtrcap, capabilitiesDirectly);
+
+    std::printf("default printer: %s, HORZRES %d\n", printer, caps[4]);
+    std::printf("GETPRTR                         median %8.0f us\n", ourDefault);
+    std::printf("cupsGetNamedDest                median %8.0f us\n", direct);
+    std::printf("GETPRTR / libcups:              %.2f\n", ourDefault / direct);
+    std::printf("PRTRCAP                         median %8.0f us\n", ourCaps);
+    std::printf("libcups dest, info, media       median %8.0f us\n", capsDirect);
+    std::printf("PRTRCAP / libcups:              %.2f\n", ourCaps / capsDirect);
+    return 0;
+}
