@@ -2,6 +2,7 @@
 // the call's requests in turn, trickling its answer, or answering without end. Each call
 // must come back with a failure answer (or WIN.INI's), never hang.
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -130,9 +131,16 @@ TEST_P(MisbehavingServer, ComesBackWithAFailureAnswer) {
     BadServer server(socket, bad.kind);
     setenv("CUPS_SERVER", socket.c_str(), 1);
     writeWinIni("[windows]\r\ndevice=Buero,PAGICUPS,CUPS:\r\n");
+    // The user's own default, which a server that does not answer cannot confirm: WIN.INI's
+    // entry stays the default, never the unconfirmed choice.
+    const char* previousHome = std::getenv("HOME");
+    const std::string savedHome = previousHome != nullptr ? previousHome : "";
+    setenv("HOME", home.root().c_str(), 1);
+    testing_support::TempHome::write(home.root() / ".cups" / "lpoptions", "Default Labor\n");
     int16_t result = -1;
     EXPECT_TRUE(comesBack(row, lib, result));
     EXPECT_TRUE(allowed(row, result)) << result;
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // area of a size of the user's own.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "pagino_fixture.h"
 #include "private_cups.h"
@@ -83,5 +84,42 @@ TEST_F(QueueValues, SizeOfTheUsersOwnKeepsTheQueuesMargins) {
     EXPECT_EQ(caps[2], 87);
     EXPECT_EQ(caps[3], 124);
 }
+
+TEST_F(QueueValues, CopiesThatAreNoNumberReadAsOne) {
+    ASSERT_EQ(cups.run({"lpoptions", "-p", "Buero", "-o", "copies=viele"}), 0);
+    EXPECT_EQ(lib.PAGINO(0, 0x0100, 0, 0), 1);
+}
+
+TEST_F(QueueValues, CustomSizeWiderThanTheQueueTakesIsNotStored) {
+    // The PPD takes widths up to 864 points (304.8 mm).
+    EXPECT_EQ(lib.PAGINO(0, 0x0008, 3100, 1), 2100);
+    EXPECT_EQ(userOptions("Buero").find("Custom."), std::string::npos) << userOptions("Buero");
+    EXPECT_EQ(lib.PAGINO(0, 0x0008, 0, 0), 2100);
+    EXPECT_EQ(lib.PAGINO(0, 0x0008, 3040, 1), 2100);
+    EXPECT_NE(userOptions("Buero").find(" media=Custom.304x297mm "), std::string::npos)
+        << userOptions("Buero");
+}
+
+struct ColourRow {
+    const char* name;
+    std::vector<std::string> command;
+};
+
+class ColourSource : public QueueValues, public ::testing::WithParamInterface<ColourRow> {};
+
+TEST_P(ColourSource, MonochromeFromWhereverCupsKeepsIt) {
+    ASSERT_EQ(lib.PAGINO(0, 0x0800, 0, 0), 2);
+    ASSERT_EQ(cups.run(GetParam().command), 0);
+    EXPECT_EQ(lib.PAGINO(0, 0x0800, 0, 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColourSource,
+    ::testing::Values(
+        ColourRow{"users_ppd_option", {"lpoptions", "-p", "Buero", "-o", "ColorModel=Gray"}},
+        ColourRow{"users_ipp_option",
+                  {"lpoptions", "-p", "Buero", "-o", "print-color-mode=monochrome"}},
+        ColourRow{"queue_default", {"lpadmin", "-p", "Buero", "-o", "ColorModel=Gray"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,9 @@
 //   FreezingProxy  passes everything on to a private cupsd and freezes it (SIGSTOP) at the
 //                  moment its n-th request arrives, before the server has seen a byte of it;
 //   BadServer      a socket that answers every request with a valid beginning and then
-//                  either trickles one byte every 50 ms or sends attributes without end.
+//                  either trickles one byte every 50 ms or sends attributes without end,
+//                  or that gives a whole valid answer (printer "Laser"), but slowly: done after 2.8
+//                  s.
 // Both run on a thread of their own and stop (and thaw the server) when destroyed.
 #pragma once
 
@@ -165,7 +167,7 @@ class FreezingProxy : public SocketThread {
 
 class BadServer : public SocketThread {
   public:
-    enum class Kind { Trickle, Endless };
+    enum class Kind { Trickle, Endless, Late };
     BadServer(const std::filesystem::path& path, Kind kind) : kind_(kind) { begin(path); }
     ~BadServer() override { finish(); }
 
@@ -175,6 +177,7 @@ class BadServer : public SocketThread {
         char buffer[65536];
         pollfd in{client, POLLIN, 0};
         if (poll(&in, 1, 2000) <= 0 || read(client, buffer, sizeof buffer) <= 0) return;
+        if (kind_ == Kind::Late) return answerLate(client);
         const std::string head =
             "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
             "Transfer-Encoding: chunked\r\n\r\n";
@@ -198,6 +201,23 @@ class BadServer : public SocketThread {
                 if (stopped() || !sendChunk(client, std::string(1, c), true)) return;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
+        }
+    }
+    // One byte after the other, never idle long enough for a client's own idle timeout,
+    // the last one 2.8 s after the first.
+    void answerLate(int client) {
+        const std::string ipp(
+            "\x02\x00\x00\x00\x00\x00\x00\x01\x04"
+            "\x42\x00\x0cprinter-name\x00\x05Laser\x03",
+            32);
+        const std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+            "Content-Length: " +
+            std::to_string(ipp.size()) + "\r\n\r\n" + ipp;
+        const auto pause = std::chrono::milliseconds(2800) / answer.size();
+        for (char c : answer) {
+            if (stopped() || !sendChunk(client, std::string(1, c), false)) return;
+            std::this_thread::sleep_for(pause);
         }
     }
     static bool sendChunk(int fd, const std::string& data, bool chunked) {
