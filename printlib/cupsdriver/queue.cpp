@@ -117,6 +117,10 @@ bool monochrome(const std::string& mode) {
            m == "mono" || m == "kgray" || m == "black";
 }
 
+int16_t qualityCode(const std::string& q) {
+    return q == "3" || q == "draft" ? kDraft : q == "5" || q == "high" ? kHigh : kMedium;
+}
+
 int16_t clampWord(long value) {
     return static_cast<int16_t>(std::clamp<long>(value, INT16_MIN, INT16_MAX));
 }
@@ -172,6 +176,15 @@ std::string Queue::current(const char* ippName, const char* ppdName) const {
 
 ipp_attribute_t* Queue::supported(const char* name) const {
     return cupsFindDestSupported(session_.http(), dest_, info_, name);
+}
+
+std::string Queue::defaultMediaSource() const {
+    ipp_attribute_t* col = cupsFindDestDefault(session_.http(), dest_, info_, "media-col");
+    ipp_t* media = col != nullptr ? ippGetCollection(col, 0) : nullptr;
+    ipp_attribute_t* source =
+        media != nullptr ? ippFindAttribute(media, "media-source", IPP_TAG_ZERO) : nullptr;
+    const char* name = source != nullptr ? ippGetString(source, 0, nullptr) : nullptr;
+    return name != nullptr ? lower(name) : std::string();
 }
 
 // The narrowest margin the queue prints with that is not borderless; 0 when it has none.
@@ -236,7 +249,11 @@ DEVMODE Queue::settings() const {
     }
     if (const auto sources = keywords("media-source"); !sources.empty()) {
         mode.dmFields |= DM_DEFAULTSOURCE;
-        std::string source = lower(current("media-source", "InputSlot"));
+        std::string source = lower(option("media-source"));
+        if (source.empty()) source = lower(option("InputSlot"));
+        // The queue's default media names its tray, where it says which.
+        if (source.empty()) source = defaultMediaSource();
+        if (source.empty()) source = lower(defaultValue("media-source"));
         if (source.empty()) source = sources.front();
         mode.dmDefaultSource = 7;
         for (std::size_t i = 0; i < sources.size(); ++i)
@@ -255,12 +272,13 @@ DEVMODE Queue::settings() const {
         }
         mode.dmPrintQuality = clampWord(dpi->first);
         mode.dmYResolution = clampWord(dpi->second);
+        // A quality the user stored in place of a resolution is what the queue prints with.
+        if (supported("print-quality") != nullptr && !option("print-quality").empty() &&
+            option("printer-resolution").empty() && option("Resolution").empty())
+            mode.dmPrintQuality = qualityCode(option("print-quality"));
     } else if (supported("print-quality") != nullptr) {
         mode.dmFields |= DM_PRINTQUALITY;
-        const std::string q = current("print-quality", nullptr);
-        mode.dmPrintQuality = q == "3" || q == "draft"  ? kDraft
-                              : q == "5" || q == "high" ? kHigh
-                                                        : kMedium;
+        mode.dmPrintQuality = qualityCode(current("print-quality", nullptr));
     }
     if (hasKeyword("print-color-mode", "color")) {
         mode.dmFields |= DM_COLOR;
@@ -377,13 +395,13 @@ bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
             change("printer-resolution",
                    resolutionFor(wanted.dmPrintQuality, wanted.dmYResolution,
                                  wanted.dmPrintQuality != current.dmPrintQuality),
-                   {"Resolution"});
+                   {"Resolution", "print-quality"});
         else if (wanted.dmPrintQuality < 0 && supported("print-quality") != nullptr)
             change("print-quality",
                    wanted.dmPrintQuality == kDraft  ? "3"
                    : wanted.dmPrintQuality <= kHigh ? "5"
                                                     : "4",
-                   {});
+                   {"printer-resolution", "Resolution"});
     }
     if ((fields & DM_COLOR) && wanted.dmColor != current.dmColor)
         change("print-color-mode", wanted.dmColor == 1 ? "monochrome" : "color", {"ColorModel"});

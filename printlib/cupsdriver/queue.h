@@ -45,6 +45,7 @@ class Queue {
     ipp_attribute_t* supported(const char* name) const;
     std::vector<std::string> keywords(const char* name) const;
     int smallestMargin(const char* name) const;
+    std::string defaultMediaSource() const;
     bool hasKeyword(const char* name, const std::string& keyword) const;
     std::string mediaFor(const DEVMODE& mode) const;
     std::string resolutionFor(int x, int y, bool keepX) const;

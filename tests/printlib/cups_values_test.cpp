@@ -122,4 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
         ColourRow{"queue_default", {"lpadmin", "-p", "Buero", "-o", "ColorModel=Gray"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class EverywhereQueue : public QueueValues {
+  protected:
+    void SetUp() override {
+        QueueValues::SetUp();
+        ASSERT_TRUE(cups.addEverywhereQueue("Eve")) << "ippeveprinter or lpadmin failed";
+        ASSERT_EQ(cups.run({"lpoptions", "-d", "Eve"}), 0);
+        ASSERT_EQ(getprtr(), "Eve on CUPS:");
+    }
+};
+
+TEST_F(EverywhereQueue, StoredDraftQualityReadsBackAsDraft) {
+    ASSERT_EQ(lib.PAGINO(0, 0x0400, -1, 1), 600);
+    EXPECT_NE(userOptions("Eve").find(" print-quality=3 "), std::string::npos)
+        << userOptions("Eve");
+    EXPECT_EQ(lib.PAGINO(0, 0x0400, 0, 0), -1);
+    // A resolution again replaces the quality.
+    ASSERT_EQ(lib.PAGINO(0, 0x0400, 600, 1), -1);
+    EXPECT_EQ(lib.PAGINO(0, 0x0400, 0, 0), 600);
+}
+
 }  // namespace
