@@ -69,17 +69,8 @@ bool CupsSession::answered(bool gotResponse) {
 }
 
 std::optional<std::vector<std::string>> CupsSession::queues() {
-    if (!ok()) return std::nullopt;
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-name");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ipp_t* response = cupsDoRequest(http_, request, "/");
-    if (!answered(response != nullptr)) {
-        ippDelete(response);
-        return std::nullopt;
-    }
+    ipp_t* response = ask(IPP_OP_CUPS_GET_PRINTERS, "", "printer-name");
+    if (response == nullptr) return std::nullopt;
     std::vector<std::string> names;
     for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
          a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
@@ -113,21 +104,25 @@ std::string printerUri(const std::string& queue) {
 
 }  // namespace
 
-std::optional<std::string> CupsSession::printerName(int operation, const std::string& queue) {
-    if (!ok()) return std::nullopt;
+ipp_t* CupsSession::ask(int operation, const std::string& queue, const char* attribute) {
+    if (!ok()) return nullptr;
     ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
     if (!queue.empty())
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                      printerUri(queue).c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-name");
+                 attribute);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
     ipp_t* response = cupsDoRequest(http_, request, "/");
-    if (!answered(response != nullptr)) {
-        ippDelete(response);
-        return std::nullopt;
-    }
+    if (answered(response != nullptr)) return response;
+    ippDelete(response);
+    return nullptr;
+}
+
+std::optional<std::string> CupsSession::printerName(int operation, const std::string& queue) {
+    ipp_t* response = ask(operation, queue, "printer-name");
+    if (response == nullptr) return std::nullopt;
     std::string name;
     if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
         if (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
@@ -137,16 +132,10 @@ std::optional<std::string> CupsSession::printerName(int operation, const std::st
 }
 
 std::string CupsSession::attributeText(const std::string& queue, const char* name) {
-    if (!ok()) return {};
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri(queue).c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 name);
-    ipp_t* response = cupsDoRequest(http_, request, "/");
+    ipp_t* response = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, name);
+    if (response == nullptr) return {};
     std::string text;
-    if (answered(response != nullptr) &&
-        ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
         if (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
             char value[256];
             ippAttributeString(a, value, sizeof value);

@@ -66,6 +66,9 @@ class CupsSession {
     // The printer-name of the answer to `operation` (on `queue` when given); empty when the
     // server names none, std::nullopt when it did not answer.
     std::optional<std::string> printerName(int operation, const std::string& queue);
+    // The answer to `operation` (on `queue` when given) asking for `attribute`; nullptr when
+    // the server did not answer (ippDelete frees it).
+    ipp_t* ask(int operation, const std::string& queue, const char* attribute);
     // One attribute of the queue as text; empty when it has none or the server did not answer.
     std::string attributeText(const std::string& queue, const char* name);
 
