@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pagino_fixture.h"
-#include "private_cups.h"
+#include "cups_fixture.h"
 #include "stalled_server.h"
 
 namespace {
@@ -83,17 +82,8 @@ bool allowed(const ExportRow& row, int16_t result) {
     return std::find(row.allowed.begin(), row.allowed.end(), result) != row.allowed.end();
 }
 
-class FrozenServer : public PaginoTest, public ::testing::WithParamInterface<ExportRow> {
-  protected:
-    void SetUp() override {
-        PaginoTest::SetUp();
-        ASSERT_TRUE(cups.running()) << "cupsd did not start";
-        ASSERT_TRUE(cups.addQueue("Buero"));
-        ASSERT_TRUE(cups.addQueue("Labor"));
-        ASSERT_TRUE(cups.setServerDefault("Buero"));
-    }
-    testing_support::PrivateCups cups;
-};
+class FrozenServer : public pagino_test::CupsQueues,
+                     public ::testing::WithParamInterface<ExportRow> {};
 
 TEST_P(FrozenServer, ComesBackWhicheverRequestTheServerFreezesAt) {
     const auto proxy = home.root() / "proxy.sock";

@@ -5,26 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "pagino_fixture.h"
-#include "private_cups.h"
+#include "cups_fixture.h"
 
 namespace {
 
-using pagino_test::PaginoTest;
-
-class QueueValues : public PaginoTest {
-  protected:
-    void SetUp() override {
-        PaginoTest::SetUp();
-        ASSERT_TRUE(cups.running()) << "cupsd did not start";
-        ASSERT_TRUE(cups.addQueue("Buero"));
-        ASSERT_TRUE(cups.setServerDefault("Buero"));
-    }
-    std::string userOptions(const std::string& queue) {
-        return " " + cups.output({"lpoptions", "-p", queue}) + " ";
-    }
-    testing_support::PrivateCups cups;
-};
+using QueueValues = pagino_test::CupsQueues;
 
 TEST_F(QueueValues, QueueNamesUpTo127BytesServeEveryExport) {
     const std::string name(100, 'L');
