@@ -8,6 +8,7 @@
 
 #include "platform/printer/cups.h"
 #include "platform/printer/cups_relay.h"
+#include "printlib/cupsdriver/rules.h"
 #include "stalled_server.h"
 
 namespace {
@@ -82,5 +83,99 @@ TEST(CupsSession, LateAnswerMarksTheSessionFailed) {
     }
     std::filesystem::remove_all(folder);
 }
+
+struct SizeRow {
+    const char* name;
+    const char* media;
+    std::optional<std::pair<int, int>> size;  // hundredths of a millimetre
+};
+
+class MediaSize : public ::testing::TestWithParam<SizeRow> {};
+
+TEST_P(MediaSize, InHundredthsOfAMillimetre) {
+    EXPECT_EQ(pagicups::mediaSize(GetParam().media), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MediaSize,
+    ::testing::Values(SizeRow{"pwg_a4", "iso_a4_210x297mm", std::pair{21000, 29700}},
+                      SizeRow{"ppd_letter", "Letter", std::pair{21590, 27940}},
+                      SizeRow{"custom_mm", "Custom.100x150mm", std::pair{10000, 15000}},
+                      SizeRow{"custom_decimal", "Custom.105.5x297mm", std::pair{10550, 29700}},
+                      SizeRow{"custom_inches", "Custom.4x6in", std::pair{10160, 15240}},
+                      SizeRow{"custom_points", "Custom.288x432", std::pair{10160, 15240}},
+                      SizeRow{"custom_without_length", "Custom.100mm", std::nullopt},
+                      SizeRow{"custom_zero", "Custom.0x150mm", std::nullopt},
+                      SizeRow{"unknown", "Serviette", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PaperRow {
+    const char* name;
+    int width, length;  // tenths of a millimetre
+    int16_t code;
+};
+
+class PaperCode : public ::testing::TestWithParam<PaperRow> {};
+
+TEST_P(PaperCode, NearestCommonSizeOrTheUsersOwn) {
+    EXPECT_EQ(pagicups::paperCode(GetParam().width, GetParam().length), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PaperCode,
+                         ::testing::Values(PaperRow{"a4", 2100, 2970, 9},
+                                           PaperRow{"a4_within_a_millimetre", 2110, 2960, 9},
+                                           PaperRow{"a4_beyond_a_millimetre", 2111, 2970, 256},
+                                           PaperRow{"letter", 2159, 2794, 1},
+                                           PaperRow{"a4_landscape_is_no_a4", 2970, 2100, 256},
+                                           PaperRow{"a6", 1050, 1480, 70}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ResolutionRow {
+    const char* name;
+    const char* text;
+    std::optional<std::pair<int, int>> dpi;
+};
+
+class Resolution : public ::testing::TestWithParam<ResolutionRow> {};
+
+TEST_P(Resolution, InDotsPerInch) {
+    EXPECT_EQ(pagicups::parseResolution(GetParam().text), GetParam().dpi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Resolution,
+    ::testing::Values(ResolutionRow{"square", "600dpi", std::pair{600, 600}},
+                      ResolutionRow{"two_axes", "1200x600dpi", std::pair{1200, 600}},
+                      ResolutionRow{"per_centimetre", "118dpcm", std::pair{300, 300}},
+                      ResolutionRow{"no_unit", "600", std::nullopt},
+                      ResolutionRow{"other_unit", "600dpm", std::nullopt},
+                      ResolutionRow{"zero", "0dpi", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WordRow {
+    const char* name;
+    const char* text;
+    bool monochrome;
+    int16_t quality;
+};
+
+class ColourAndQuality : public ::testing::TestWithParam<WordRow> {};
+
+TEST_P(ColourAndQuality, KeywordsOfIppAndPpd) {
+    EXPECT_EQ(pagicups::monochrome(GetParam().text), GetParam().monochrome);
+    EXPECT_EQ(pagicups::qualityCode(GetParam().text), GetParam().quality);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColourAndQuality,
+                         ::testing::Values(WordRow{"ipp_monochrome", "monochrome", true, -3},
+                                           WordRow{"ppd_gray", "Gray", true, -3},
+                                           WordRow{"ppd_kgray", "KGray", true, -3},
+                                           WordRow{"colour", "color", false, -3},
+                                           WordRow{"ppd_rgb", "RGB", false, -3},
+                                           WordRow{"draft_enum", "3", false, -1},
+                                           WordRow{"draft_keyword", "draft", false, -1},
+                                           WordRow{"high_enum", "5", false, -4},
+                                           WordRow{"normal_enum", "4", false, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
