@@ -294,9 +294,7 @@ struct Memory {
 };
 
 const platform::DevModeField* findSelector(int16_t selector) {
-    for (const platform::DevModeField& f : platform::kDevModeFields)
-        if (static_cast<uint16_t>(selector) == f.flag) return &f;
-    return nullptr;
+    return platform::devModeField(static_cast<uint16_t>(selector));
 }
 
 // Everything but the flush, which follows once the driver and the memory are released.

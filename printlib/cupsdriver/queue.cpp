@@ -1,4 +1,6 @@
 #include "printlib/cupsdriver/queue.h"
+
+#include "platform/printer/devmode_fields.h"
 #include "printlib/cupsdriver/rules.h"
 
 #include <strings.h>
@@ -236,24 +238,34 @@ bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
     if (!open()) return false;
     std::vector<std::pair<std::string, std::string>> set;
     std::vector<std::string> remove;
-    auto change = [&](const char* name, std::string value, std::initializer_list<const char*> ppd) {
+    auto changeOption = [&](const char* name, std::string value,
+                            std::initializer_list<const char*> replaced) {
         if (value.empty()) return;
         set.emplace_back(name, std::move(value));
-        for (const char* p : ppd) remove.emplace_back(p);
+        for (const char* r : replaced)
+            if (r != nullptr) remove.emplace_back(r);
+    };
+    // The field's option and the one it replaces, as the table of device-mode fields names
+    // them, and any more that the value makes stale.
+    auto change = [&](uint32_t flag, std::string value,
+                      std::initializer_list<const char*> alsoReplaced = {}) {
+        const platform::DevModeField& row = *platform::devModeField(flag);
+        changeOption(row.cupsOption, std::move(value), {row.replaces});
+        for (const char* r : alsoReplaced)
+            if (!set.empty() && set.back().first == row.cupsOption) remove.emplace_back(r);
     };
     const uint32_t fields = current.dmFields;
     if ((fields & DM_ORIENTATION) && wanted.dmOrientation != current.dmOrientation)
-        change("orientation-requested", wanted.dmOrientation == DMORIENT_LANDSCAPE ? "4" : "3",
-               {"landscape"});
+        change(DM_ORIENTATION, wanted.dmOrientation == DMORIENT_LANDSCAPE ? "4" : "3");
     if ((fields & DM_PAPERSIZE) &&
         (wanted.dmPaperSize != current.dmPaperSize ||
          (wanted.dmPaperSize == DMPAPER_USER && (wanted.dmPaperWidth != current.dmPaperWidth ||
                                                  wanted.dmPaperLength != current.dmPaperLength))))
-        change("media", mediaFor(wanted), {"PageSize", "PageRegion"});
+        change(DM_PAPERSIZE, mediaFor(wanted), {"PageRegion"});
     if ((fields & DM_SCALE) && wanted.dmScale != current.dmScale && wanted.dmScale > 0)
-        change("scaling", std::to_string(wanted.dmScale), {});
+        change(DM_SCALE, std::to_string(wanted.dmScale));
     if ((fields & DM_COPIES) && wanted.dmCopies != current.dmCopies && wanted.dmCopies > 0)
-        change("copies", std::to_string(wanted.dmCopies), {});
+        change(DM_COPIES, std::to_string(wanted.dmCopies));
     if ((fields & DM_DEFAULTSOURCE) && wanted.dmDefaultSource != current.dmDefaultSource) {
         const auto sources = keywords("media-source");
         std::string source;
@@ -265,31 +277,29 @@ bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
             }
         const long user = long(wanted.dmDefaultSource) - kFirstUserBin;
         if (source.empty() && user >= 0 && user < long(sources.size())) source = sources[user];
-        change("media-source", source, {"InputSlot"});
+        change(DM_DEFAULTSOURCE, source);
     }
     if ((fields & DM_PRINTQUALITY) &&
         (wanted.dmPrintQuality != current.dmPrintQuality ||
          ((fields & DM_YRESOLUTION) && wanted.dmYResolution != current.dmYResolution))) {
         if (wanted.dmPrintQuality > 0 && (fields & DM_YRESOLUTION))
-            change("printer-resolution",
+            change(DM_PRINTQUALITY,
                    resolutionFor(wanted.dmPrintQuality, wanted.dmYResolution,
                                  wanted.dmPrintQuality != current.dmPrintQuality),
-                   {"Resolution", "print-quality"});
+                   {"print-quality"});
         else if (wanted.dmPrintQuality < 0 && supported("print-quality") != nullptr)
-            change("print-quality",
-                   wanted.dmPrintQuality == kDraft  ? "3"
-                   : wanted.dmPrintQuality <= kHigh ? "5"
-                                                    : "4",
-                   {"printer-resolution", "Resolution"});
+            changeOption("print-quality",
+                         wanted.dmPrintQuality == kDraft  ? "3"
+                         : wanted.dmPrintQuality <= kHigh ? "5"
+                                                          : "4",
+                         {"printer-resolution", "Resolution"});
     }
     if ((fields & DM_COLOR) && wanted.dmColor != current.dmColor)
-        change("print-color-mode", wanted.dmColor == 1 ? "monochrome" : "color", {"ColorModel"});
+        change(DM_COLOR, wanted.dmColor == 1 ? "monochrome" : "color");
     if ((fields & DM_DUPLEX) && wanted.dmDuplex != current.dmDuplex)
-        change("sides",
-               wanted.dmDuplex == 2   ? "two-sided-long-edge"
-               : wanted.dmDuplex == 3 ? "two-sided-short-edge"
-                                      : "one-sided",
-               {"Duplex"});
+        change(DM_DUPLEX, wanted.dmDuplex == 2   ? "two-sided-long-edge"
+                          : wanted.dmDuplex == 3 ? "two-sided-short-edge"
+                                                 : "one-sided");
     if (set.empty()) return true;
     return session_.storeUserOptions(name_, set, remove);
 }
