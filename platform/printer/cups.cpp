@@ -169,11 +169,6 @@ cups_dest_t* CupsSession::namedDest(const std::string& queue) {
     cups_dest_t* dests = nullptr;
     if (cupsAddDest(queue.c_str(), nullptr, 0, &dests) != 1 || dests == nullptr) return nullptr;
     cups_dest_t& dest = dests[0];
-    // The defaults the server keeps beside the job template (lpadmin -o name-default=value),
-    // which cupsCopyDestInfo does not ask for; the user's own options come after them.
-    if (const auto scaling = attributeText(queue, "scaling-default"); !scaling.empty())
-        dest.num_options =
-            cupsAddOption("scaling", scaling.c_str(), dest.num_options, &dest.options);
     for (const std::string& file : {lpoptions::readSystemFile(), lpoptions::readUserFile()})
         for (const auto& [name, value] : lpoptions::optionsOf(file, queue))
             dest.num_options =

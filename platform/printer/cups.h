@@ -58,6 +58,11 @@ class CupsSession {
                           const std::vector<std::pair<std::string, std::string>>& set,
                           const std::vector<std::string>& remove);
 
+    // One attribute of the queue as text; empty when it has none or the server did not answer.
+    // For the defaults the server keeps beside the job template (lpadmin -o name-default=value),
+    // which cupsCopyDestInfo does not ask for.
+    std::string attributeText(const std::string& queue, const char* name);
+
     // Records the outcome of a request made directly on http(); false marks the session failed.
     bool answered(bool gotResponse);
 
@@ -69,8 +74,6 @@ class CupsSession {
     // The answer to `operation` (on `queue` when given) asking for `attribute`; nullptr when
     // the server did not answer (ippDelete frees it).
     ipp_t* ask(int operation, const std::string& queue, const char* attribute);
-    // One attribute of the queue as text; empty when it has none or the server did not answer.
-    std::string attributeText(const std::string& queue, const char* name);
 
     http_t* http_ = nullptr;
     bool failed_ = false;

@@ -133,7 +133,7 @@ extern "C" int32_t DeviceInfo(const char* deviceName, const char* port, const DE
         if (!usable(deviceName, port) || info == nullptr || count < 0) return -1;
         pagicups::Queue queue(deviceName);
         if (!queue.open()) return -1;
-        DEVMODE mode = queue.settings();
+        DEVMODE mode = queue.settings(false);
         if (init != nullptr)
             for (const platform::DevModeField& m : platform::kDevModeFields)
                 if ((init->dmFields & mode.dmFields & m.flag) != 0)

@@ -91,7 +91,7 @@ bool Queue::hasKeyword(const char* name, const std::string& keyword) const {
     return std::find(values.begin(), values.end(), keyword) != values.end();
 }
 
-DEVMODE Queue::settings() const {
+DEVMODE Queue::settings(bool withScale) const {
     DEVMODE mode{};
     if (!open()) return mode;
     // Cut to the field before a character, never inside one.
@@ -120,7 +120,9 @@ DEVMODE Queue::settings() const {
         mode.dmPaperSize =
             customSize(media) ? DMPAPER_USER : paperCode(mode.dmPaperWidth, mode.dmPaperLength);
     }
-    if (const std::string scale = current("scaling", nullptr); !scale.empty()) {
+    std::string scale = option("scaling");
+    if (scale.empty() && withScale) scale = session_.attributeText(name_, "scaling-default");
+    if (!scale.empty()) {
         mode.dmFields |= DM_SCALE;
         mode.dmScale = clampWord(std::atol(scale.c_str()));
     }
