@@ -24,8 +24,8 @@
  * the start are skipped, blanks are kept ("HPPCL, LPT1:" has the port " LPT1:"). Of the
  * default-printer entry the first three fields count; it is read into 255 bytes by GETPRTR
  * and DEFPRTR and into 64 bytes by GETPORT, PRTRCAP and PAGINO, a longer entry cut to that
- * (at most size - 1 bytes of UTF-8). An entry with fewer than three fields, or none at all, means that
- * there is no default printer.
+ * (at most size - 1 bytes of UTF-8). An entry with fewer than three fields, or none at all, means
+ * that there is no default printer.
  *
  * A printer description is "<device> on <port>".
  *
