@@ -3,8 +3,11 @@
 // messages sent.
 #include "printlib/pagino.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 
 #include "platform/printer/broadcast.h"
 #include "platform/printer/cups.h"
+#include "platform/printer/cups_relay.h"
 #include "platform/printer/devmode_fields.h"
 #include "platform/printer/driver.h"
 #include "platform/printer/pagino_driver.h"
@@ -58,6 +62,9 @@ constexpr int16_t kWriteFailed = 997;   // DEFPRTR
 constexpr int16_t kNotInstalled = 998;  // DEFPRTR
 constexpr int16_t kBadDescription = 999;
 
+// The relay of the call running on this thread (see onOwnThread).
+thread_local const platform::CupsRelay* tCallRelay = nullptr;
+
 // The CUPS server of one call, connected when first asked.
 class Cups {
   public:
@@ -67,6 +74,8 @@ class Cups {
     }
     // The server was asked during this call and did not answer: its driver need not try.
     bool unreachable() const { return session_ && !session_->ok(); }
+    // A server took a connection during this call (it may not have answered).
+    bool serverReached() const { return tCallRelay != nullptr && tCallRelay->reachedServer(); }
 
   private:
     std::optional<platform::CupsSession> session_;
@@ -84,11 +93,14 @@ struct CurrentPrinter : DefaultPrinter<Size> {
     explicit CurrentPrinter(Cups& cups) {
         if (this->complete && !namesCupsDriver(this->driver)) return;
         const std::string queue = cups.session().defaultQueue();
-        if (!platform::listableQueueName(queue)) return;
-        copyText(this->device, Size, queue);
-        copyText(this->driver, Size, platform::kCupsDriver);
-        copyText(this->port, Size, platform::kCupsPort);
-        this->complete = true;
+        if (queue.empty()) return;
+        // A default that no description can name is no printer of ours, and WIN.INI's older
+        // entry is not the default either.
+        this->complete = platform::listableQueueName(queue) && queue.size() < this->kField;
+        if (!this->complete) return;
+        copyText(this->device, this->kField, queue);
+        copyText(this->driver, this->kField, platform::kCupsDriver);
+        copyText(this->port, this->kField, platform::kCupsPort);
     }
 };
 
@@ -186,15 +198,20 @@ int16_t printerList(char* list) {
 }
 
 // DEFPRTR for a queue of the CUPS server: the user's CUPS default, and WIN.INI's entry
-// handed over to it. std::nullopt when the server does not know the queue.
+// handed over to it. Success exactly when both changed; std::nullopt when the server does
+// not know the queue, or there is no server at all, so that WIN.INI's [devices] decides.
 std::optional<int16_t> makeCupsDefault(Cups& cups, std::string_view queue, const char* previous) {
     const std::string name(queue);
     const auto queues = cups.session().queues();
-    if (!queues || std::find(queues->begin(), queues->end(), name) == queues->end())
-        return std::nullopt;
-    if (!cups.session().setDefaultQueue(name)) return kWriteFailed;
+    if (!queues) return cups.serverReached() ? std::optional(kWriteFailed) : std::nullopt;
+    if (std::find(queues->begin(), queues->end(), name) == queues->end()) return std::nullopt;
+    std::string before;
+    if (!cups.session().setDefaultQueue(name, before)) return kWriteFailed;
     const std::string entry = name + "," + platform::kCupsDriver + "," + platform::kCupsPort;
-    if (!platform::WriteProfileString("windows", "device", entry.c_str())) return kWriteFailed;
+    if (!platform::WriteProfileString("windows", "device", entry.c_str())) {
+        cups.session().restoreDefaultQueue(name, before);
+        return kWriteFailed;
+    }
     sendChangeMessages(previous, "windows");
     flushProfile();
     return kOk;
@@ -277,9 +294,7 @@ struct Memory {
 };
 
 const platform::DevModeField* findSelector(int16_t selector) {
-    for (const platform::DevModeField& f : platform::kDevModeFields)
-        if (static_cast<uint16_t>(selector) == f.flag) return &f;
-    return nullptr;
+    return platform::devModeField(static_cast<uint16_t>(selector));
 }
 
 // Everything but the flush, which follows once the driver and the memory are released.
@@ -304,8 +319,11 @@ int16_t changeThroughDriver(int16_t window, int16_t selectorValue, int16_t value
     Memory memory{std::calloc(1, static_cast<std::size_t>(size))};
     if (memory.block == nullptr) return kNoDriver;
     auto* devMode = static_cast<DEVMODE*>(memory.block);
-    extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, nullptr, nullptr,
-                  DM_OUT_BUFFER);
+    // A driver that cannot tell the current settings (a server that stopped answering) gives
+    // no record to work on: without it every field would read as unsupported.
+    if (extDeviceMode(window, driver.handle, devMode, printer.device, printer.port, nullptr,
+                      nullptr, DM_OUT_BUFFER) < 0)
+        return kNoDriver;
 
     const platform::DevModeField* selector = findSelector(selectorValue);
     if (selector == nullptr) return kBadSelector;
@@ -352,25 +370,37 @@ namespace {
 template <typename Call>
 int16_t onOwnThread(int16_t failure, Call call) {
     int16_t result = failure;
+    int done[2] = {-1, -1};
     try {
+        // The caller's thread, which would only wait, serves the relay meanwhile: every
+        // request of the call, the CUPS driver's among them, keeps to one deadline.
+        platform::CupsRelay relay(std::chrono::steady_clock::now() +
+                                  std::chrono::milliseconds(platform::kCupsDeadlineMs));
+        if (pipe2(done, O_CLOEXEC) != 0) return failure;
         std::thread worker([&] {
+            if (relay.ok()) {
+                relay.serveThisThread();
+                tCallRelay = &relay;
+            }
             try {
                 result = call();
             } catch (...) {
                 result = failure;
             }
+            (void)!write(done[1], "", 1);
         });
+        relay.run(done[0]);
         worker.join();
     } catch (...) {
-        return failure;
+        result = failure;
     }
+    for (int fd : done)
+        if (fd >= 0) close(fd);
     return result;
 }
 
 }  // namespace
 }  // namespace pagino
-
-#define PAGINO_GUARDED(failure, call) return pagino::onOwnThread(failure, [&] { return call; });
 
 extern "C" {
 
@@ -378,7 +408,9 @@ int16_t WEP(int16_t) {
     return 1;
 }
 
-int16_t PRTRCAP(int16_t* caps){PAGINO_GUARDED(996, pagino::capabilities(caps))}
+int16_t PRTRCAP(int16_t* caps) {
+    return pagino::onOwnThread(996, [&] { return pagino::capabilities(caps); });
+}
 
 int16_t GETPORT(char* port) {
     const int16_t failed = pagino::onOwnThread(1, [&] {
@@ -391,8 +423,9 @@ int16_t GETPORT(char* port) {
     return 0;
 }
 
-int16_t DEFPRTR(const char* description,
-                char* previous){PAGINO_GUARDED(999, pagino::makeDefault(description, previous))}
+int16_t DEFPRTR(const char* description, char* previous) {
+    return pagino::onOwnThread(999, [&] { return pagino::makeDefault(description, previous); });
+}
 
 int16_t GETPRTR(char* description) {
     const int16_t failed = pagino::onOwnThread(1, [&] {
@@ -413,6 +446,7 @@ int16_t PRTRS(char* list) {
 }
 
 int16_t PAGINO(int16_t window, int16_t selector, int16_t value, int16_t mode) {
-    PAGINO_GUARDED(999, pagino::deviceMode(window, selector, value, mode))
+    return pagino::onOwnThread(999,
+                               [&] { return pagino::deviceMode(window, selector, value, mode); });
 }
 }

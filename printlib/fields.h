@@ -44,9 +44,12 @@ inline void copyText(char* buffer, std::size_t size, std::string_view text) {
 // split; each field NUL-terminated, so that it can go to a driver or into a message.
 template <std::size_t Size>
 struct DefaultPrinter {
-    char device[Size] = {};
-    char driver[Size] = {};
-    char port[Size] = {};
+    // Room for a field of the entry, and for a CUPS queue's name (CUPS allows 127 bytes),
+    // which may stand in for the entry.
+    static constexpr std::size_t kField = Size > 128 ? Size : 128;
+    char device[kField] = {};
+    char driver[kField] = {};
+    char port[kField] = {};
     bool complete = false;  // all three fields there
 
     DefaultPrinter() {

@@ -24,8 +24,8 @@
  * the start are skipped, blanks are kept ("HPPCL, LPT1:" has the port " LPT1:"). Of the
  * default-printer entry the first three fields count; it is read into 255 bytes by GETPRTR
  * and DEFPRTR and into 64 bytes by GETPORT, PRTRCAP and PAGINO, a longer entry cut to that
- * (at most size - 1 bytes of UTF-8). An entry with fewer than three fields, or none at all, means that
- * there is no default printer.
+ * (at most size - 1 bytes of UTF-8). An entry with fewer than three fields, or none at all, means
+ * that there is no default printer.
  *
  * A printer description is "<device> on <port>".
  *
@@ -79,11 +79,16 @@
  *            the queue has it). TrueType is not a field of CUPS queues (996). Capability
  *            values describe the printable area of the current paper at the current
  *            resolution and colour. A queue the server no longer knows gives 999 and 996.
- * Each call asks the server anew, on a connection of its own that gives up after 3 seconds
- * when the server does not answer (connecting included); a call that found the server
- * silent does not load the CUPS driver, so it waits no longer than that (a server that
- * falls silent in the middle of a call can cost each of the driver's steps that wait once
- * more, three at most). Without a server
+ * Each call asks the server anew and returns within 3 seconds whatever the server does
+ * (frozen, answering one byte at a time, answering without end): the server gets 2.5 s of
+ * the call in all, connecting included, the CUPS driver's requests among them; the change
+ * messages 0.5 s. A server that took the connection and did not answer in time counts as
+ * silent: DEFPRTR then gives 997, PAGINO 999, PRTRCAP 996, GETPRTR WIN.INI's entry.
+ * Changes of the user's CUPS options and default are serialised between threads and
+ * processes by the lock file "lpoptions.lock" beside the user's lpoptions, and the new
+ * file is renamed into place; other CUPS programs take no lock, so a change they write at
+ * the same moment can still be lost, and their in-place rewrite can be read half-written.
+ * Without a server
  * the library works from WIN.INI alone, as it always has. Queue names pass as CUPS gives
  * them. */
 #ifndef PAGINO_H
@@ -119,7 +124,7 @@ int16_t WEP(int16_t exitType);
  * device, or no memory. */
 int16_t PRTRCAP(int16_t* caps);
 
-/* Ordinal 3. Writes the default printer's port (at most 59 characters) into port and
+/* Ordinal 3. Writes the default printer's port (at most 59 bytes) into port and
  * returns 0; an empty text when there is no default printer. */
 int16_t GETPORT(char* port);
 
@@ -130,12 +135,12 @@ int16_t GETPORT(char* port);
  * returns 0. The port is taken as given; it need not be one of the printer's ports.
  * Before anything else, on every call, the previous default printer's description is
  * written into `previous` (an empty text when there was none).
- * 999: description is null, holds no " on ", or is longer than 255 characters; its device
- *      part is longer than 127 characters or holds a comma (the entry could not hold it);
- *      its port part is empty or longer than 63 characters; either part holds a control
+ * 999: description is null, holds no " on ", or is longer than 255 bytes; its device
+ *      part is longer than 127 bytes or holds a comma (the entry could not hold it);
+ *      its port part is empty or longer than 63 bytes; either part holds a control
  *      character (a line break would add lines to WIN.INI);
  * 998: the device part is empty, or [devices] has no value or no driver for it (the
- *      printer is not installed), or the new entry would be longer than 255 characters;
+ *      printer is not installed), or the new entry would be longer than 255 bytes;
  * 997: WIN.INI could not be written (the old file stays as it was; nothing is sent).
  * On every failure WIN.INI is unchanged and no message is sent. */
 int16_t DEFPRTR(const char* description, char* previous);
@@ -148,7 +153,7 @@ int16_t GETPRTR(char* description);
  * descriptions of every printer of [devices] whose value does not contain "None" (exact
  * letter case), one per port, in the order of the keys and then of the ports, joined by
  * ";". The key names are read into 1024 bytes (all names with their NULs), each value into
- * 1024 bytes. The list is kept to at most 32767 characters, so that its length fits the
+ * 1024 bytes. The list is kept to at most 32767 bytes, so that its length fits the
  * result: a description that would go beyond ends the list there. No printer: an empty
  * text and 0. */
 int16_t PRTRS(char* list);
@@ -166,9 +171,10 @@ int16_t PRTRS(char* list);
  *   mode:     0 reads, 1 stores the new value as the printer's default setting.
  * Returns the field's value before the call, or, checked in this order:
  * 999: no default printer, a driver name that holds "/", "\" or "..", a path that does not
- *      fit its buffer (system folder 127 characters, driver path 255), a driver that
+ *      fit its buffer (system folder 127 bytes, driver path 255 bytes), a driver that
  *      cannot be loaded or lacks "ExtDeviceMode", a driver that reports a record size
- *      below 68 or above 65603 bytes, or no memory; nothing changes;
+ *      below 68 or above 65603 bytes or cannot give the current settings, or no memory;
+ *      nothing changes;
  * 997: the selector is not one of the twelve; nothing changes;
  * 998: the mode is neither 0 nor 1; nothing changes;
  * 996: the driver does not support the field (paper length and width count as supported

@@ -17,7 +17,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-noto-color-emoji
   at-spi2-core python3-pyatspi weston qt6-wayland
   orca speech-dispatcher speech-dispatcher-espeak-ng libao4
-  cups-daemon cups-client
+  cups-daemon cups-client cups-ipp-utils
   python3
   # packaging
   dpkg-dev fakeroot file desktop-file-utils lintian appstream man-db

@@ -1,11 +1,19 @@
 #include "platform/printer/broadcast.h"
 
 #include <dbus/dbus.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/cp1252.h"
@@ -19,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 // The whole broadcast, connection and registration included, ends within this time: a bus
 // that accepts but never answers must not hold up the caller.
-constexpr auto kBroadcastBudget = std::chrono::milliseconds(900);
+constexpr auto kBroadcastBudget = std::chrono::milliseconds(500);
 
 int remainingMs(Clock::time_point deadline) {
     const auto left =
@@ -61,6 +69,46 @@ bool callBus(DBusConnection* bus, const char* interface, const char* member,
     return ok;
 }
 
+bool localSocketTakes(const std::string& name, bool abstract) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    if (name.size() + offset >= sizeof address.sun_path) return true;
+    std::memcpy(address.sun_path + offset, name.data(), name.size());
+    const socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + name.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    const bool full = connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 &&
+                      (errno == EAGAIN || errno == EINPROGRESS);
+    close(fd);
+    return !full;
+}
+
+bool tcpSocketTakes(const char* host, const char* port, Clock::time_point deadline) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, port, &hints, &found) != 0) return true;
+    bool takes = false;
+    for (addrinfo* ai = found; ai != nullptr && !takes; ai = ai->ai_next) {
+        const int fd = socket(ai->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) continue;
+        if (connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) {
+            takes = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t size = sizeof error;
+            takes = poll(&p, 1, remainingMs(deadline)) == 1 &&
+                    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+        }
+        close(fd);
+    }
+    freeaddrinfo(found);
+    return takes;
+}
+
 // The session bus's address, looked up anew on every call (libdbus's own lookup keeps the
 // first address it found for the life of the process), and only a bus that is already
 // there: never a daemon started on our behalf.
@@ -80,11 +128,40 @@ std::string sessionBusAddress() {
     return result;
 }
 
+// False for a bus socket that would hold the connect: a local socket whose queue of
+// connections is full (a blocking connect waits there without end), or a TCP bus that does
+// not take the connection before the deadline. libdbus connects blocking, so the socket is
+// tried first without blocking; a bus that fills up in the moment between stays a risk.
+bool takesConnections(const std::string& address, Clock::time_point deadline) {
+    DBusAddressEntry** entries = nullptr;
+    int count = 0;
+    DBusError error;
+    dbus_error_init(&error);
+    if (!dbus_parse_address(address.c_str(), &entries, &count, &error)) {
+        dbus_error_free(&error);
+        return true;  // libdbus refuses it itself, at once
+    }
+    bool takes = true;
+    if (count > 0) {
+        const char* method = dbus_address_entry_get_method(entries[0]);
+        const char* path = dbus_address_entry_get_value(entries[0], "path");
+        const char* abstract = dbus_address_entry_get_value(entries[0], "abstract");
+        const char* host = dbus_address_entry_get_value(entries[0], "host");
+        const char* port = dbus_address_entry_get_value(entries[0], "port");
+        if (std::strcmp(method, "unix") == 0 && (path != nullptr || abstract != nullptr))
+            takes = localSocketTakes(path != nullptr ? path : abstract, abstract != nullptr);
+        else if (std::strcmp(method, "tcp") == 0 && host != nullptr && port != nullptr)
+            takes = tcpSocketTakes(host, port, deadline);
+    }
+    dbus_address_entries_free(entries);
+    return takes;
+}
+
 // A private connection of our own, registered with the bus by its Hello call within the
 // deadline; nullptr when there is none.
 DBusConnection* openSessionBus(Clock::time_point deadline) {
     const std::string address = sessionBusAddress();
-    if (address.empty()) return nullptr;
+    if (address.empty() || !takesConnections(address, deadline)) return nullptr;
     DBusError error;
     dbus_error_init(&error);
     DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);

@@ -19,8 +19,8 @@ constexpr const char* kBroadcastMember = "Message";
 
 // Sends one signal per message, in the order given, over a private connection to the
 // session bus that is closed before the call returns; the whole call, connection included,
-// takes less than a second even when the bus never answers. Only HWND_BROADCAST is served. Without
-// a session bus nothing is sent, and that is no failure: no window could have received it.
+// takes at most half a second even when the bus never answers. Only HWND_BROADCAST is served.
+// Without a session bus nothing is sent, and that is no failure: no window could have received it.
 // Returns false only for a window other than HWND_BROADCAST.
 struct PostedMessage {
     uint16_t message;

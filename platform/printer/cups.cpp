@@ -2,8 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/printer/cups_relay.h"
+#include "platform/printer/lpoptions.h"
 
 namespace platform {
 
@@ -29,25 +34,6 @@ void keepLibcupsLoaded() {
     (void)kept;
 }
 
-// The server named by CUPS_SERVER as it is now (libcups reads the variable once per thread),
-// else the one libcups finds in client.conf or its default socket.
-std::pair<std::string, int> serverNow() {
-    const char* named = std::getenv("CUPS_SERVER");
-    if (named == nullptr || *named == '\0') return {cupsServer(), ippPort()};
-    std::string server = named;
-    int port = ippPort();
-    // "host:port" or "[v6 address]:port"; a bare IPv6 address or a socket path has no port.
-    const std::size_t colon = server.rfind(':');
-    const bool single = colon != std::string::npos && server.find(':') == colon;
-    const bool bracketed = colon != std::string::npos && colon > 0 && server[colon - 1] == ']';
-    if (server.front() != '/' && (single || bracketed) && colon + 1 < server.size() &&
-        server.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
-        port = std::atoi(server.c_str() + colon + 1);
-        server.resize(colon);
-    }
-    return {server, port};
-}
-
 }  // namespace
 
 bool listableQueueName(const std::string& name) {
@@ -59,8 +45,8 @@ bool listableQueueName(const std::string& name) {
 
 CupsSession::CupsSession() : deadline_(deadlineFromNow()) {
     keepLibcupsLoaded();
-    // A name of cupsServer() that starts with "/" is a local socket; anything else a host.
-    const auto [server, port] = serverNow();
+    // The server of this thread: within a call of the library its relay (see cups_relay.h).
+    const auto [server, port] = splitServer(cupsServer(), ippPort());
     http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          kCupsDeadlineMs, nullptr);
     if (http_ != nullptr) httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);
@@ -83,17 +69,8 @@ bool CupsSession::answered(bool gotResponse) {
 }
 
 std::optional<std::vector<std::string>> CupsSession::queues() {
-    if (!ok()) return std::nullopt;
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-name");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ipp_t* response = cupsDoRequest(http_, request, "/");
-    if (!answered(response != nullptr)) {
-        ippDelete(response);
-        return std::nullopt;
-    }
+    ipp_t* response = ask(IPP_OP_CUPS_GET_PRINTERS, "", "printer-name");
+    if (response == nullptr) return std::nullopt;
     std::vector<std::string> names;
     for (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); a;
          a = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME))
@@ -102,64 +79,132 @@ std::optional<std::vector<std::string>> CupsSession::queues() {
     return names;
 }
 
-std::string CupsSession::defaultQueue() {
-    if (!ok()) return {};
-    cups_dest_t* dest = cupsGetNamedDest(http_, nullptr, nullptr);
-    answered(true);
-    std::string name = dest != nullptr && ok() ? dest->name : "";
-    if (dest != nullptr) cupsFreeDests(1, dest);
-    return name;
-}
-
-cups_dest_t* CupsSession::namedDest(const std::string& queue) {
-    // cupsGetNamedDest goes looking on the network for a name the server does not know.
-    const auto names = queues();
-    if (!names || std::find(names->begin(), names->end(), queue) == names->end()) return nullptr;
-    cups_dest_t* dest = cupsGetNamedDest(http_, queue.c_str(), nullptr);
-    if (!answered(dest != nullptr)) {
-        if (dest != nullptr) cupsFreeDests(1, dest);
-        return nullptr;
-    }
-    return dest;
-}
-
 namespace {
 
-// The user's destinations as lpoptions keeps them, changed by `change` and written back.
-template <typename Change>
-bool rewriteUserDests(CupsSession& session, const std::string& queue, Change change) {
-    if (!session.ok()) return false;
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(session.http(), &dests);
-    bool stored = false;
-    if (session.answered(true)) {
-        if (cups_dest_t* dest = cupsGetDest(queue.c_str(), nullptr, count, dests)) {
-            change(*dest, count, dests);
-            stored = cupsSetDests2(session.http(), count, dests) == 0 && session.answered(true);
-        }
-    }
-    cupsFreeDests(count, dests);
-    return stored;
+// The default the user chose: LPDEST, PRINTER (but "lp", the old name of any printer), the
+// user's lpoptions, every user's lpoptions; without an instance.
+std::string usersChoice() {
+    std::string named;
+    if (const char* lpdest = std::getenv("LPDEST"); lpdest != nullptr && *lpdest != '\0')
+        named = lpdest;
+    else if (const char* printer = std::getenv("PRINTER");
+             printer != nullptr && *printer != '\0' && std::strcmp(printer, "lp") != 0)
+        named = printer;
+    else if (named = lpoptions::defaultQueue(lpoptions::readUserFile()); named.empty())
+        named = lpoptions::defaultQueue(lpoptions::readSystemFile());
+    return named.substr(0, named.find('/'));
+}
+
+std::string printerUri(const std::string& queue) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.c_str());
+    return uri;
 }
 
 }  // namespace
 
-bool CupsSession::setDefaultQueue(const std::string& queue) {
-    return rewriteUserDests(*this, queue, [&](cups_dest_t&, int count, cups_dest_t* dests) {
-        cupsSetDefaultDest(queue.c_str(), nullptr, count, dests);
-    });
+ipp_t* CupsSession::ask(int operation, const std::string& queue, const char* attribute) {
+    if (!ok()) return nullptr;
+    ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
+    if (!queue.empty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     printerUri(queue).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 attribute);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ipp_t* response = cupsDoRequest(http_, request, "/");
+    if (answered(response != nullptr)) return response;
+    ippDelete(response);
+    return nullptr;
+}
+
+std::optional<std::string> CupsSession::printerName(int operation, const std::string& queue) {
+    ipp_t* response = ask(operation, queue, "printer-name");
+    if (response == nullptr) return std::nullopt;
+    std::string name;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        if (ipp_attribute_t* a = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
+            if (const char* text = ippGetString(a, 0, nullptr)) name = text;
+    ippDelete(response);
+    return name;
+}
+
+std::string CupsSession::attributeText(const std::string& queue, const char* name) {
+    ipp_t* response = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, queue, name);
+    if (response == nullptr) return {};
+    std::string text;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        if (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
+            char value[256];
+            ippAttributeString(a, value, sizeof value);
+            text = value;
+        }
+    ippDelete(response);
+    return text;
+}
+
+bool CupsSession::knows(const std::string& queue) {
+    const auto name = printerName(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+    return name && !name->empty();
+}
+
+// What `lpstat -d` names, in two light requests at most: the user's choice while the
+// server knows it, else the server's default.
+std::string CupsSession::defaultQueue() {
+    if (!ok()) return {};
+    if (const std::string chosen = usersChoice(); !chosen.empty()) {
+        const auto known = printerName(IPP_OP_GET_PRINTER_ATTRIBUTES, chosen);
+        if (!known) return {};
+        if (!known->empty()) return chosen;
+    }
+    return printerName(IPP_OP_CUPS_GET_DEFAULT, "").value_or("");
+}
+
+// The queue as libcups would give it, built here: the server is asked once, by
+// cupsCopyDestInfo, and a name it does not know is never looked for on the network.
+cups_dest_t* CupsSession::namedDest(const std::string& queue) {
+    if (!ok() || queue.empty()) return nullptr;
+    cups_dest_t* dests = nullptr;
+    if (cupsAddDest(queue.c_str(), nullptr, 0, &dests) != 1 || dests == nullptr) return nullptr;
+    cups_dest_t& dest = dests[0];
+    for (const std::string& file : {lpoptions::readSystemFile(), lpoptions::readUserFile()})
+        for (const auto& [name, value] : lpoptions::optionsOf(file, queue))
+            dest.num_options =
+                cupsAddOption(name.c_str(), value.c_str(), dest.num_options, &dest.options);
+    const std::string uri = printerUri(queue);
+    for (const char* name : {"printer-uri-supported", "device-uri"})
+        dest.num_options = cupsAddOption(name, uri.c_str(), dest.num_options, &dest.options);
+    return dests;
+}
+
+bool CupsSession::setDefaultQueue(const std::string& queue, std::string& previous) {
+    if (!ok()) return false;
+    return lpoptions::update(
+        [&](std::string_view file) {
+            previous = lpoptions::defaultQueue(file);
+            return lpoptions::withDefault(file, queue);
+        },
+        deadline_);
+}
+
+bool CupsSession::restoreDefaultQueue(const std::string& queue, const std::string& previous) {
+    return lpoptions::update(
+        [&](std::string_view file) {
+            return lpoptions::defaultQueue(file) == queue ? lpoptions::withDefault(file, previous)
+                                                          : std::string(file);
+        },
+        deadline_);
 }
 
 bool CupsSession::storeUserOptions(const std::string& queue,
                                    const std::vector<std::pair<std::string, std::string>>& set,
                                    const std::vector<std::string>& remove) {
-    return rewriteUserDests(*this, queue, [&](cups_dest_t& dest, int, cups_dest_t*) {
-        for (const std::string& name : remove)
-            dest.num_options = cupsRemoveOption(name.c_str(), dest.num_options, &dest.options);
-        for (const auto& [name, value] : set)
-            dest.num_options =
-                cupsAddOption(name.c_str(), value.c_str(), dest.num_options, &dest.options);
-    });
+    if (!ok()) return false;
+    return lpoptions::update(
+        [&](std::string_view file) { return lpoptions::withOptions(file, queue, set, remove); },
+        deadline_);
 }
 
 }  // namespace platform

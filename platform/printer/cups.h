@@ -20,8 +20,9 @@ namespace platform {
 // kCupsDriver ("<queue>,PAGICUPS,CUPS:").
 inline constexpr const char* kCupsPort = "CUPS:";
 
-// Time one call may spend with the server, connection included.
-inline constexpr int kCupsDeadlineMs = 3000;
+// Time one call may spend with the server, connection included; the messages of a change
+// may take 0.5 s more, so that no call takes longer than 3 s.
+inline constexpr int kCupsDeadlineMs = 2500;
 
 class CupsSession {
   public:
@@ -41,21 +42,38 @@ class CupsSession {
     // The user's default queue (LPDEST/PRINTER, lpoptions, then the server's default); empty
     // when there is none or the server did not answer.
     std::string defaultQueue();
-    // Makes `queue` the user's default queue in the user's lpoptions.
-    bool setDefaultQueue(const std::string& queue);
+    // Makes `queue` the user's default queue in the user's lpoptions; `previous` receives
+    // the default the file named before (empty for none).
+    bool setDefaultQueue(const std::string& queue, std::string& previous);
+    // Undoes setDefaultQueue, unless another caller has changed the default since.
+    bool restoreDefaultQueue(const std::string& queue, const std::string& previous);
 
-    // The queue with the user's options merged in (cupsFreeDests(1, ...) frees it).
+    // True when the server knows the queue (a printer or a class).
+    bool knows(const std::string& queue);
+    // The queue with the user's options of lpoptions (cupsFreeDests(1, ...) frees it); the
+    // server is not asked.
     cups_dest_t* namedDest(const std::string& queue);
     // Sets and removes options of the user's own defaults for `queue` and stores them.
     bool storeUserOptions(const std::string& queue,
                           const std::vector<std::pair<std::string, std::string>>& set,
                           const std::vector<std::string>& remove);
 
+    // One attribute of the queue as text; empty when it has none or the server did not answer.
+    // For the defaults the server keeps beside the job template (lpadmin -o name-default=value),
+    // which cupsCopyDestInfo does not ask for.
+    std::string attributeText(const std::string& queue, const char* name);
+
     // Records the outcome of a request made directly on http(); false marks the session failed.
     bool answered(bool gotResponse);
 
   private:
     static int stillWaiting(http_t*, void* session);
+    // The printer-name of the answer to `operation` (on `queue` when given); empty when the
+    // server names none, std::nullopt when it did not answer.
+    std::optional<std::string> printerName(int operation, const std::string& queue);
+    // The answer to `operation` (on `queue` when given) asking for `attribute`; nullptr when
+    // the server did not answer (ippDelete frees it).
+    ipp_t* ask(int operation, const std::string& queue, const char* attribute);
 
     http_t* http_ = nullptr;
     bool failed_ = false;

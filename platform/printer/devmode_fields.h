@@ -11,21 +11,34 @@ namespace platform {
 struct DevModeField {
     uint32_t flag;
     int16_t DEVMODE::*member;
+    const char* name;  // without "dm": the key the reference driver keeps it under
+    // The CUPS option the CUPS driver stores it as (nullptr: CUPS queues have no such
+    // setting), and the option of the same meaning that a stored value replaces (a PPD
+    // option, or an older CUPS one).
+    const char* cupsOption;
+    const char* replaces;
 };
 
 inline constexpr DevModeField kDevModeFields[] = {
-    {DM_ORIENTATION, &DEVMODE::dmOrientation},
-    {DM_PAPERSIZE, &DEVMODE::dmPaperSize},
-    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength},
-    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth},
-    {DM_SCALE, &DEVMODE::dmScale},
-    {DM_COPIES, &DEVMODE::dmCopies},
-    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource},
-    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality},
-    {DM_COLOR, &DEVMODE::dmColor},
-    {DM_DUPLEX, &DEVMODE::dmDuplex},
-    {DM_YRESOLUTION, &DEVMODE::dmYResolution},
-    {DM_TTOPTION, &DEVMODE::dmTTOption},
+    {DM_ORIENTATION, &DEVMODE::dmOrientation, "Orientation", "orientation-requested", "landscape"},
+    {DM_PAPERSIZE, &DEVMODE::dmPaperSize, "PaperSize", "media", "PageSize"},
+    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength, "PaperLength", "media", "PageSize"},
+    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth, "PaperWidth", "media", "PageSize"},
+    {DM_SCALE, &DEVMODE::dmScale, "Scale", "scaling", nullptr},
+    {DM_COPIES, &DEVMODE::dmCopies, "Copies", "copies", nullptr},
+    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource, "DefaultSource", "media-source", "InputSlot"},
+    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality, "PrintQuality", "printer-resolution", "Resolution"},
+    {DM_COLOR, &DEVMODE::dmColor, "Color", "print-color-mode", "ColorModel"},
+    {DM_DUPLEX, &DEVMODE::dmDuplex, "Duplex", "sides", "Duplex"},
+    {DM_YRESOLUTION, &DEVMODE::dmYResolution, "YResolution", "printer-resolution", "Resolution"},
+    {DM_TTOPTION, &DEVMODE::dmTTOption, "TTOption", nullptr, nullptr},
 };
+
+// The row of a flag; nullptr for a value that is not one flag of the table.
+inline constexpr const DevModeField* devModeField(uint32_t flag) {
+    for (const DevModeField& f : kDevModeFields)
+        if (f.flag == flag) return &f;
+    return nullptr;
+}
 
 }  // namespace platform

@@ -15,8 +15,48 @@
 
 namespace {
 
-constexpr char kSignature[] = "PAGICUPS";  // the driver's private bytes
-constexpr int32_t kSize = sizeof(DEVMODE) + sizeof kSignature;
+constexpr char kSignature[] = "PAGICUPS";
+
+// The driver's private bytes: its signature and the settings as it handed them out. A caller
+// changes one field of a record it got from us; only the fields that now differ from what we
+// handed out are the caller's changes. The others are stale by the time the record comes
+// back, and storing them would undo what another caller stored in between.
+struct Private {
+    char signature[sizeof kSignature];
+    DEVMODE given;
+};
+constexpr int32_t kSize = sizeof(DEVMODE) + sizeof(Private);
+
+// The settings the record was handed out with; false for a record of the caller's own.
+bool handedOut(const DEVMODE& record, DEVMODE& given) {
+    if (record.dmDriverExtra != sizeof(Private)) return false;
+    Private extra;
+    std::memcpy(&extra, reinterpret_cast<const char*>(&record) + sizeof(DEVMODE), sizeof extra);
+    if (std::memcmp(extra.signature, kSignature, sizeof kSignature) != 0) return false;
+    given = extra.given;
+    return true;
+}
+
+// The fields of `input` that the caller set: marked, supported, and changed since handed out.
+DEVMODE merged(const DEVMODE& current, const DEVMODE& input) {
+    DEVMODE result = current;
+    DEVMODE given{};
+    const bool known = handedOut(input, given);
+    const uint32_t fields = input.dmFields & current.dmFields;
+    for (const platform::DevModeField& m : platform::kDevModeFields)
+        if ((fields & m.flag) != 0 && (!known || input.*m.member != given.*m.member))
+            result.*m.member = input.*m.member;
+    return result;
+}
+
+void handOut(const DEVMODE& result, DEVMODE* output) {
+    Private extra{};
+    std::memcpy(extra.signature, kSignature, sizeof kSignature);
+    extra.given = result;
+    extra.given.dmDriverExtra = sizeof(Private);
+    std::memcpy(output, &extra.given, sizeof(DEVMODE));
+    std::memcpy(reinterpret_cast<char*>(output) + sizeof(DEVMODE), &extra, sizeof extra);
+}
 
 bool usable(const char* device, const char* port) {
     return device != nullptr && port != nullptr && *device != '\0' &&
@@ -27,8 +67,7 @@ bool usable(const char* device, const char* port) {
 // or a server that does not answer fails the call at its first step.
 bool known(const char* device) {
     platform::CupsSession session;
-    const auto queues = session.queues();
-    return queues && std::find(queues->begin(), queues->end(), device) != queues->end();
+    return session.knows(device);
 }
 
 int16_t word(long value) {
@@ -79,19 +118,9 @@ extern "C" int32_t ExtDeviceMode(int16_t, void*, DEVMODE* output, const char* de
         pagicups::Queue queue(deviceName);
         if (!queue.open()) return -1;
         const DEVMODE current = queue.settings();
-        DEVMODE result = current;
-        if ((mode & DM_IN_BUFFER) != 0) {
-            const uint32_t merged = input->dmFields & current.dmFields;
-            for (const platform::DevModeField& m : platform::kDevModeFields)
-                if ((merged & m.flag) != 0) result.*m.member = input->*m.member;
-        }
+        const DEVMODE result = (mode & DM_IN_BUFFER) != 0 ? merged(current, *input) : current;
         if ((mode & DM_OUT_DEFAULT) != 0 && !queue.store(current, result)) return -1;
-        if ((mode & DM_OUT_BUFFER) != 0) {
-            result.dmDriverExtra = sizeof kSignature;
-            std::memcpy(output, &result, sizeof result);
-            std::memcpy(reinterpret_cast<char*>(output) + sizeof(DEVMODE), kSignature,
-                        sizeof kSignature);
-        }
+        if ((mode & DM_OUT_BUFFER) != 0) handOut(result, output);
         return 1;
     } catch (...) {
         return -1;
@@ -104,15 +133,19 @@ extern "C" int32_t DeviceInfo(const char* deviceName, const char* port, const DE
         if (!usable(deviceName, port) || info == nullptr || count < 0) return -1;
         pagicups::Queue queue(deviceName);
         if (!queue.open()) return -1;
-        DEVMODE mode = queue.settings();
+        DEVMODE mode = queue.settings(false);
         if (init != nullptr)
             for (const platform::DevModeField& m : platform::kDevModeFields)
                 if ((init->dmFields & mode.dmFields & m.flag) != 0)
                     mode.*m.member = init->*m.member;
         int16_t table[COLORRES / 2 + 1] = {};
+        const pagicups::Page page = queue.page(mode);
+        // A queue without paper (a class, whose members have it) has no values to give; a
+        // printable area of 0 would make callers divide by zero.
+        if (page.width - page.left - page.right <= 0 || page.length - page.top - page.bottom <= 0)
+            return -1;
         capabilities(
-            queue.page(mode),
-            (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE,
+            page, (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE,
             table);
         for (int32_t i = 0; i < count; ++i)
             info[i] = i < static_cast<int32_t>(sizeof table / sizeof table[0]) ? table[i] : 0;

@@ -31,8 +31,9 @@ class Queue {
 
     bool open() const { return dest_ != nullptr && info_ != nullptr; }
 
-    // The current settings; dmFields tells which fields the queue has.
-    DEVMODE settings() const;
+    // The current settings; dmFields tells which fields the queue has. The scale, which the
+    // capability values do not need, costs a request of its own.
+    DEVMODE settings(bool withScale = true) const;
     // Stores what `wanted` changes against `current` as the user's options of the queue.
     bool store(const DEVMODE& current, const DEVMODE& wanted);
     // The page and resolution of `mode`.
@@ -44,12 +45,14 @@ class Queue {
     std::string current(const char* ippName, const char* ppdName) const;
     ipp_attribute_t* supported(const char* name) const;
     std::vector<std::string> keywords(const char* name) const;
+    int smallestMargin(const char* name) const;
+    std::string defaultMediaSource() const;
     bool hasKeyword(const char* name, const std::string& keyword) const;
     std::string mediaFor(const DEVMODE& mode) const;
-    std::string resolutionFor(int x, int y) const;
+    std::string resolutionFor(int x, int y, bool keepX) const;
 
     std::string name_;
-    platform::CupsSession session_;
+    mutable platform::CupsSession session_;
     cups_dest_t* dest_ = nullptr;
     cups_dinfo_t* info_ = nullptr;
 };

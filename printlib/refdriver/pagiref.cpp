@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "platform/printer/devmode_fields.h"
 #include "platform/printer/pagino_driver.h"
 #include "platform/profile.h"
 #include "platform/utf8.h"
@@ -29,27 +31,30 @@ constexpr uint32_t kAllFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH |
 constexpr char kSignature[] = "PAGIREF";  // the driver's private bytes
 constexpr uint16_t kDriverVersion = 0x0100;
 
+// The value of each field when WIN.INI has none; the key is the field's name in the shared
+// table of device-mode fields.
 struct Setting {
     uint32_t flag;
-    const char* key;
-    int16_t DEVMODE::*field;
     int16_t standard;
+    const char* key() const { return platform::devModeField(flag)->name; }
+    int16_t DEVMODE::*field() const { return platform::devModeField(flag)->member; }
 };
 
 constexpr Setting kSettings[] = {
-    {DM_ORIENTATION, "Orientation", &DEVMODE::dmOrientation, DMORIENT_PORTRAIT},
-    {DM_PAPERSIZE, "PaperSize", &DEVMODE::dmPaperSize, 9},
-    {DM_PAPERLENGTH, "PaperLength", &DEVMODE::dmPaperLength, 2970},
-    {DM_PAPERWIDTH, "PaperWidth", &DEVMODE::dmPaperWidth, 2100},
-    {DM_SCALE, "Scale", &DEVMODE::dmScale, 100},
-    {DM_COPIES, "Copies", &DEVMODE::dmCopies, 1},
-    {DM_DEFAULTSOURCE, "DefaultSource", &DEVMODE::dmDefaultSource, 7},
-    {DM_PRINTQUALITY, "PrintQuality", &DEVMODE::dmPrintQuality, 300},
-    {DM_COLOR, "Color", &DEVMODE::dmColor, 1},
-    {DM_DUPLEX, "Duplex", &DEVMODE::dmDuplex, 1},
-    {DM_YRESOLUTION, "YResolution", &DEVMODE::dmYResolution, 300},
-    {DM_TTOPTION, "TTOption", &DEVMODE::dmTTOption, 1},
+    {DM_ORIENTATION, DMORIENT_PORTRAIT},
+    {DM_PAPERSIZE, 9},
+    {DM_PAPERLENGTH, 2970},
+    {DM_PAPERWIDTH, 2100},
+    {DM_SCALE, 100},
+    {DM_COPIES, 1},
+    {DM_DEFAULTSOURCE, 7},
+    {DM_PRINTQUALITY, 300},
+    {DM_COLOR, 1},
+    {DM_DUPLEX, 1},
+    {DM_YRESOLUTION, 300},
+    {DM_TTOPTION, 1},
 };
+static_assert(std::size(kSettings) == std::size(platform::kDevModeFields));
 
 struct Capability {
     int index;
@@ -115,16 +120,16 @@ void currentSettings(const DeviceSection& section, const char* device, DEVMODE& 
     const uint32_t fields = supportedFields(section);
     std::memset(&mode, 0, sizeof mode);
     // Cut to the field before a character, never inside one.
-    std::snprintf(mode.dmDeviceName, sizeof mode.dmDeviceName, "%s",
-                  std::string(platform::utf8::truncateBytes(device, sizeof mode.dmDeviceName - 1))
-                      .c_str());
+    std::snprintf(
+        mode.dmDeviceName, sizeof mode.dmDeviceName, "%s",
+        std::string(platform::utf8::truncateBytes(device, sizeof mode.dmDeviceName - 1)).c_str());
     mode.dmSpecVersion = PAGINO_DEVMODE_SPEC_VERSION;
     mode.dmDriverVersion = kDriverVersion;
     mode.dmSize = sizeof(DEVMODE);
     mode.dmDriverExtra = sizeof kSignature;
     mode.dmFields = fields;
     for (const Setting& s : kSettings)
-        if ((fields & s.flag) != 0) mode.*s.field = section.word(s.key, s.standard);
+        if ((fields & s.flag) != 0) mode.*s.field() = section.word(s.key(), s.standard);
 }
 
 bool usable(const char* device, const char* port) {
@@ -149,11 +154,11 @@ extern "C" int32_t ExtDeviceMode(int16_t, void*, DEVMODE* output, const char* de
         if ((mode & DM_IN_BUFFER) != 0) {
             const uint32_t merged = input->dmFields & result.dmFields;
             for (const Setting& s : kSettings)
-                if ((merged & s.flag) != 0) result.*s.field = input->*s.field;
+                if ((merged & s.flag) != 0) result.*s.field() = input->*s.field();
         }
         if ((mode & DM_OUT_DEFAULT) != 0) {
             for (const Setting& s : kSettings)
-                if ((result.dmFields & s.flag) != 0 && !section.write(s.key, result.*s.field))
+                if ((result.dmFields & s.flag) != 0 && !section.write(s.key(), result.*s.field()))
                     return -1;
         }
         if ((mode & DM_OUT_BUFFER) != 0) {

@@ -1,6 +1,15 @@
 // The change messages, received by a subscriber on a private session bus.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "pagino_fixture.h"
 #include "session_bus.h"
@@ -109,5 +118,40 @@ TEST_P(NoBus, TheChangeStillSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, NoBus,
                          ::testing::Values("", "unix:path=/nonexistent/bus", "not an address"));
+
+// A bus socket whose queue of connections is full: a blocking connect would wait there for
+// good, so the change goes on without messages.
+TEST_F(PaginoTest, BusWithAFullQueueOfConnectionsHoldsNoCall) {
+    const auto path = home.root() / "full.sock";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> waiting;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        waiting.push_back(fd);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+    }
+    ASSERT_EQ(errno, EAGAIN) << "the queue did not fill";
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path.string()).c_str(), 1);
+    installDriver(PAGIREF_DRIVER, "PAGIREF.DRV");
+    writeWinIni(kIni);
+
+    auto call = std::async(std::launch::async, [&] {
+        char previous[256];
+        return lib.DEFPRTR("Blau on LPT2:", previous);
+    });
+    const bool back = call.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!back) close(listener);  // lets the connect fail, so that the test can end
+    ASSERT_TRUE(back);
+    EXPECT_EQ(call.get(), 0);
+    EXPECT_EQ(getprtr(), "Blau on LPT2:");
+    for (int fd : waiting) close(fd);
+    close(listener);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
 
 }  // namespace

@@ -9,41 +9,13 @@
 #include <future>
 #include <string>
 
-#include "pagino_fixture.h"
-#include "private_cups.h"
+#include "cups_fixture.h"
 #include "session_bus.h"
 
 namespace {
 
+using pagino_test::CupsQueues;
 using pagino_test::PaginoTest;
-
-class CupsQueues : public PaginoTest {
-  protected:
-    void SetUp() override {
-        PaginoTest::SetUp();
-        ASSERT_TRUE(cups.running()) << "cupsd did not start";
-        ASSERT_TRUE(cups.addQueue("Buero"));
-        ASSERT_TRUE(cups.addQueue("Labor"));
-        ASSERT_TRUE(cups.setServerDefault("Buero"));
-    }
-
-    std::string prtrs() {
-        char list[PAGINO_LIST_SIZE];
-        const int16_t length = lib.PRTRS(list);
-        EXPECT_EQ(length, static_cast<int16_t>(std::strlen(list)));
-        return list;
-    }
-    std::string userOptions(const std::string& queue) {
-        return " " + cups.output({"lpoptions", "-p", queue}) + " ";
-    }
-    static bool has(const std::string& options, const std::string& option) {
-        return options.find(" " + option + " ") != std::string::npos ||
-               options.find(" " + option + "\n") != std::string::npos;
-    }
-
-    static constexpr std::size_t PAGINO_LIST_SIZE = 32768;
-    testing_support::PrivateCups cups;
-};
 
 TEST_F(CupsQueues, EveryQueueIsAPrinterOnPortCups) {
     EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
@@ -219,7 +191,7 @@ TEST_F(CupsQueues, ServerThatStopsAnsweringCostsABoundedTime) {
     comesBack([&] { EXPECT_EQ(prtrs(), "Laser on LPT1:"); }, "PRTRS");
     comesBack([&] { EXPECT_EQ(getprtr(), "Laser on LPT1:"); }, "GETPRTR");
     char previous[256];
-    comesBack([&] { EXPECT_EQ(lib.DEFPRTR("Buero on CUPS:", previous), 998); }, "DEFPRTR");
+    comesBack([&] { EXPECT_EQ(lib.DEFPRTR("Buero on CUPS:", previous), 997); }, "DEFPRTR");
     cups.thaw();
     EXPECT_EQ(getprtr(), "Laser on LPT1:");
 }

@@ -1,4 +1,5 @@
 // WIN.INI files no printer set-up writes: every export keeps to its buffers and its codes.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -130,6 +131,37 @@ TEST_F(PaginoTest, LongestListEndsAtADescription) {
     EXPECT_LE(length, 32767);
     EXPECT_GT(length, 32767 - 16);
     EXPECT_EQ(text.substr(text.size() - 5), " on a");
+    EXPECT_TRUE(list.guardIntact());
+}
+
+// 3,638 descriptions "Pnn on a" and a last one whose port has `lastPort` characters: with
+// 18 the list is 32,767 characters long, the longest whose length fits the result.
+std::string listOfLength(std::size_t lastPort) {
+    std::string ini = "[devices]\r\n";
+    int left = 3638;
+    for (int printer = 0; left > 0; ++printer) {
+        const int ports = std::min(left, 500);
+        ini += "P0" + std::to_string(printer) + "=D";
+        for (int i = 0; i < ports; ++i) ini += ",a";
+        ini += "\r\n";
+        left -= ports;
+    }
+    return ini + "Z99=D," + std::string(lastPort, 'z') + "\r\n";
+}
+
+TEST_F(PaginoTest, ListOfExactly32767CharactersIsKeptWhole) {
+    writeWinIni(listOfLength(18));
+    Buffer list(32768);
+    EXPECT_EQ(lib.PRTRS(list.data()), 32767);
+    EXPECT_EQ(std::string(list.data()).substr(32767 - 26), ";Z99 on " + std::string(18, 'z'));
+    EXPECT_TRUE(list.guardIntact());
+}
+
+TEST_F(PaginoTest, ListOneCharacterLongerEndsBeforeTheLastDescription) {
+    writeWinIni(listOfLength(19));
+    Buffer list(32768);
+    EXPECT_EQ(lib.PRTRS(list.data()), 32767 - 1 - 7 - 18);
+    EXPECT_EQ(std::string(list.data()).find("Z99"), std::string::npos);
     EXPECT_TRUE(list.guardIntact());
 }
 

@@ -5,8 +5,10 @@
 // folders of the test, so the user's own defaults (lpoptions) land there. Ended by its PID.
 #pragma once
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
@@ -54,6 +56,7 @@ class PrivateCups {
     }
     ~PrivateCups() {
         stopServer();
+        stopHelpers();
         restoreClients();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -74,6 +77,36 @@ class PrivateCups {
     bool addQueue(const std::string& name, const std::string& device = "file:///dev/null") {
         return run({"lpadmin", "-p", name, "-E", "-v", device, "-P", ppd().string()}) == 0;
     }
+    // Adds a driverless IPP Everywhere queue (`lpadmin -m everywhere`) for a printer of its
+    // own: ippeveprinter on a free local port, with a private bus standing in for the system
+    // bus its service announcement needs. False when any step fails.
+    bool addEverywhereQueue(const std::string& name) {
+        if (!startBus()) return false;
+        const int port = freePort();
+        const std::string uri = "ipp://localhost:" + std::to_string(port) + "/ipp/print";
+        const std::string portText = std::to_string(port);
+        const std::string program = tool("ippeveprinter");
+        std::vector<std::string> args = {"ippeveprinter", "-p", portText, "-r", "off", "-k", name};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", bus_.c_str(), 1);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = (root_ / "log" / "ippeveprinter.out").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t printer = -1;
+        const int spawned =
+            posix_spawn(&printer, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        if (spawned != 0) return false;
+        helpers_.push_back(printer);
+        if (!takesTcp(port)) return false;
+        return run({"lpadmin", "-p", name, "-E", "-v", uri, "-m", "everywhere"}) == 0;
+    }
+
     // The server's own default queue.
     bool setServerDefault(const std::string& name) { return run({"lpadmin", "-d", name}) == 0; }
 
@@ -228,6 +261,76 @@ class PrivateCups {
         return false;
     }
 
+    // dbus-daemon forks and its parent prints address and PID; the output goes to a file,
+    // since the daemon keeps a pipe open for good.
+    bool startBus() {
+        if (!bus_.empty()) return true;
+        const std::string out = (root_ / "log" / "bus.out").string();
+        const std::string program = tool("dbus-daemon");
+        char* argv[] = {const_cast<char*>("dbus-daemon"),   const_cast<char*>("--session"),
+                        const_cast<char*>("--fork"),        const_cast<char*>("--print-address=1"),
+                        const_cast<char*>("--print-pid=1"), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t parent = -1;
+        const int spawned = posix_spawn(&parent, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return false;
+        waitpid(parent, nullptr, 0);
+        std::ifstream in(out);
+        std::string pid;
+        if (!std::getline(in, bus_) || !std::getline(in, pid) || bus_.empty()) return false;
+        helpers_.push_back(static_cast<pid_t>(std::atoi(pid.c_str())));
+        return helpers_.back() > 0;
+    }
+
+    static int freePort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd);
+        return ntohs(address.sin_port);
+    }
+
+    // True once the port takes connections (at most ten seconds).
+    static bool takesTcp(int port) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const bool connected =
+                connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            if (connected) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void stopHelpers() {
+        for (pid_t pid : helpers_) {
+            if (pid <= 0) continue;
+            kill(pid, SIGTERM);
+            for (int i = 0; i < 200 && waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, 0) == 0;
+                 ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (kill(pid, 0) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+        helpers_.clear();
+    }
+
     void stopServer() {
         if (pid_ <= 0) return;
         kill(pid_, SIGCONT);
@@ -280,6 +383,7 @@ class PrivateCups {
         "*OrderDependency: 40 AnySetup *Resolution\n*DefaultResolution: 600dpi\n"
         "*Resolution 300dpi/300 DPI: \"<</HWResolution[300 300]>>setpagedevice\"\n"
         "*Resolution 600dpi/600 DPI: \"<</HWResolution[600 600]>>setpagedevice\"\n"
+        "*Resolution 1200x600dpi/1200x600 DPI: \"<</HWResolution[1200 600]>>setpagedevice\"\n"
         "*CloseUI: *Resolution\n*OpenUI *InputSlot/Media Source: PickOne\n"
         "*OrderDependency: 50 AnySetup *InputSlot\n*DefaultInputSlot: Auto\n"
         "*InputSlot Auto/Automatic: \"\"\n*InputSlot Manual/Manual Feed: \"\"\n"
@@ -289,6 +393,8 @@ class PrivateCups {
     std::filesystem::path root_;
     pid_t pid_ = -1;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::string bus_;             // the private bus of ippeveprinter
+    std::vector<pid_t> helpers_;  // that bus and the printers, ended by their PIDs
 };
 
 }  // namespace testing_support

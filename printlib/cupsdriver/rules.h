@@ -1,0 +1,141 @@
+// The CUPS driver's rules that need no server: DEVMODE paper codes and sizes, custom
+// sizes, media names, resolutions, paper sources, colour modes and print qualities.
+#pragma once
+
+#include <cups/cups.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/printer/pagino_driver.h"
+
+namespace pagicups {
+
+struct Paper {
+    int16_t code;
+    int width, length;  // tenths of a millimetre
+};
+
+// The paper codes of the device-mode record for the sizes print queues offer.
+inline constexpr Paper kPapers[] = {
+    {1, 2159, 2794},  {3, 2794, 4318},  {4, 4318, 2794},  {5, 2159, 3556},  {6, 1397, 2159},
+    {7, 1842, 2667},  {8, 2970, 4200},  {9, 2100, 2970},  {11, 1480, 2100}, {12, 2570, 3640},
+    {13, 1820, 2570}, {14, 2159, 3302}, {20, 1048, 2413}, {27, 1100, 2200}, {28, 1620, 2290},
+    {34, 1760, 2500}, {70, 1050, 1480},
+};
+
+struct Source {
+    int16_t bin;
+    const char* keyword;  // media-source
+};
+
+inline constexpr Source kSources[] = {
+    {1, "top"},      {1, "main"}, {2, "bottom"},          {3, "middle"}, {4, "manual"},
+    {5, "envelope"}, {7, "auto"}, {11, "large-capacity"}, {14, "side"},
+};
+inline constexpr int16_t kFirstUserBin = 256;
+
+// Print quality codes below zero: draft, low, medium, high.
+inline constexpr int16_t kDraft = -1, kMedium = -3, kHigh = -4;
+
+inline bool near(int a, int b) {
+    return std::abs(a - b) <= 10;  // within a millimetre
+}
+
+inline int16_t paperCode(int width, int length) {
+    for (const Paper& p : kPapers)
+        if (near(p.width, width) && near(p.length, length)) return p.code;
+    return DMPAPER_USER;
+}
+
+inline const Paper* paperOf(int16_t code) {
+    for (const Paper& p : kPapers)
+        if (p.code == code) return &p;
+    return nullptr;
+}
+
+// "Custom.<w>x<l><unit>", the custom sizes of the CUPS options; unit points by default.
+inline std::optional<std::pair<int, int>> customSize(const std::string& name) {
+    if (strncasecmp(name.c_str(), "Custom.", 7) != 0) return std::nullopt;
+    char* end = nullptr;
+    const double w = std::strtod(name.c_str() + 7, &end);
+    if (end == nullptr || (*end != 'x' && *end != 'X')) return std::nullopt;
+    const double l = std::strtod(end + 1, &end);
+    const std::string unit = end;
+    const double perUnit = unit == "mm"   ? 100.0
+                           : unit == "cm" ? 1000.0
+                           : unit == "in" ? 2540.0
+                           : unit == "m"  ? 100000.0
+                           : unit == "ft" ? 30480.0
+                                          : 2540.0 / 72.0;
+    if (w <= 0 || l <= 0) return std::nullopt;
+    return std::pair{static_cast<int>(std::lround(w * perUnit)),
+                     static_cast<int>(std::lround(l * perUnit))};
+}
+
+// Width and length of a media name in hundredths of a millimetre.
+inline std::optional<std::pair<int, int>> mediaSize(const std::string& name) {
+    // A custom name is ours to read: libcups would take "Custom.0x150mm" as a sheet 0 wide.
+    if (strncasecmp(name.c_str(), "Custom.", 7) == 0) return customSize(name);
+    pwg_media_t* pwg = pwgMediaForPWG(name.c_str());
+    if (pwg == nullptr) pwg = pwgMediaForPPD(name.c_str());
+    if (pwg == nullptr) pwg = pwgMediaForLegacy(name.c_str());
+    if (pwg == nullptr || pwg->width <= 0 || pwg->length <= 0) return std::nullopt;
+    return std::pair{pwg->width, pwg->length};
+}
+
+inline std::optional<std::pair<int, int>> parseResolution(const std::string& text) {
+    int x = 0, y = 0;
+    char unit[8] = {};
+    if (std::sscanf(text.c_str(), "%dx%d%7s", &x, &y, unit) != 3) {
+        if (std::sscanf(text.c_str(), "%d%7s", &x, unit) != 2) return std::nullopt;
+        y = x;
+    }
+    if (std::strcmp(unit, "dpcm") == 0) {
+        x = static_cast<int>(std::lround(x * 2.54));
+        y = static_cast<int>(std::lround(y * 2.54));
+    } else if (std::strcmp(unit, "dpi") != 0) {
+        return std::nullopt;
+    }
+    if (x <= 0 || y <= 0) return std::nullopt;
+    return std::pair{x, y};
+}
+
+inline std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+inline bool monochrome(const std::string& mode) {
+    const std::string m = lower(mode);
+    return m == "monochrome" || m == "process-monochrome" || m == "bi-level" ||
+           m == "process-bi-level" || m == "gray" || m == "grey" || m == "grayscale" ||
+           m == "mono" || m == "kgray" || m == "black";
+}
+
+inline int16_t qualityCode(const std::string& q) {
+    return q == "3" || q == "draft" ? kDraft : q == "5" || q == "high" ? kHigh : kMedium;
+}
+
+inline int16_t clampWord(long value) {
+    return static_cast<int16_t>(std::clamp<long>(value, INT16_MIN, INT16_MAX));
+}
+
+inline std::string millimetres(int tenths) {
+    char text[32];
+    if (tenths % 10 == 0)
+        std::snprintf(text, sizeof text, "%d", tenths / 10);
+    else
+        std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+    return text;
+}
+
+}  // namespace pagicups
