@@ -75,7 +75,7 @@ app::Einstellungen Regeln() {
 
 // The plain way: the same decoding and rules, then the whole (n+1) x (m+1) table.
 std::vector<std::uint8_t> TabellenMarken(const std::string& eingabe, const std::string& richtig,
-                                  const app::Einstellungen& r) {
+                                         const app::Einstellungen& r) {
     const auto folge = [&](const std::string& t) {
         std::u32string s;
         for (const char32_t c :
@@ -115,10 +115,18 @@ void Tabelle(benchmark::State& state, const Paar& p) {
     for (auto _ : state) benchmark::DoNotOptimize(TabellenMarken(p.eingabe, p.richtig, r));
 }
 
-void UnterschiedAehnlich(benchmark::State& state) { Unterschied(state, Aehnlich()); }
-void UnterschiedAehnlich_Tabelle(benchmark::State& state) { Tabelle(state, Aehnlich()); }
-void UnterschiedFremd(benchmark::State& state) { Unterschied(state, Fremd()); }
-void UnterschiedFremd_Tabelle(benchmark::State& state) { Tabelle(state, Fremd()); }
+void UnterschiedAehnlich(benchmark::State& state) {
+    Unterschied(state, Aehnlich());
+}
+void UnterschiedAehnlich_Tabelle(benchmark::State& state) {
+    Tabelle(state, Aehnlich());
+}
+void UnterschiedFremd(benchmark::State& state) {
+    Unterschied(state, Fremd());
+}
+void UnterschiedFremd_Tabelle(benchmark::State& state) {
+    Tabelle(state, Fremd());
+}
 
 BENCHMARK(UnterschiedAehnlich)->Unit(benchmark::kMicrosecond);
 BENCHMARK(UnterschiedAehnlich_Tabelle)->Unit(benchmark::kMicrosecond);
@@ -130,4 +138,6 @@ const bool paare = vergleich::Vergleichen("UnterschiedAehnlich", "UnterschiedAeh
 
 }  // namespace
 
-int main(int argc, char** argv) { return vergleich::Ausfuehren(argc, argv); }
+int main(int argc, char** argv) {
+    return vergleich::Ausfuehren(argc, argv);
+}

@@ -29,8 +29,7 @@ platform::RuntimeError AlsLaufzeitfehler(const std::exception& e) {
     if (auto* re = dynamic_cast<const platform::RuntimeError*>(&e)) return *re;
     if (dynamic_cast<const std::bad_alloc*>(&e)) return platform::RuntimeError(7, e.what());
     if (auto* se = dynamic_cast<const std::system_error*>(&e))
-        return platform::RuntimeError(platform::errorNumberFromErrno(se->code().value()),
-                                      e.what());
+        return platform::RuntimeError(platform::errorNumberFromErrno(se->code().value()), e.what());
     return platform::RuntimeError(51, e.what());
 }
 
@@ -42,10 +41,14 @@ Ablauf SchritteAusfuehren(const std::vector<Schritt>& schritte, const Bericht& b
             continue;
         }
         switch (bericht(*fehler, static_cast<int>(i + 1))) {
-            case kWiederholen: break;
-            case kIgnorieren: ++i; break;
+            case kWiederholen:
+                break;
+            case kIgnorieren:
+                ++i;
+                break;
             case kAbbruch:
-            default: return Ablauf::Abgebrochen;
+            default:
+                return Ablauf::Abgebrochen;
         }
     }
     return Ablauf::Fertig;

@@ -8,7 +8,8 @@ namespace common {
 
 // Every occurrence of `suche` (never empty) replaced by `ersatz`, letter case ignored in the
 // search (Unicode simple case folding); the search goes on behind the inserted text.
-std::string ErsetzeAlle(const std::string& text, const std::string& suche, const std::string& ersatz);
+std::string ErsetzeAlle(const std::string& text, const std::string& suche,
+                        const std::string& ersatz);
 
 std::string WortAnfaengeGross(const std::string& text);
 

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 class SystemClock : public Clock {
-public:
+  public:
     std::time_t now() const override { return std::time(nullptr); }
     std::int64_t milliseconds() const override {
         using namespace std::chrono;
@@ -27,8 +27,12 @@ Clock* current = &systemClock;
 
 }  // namespace
 
-Clock& clock() { return *current; }
-void setClock(Clock* c) { current = c ? c : &systemClock; }
+Clock& clock() {
+    return *current;
+}
+void setClock(Clock* c) {
+    current = c ? c : &systemClock;
+}
 
 LocalTime toLocalTime(std::time_t t) {
     std::tm tm{};

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Launcher {
-public:
+  public:
     virtual ~Launcher() = default;
     // argv[0] is the program, looked up on PATH. Started directly with an argument list,
     // never through a shell; returns false when it could not be started.

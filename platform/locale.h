@@ -10,10 +10,10 @@ namespace platform {
 
 struct RegionalSettings {
     char decimalSeparator = '.';
-    std::string thousandsSeparator = ",";  // UTF-8; empty when the locale has none
+    std::string thousandsSeparator = ",";             // UTF-8; empty when the locale has none
     std::string shortDate(const LocalTime& t) const;  // German: 19.12.2026
     std::string shortTime(const LocalTime& t) const;  // German: 10:15:33
-    std::string dateFormat = "%m/%d/%Y";  // strftime forms
+    std::string dateFormat = "%m/%d/%Y";              // strftime forms
     std::string timeFormat = "%H:%M:%S";
 };
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     explicit RuntimeError(int nummer, const std::string& detail = {})
         : std::runtime_error(detail.empty() ? "Fehler " + std::to_string(nummer) : detail),
           nummer_(nummer),
@@ -17,7 +17,7 @@ public:
     // The explanation the error was raised with (what failed, the file's name), or empty.
     std::string text() const { return hatText_ ? what() : std::string(); }
 
-private:
+  private:
     int nummer_;
     bool hatText_;
 };

@@ -4,15 +4,19 @@ namespace platform {
 namespace {
 
 class SilentScreen : public Screen {
-public:
+  public:
     int messageBox(const MessageBox& box) override {
         switch (box.buttons) {
             case Buttons::Ok:
-            case Buttons::OkCancel: return IdOk;
-            case Buttons::AbortRetryIgnore: return IdAbort;
+            case Buttons::OkCancel:
+                return IdOk;
+            case Buttons::AbortRetryIgnore:
+                return IdAbort;
             case Buttons::YesNoCancel:
-            case Buttons::YesNo: return IdYes;
-            case Buttons::RetryCancel: return IdRetry;
+            case Buttons::YesNo:
+                return IdYes;
+            case Buttons::RetryCancel:
+                return IdRetry;
         }
         return IdCancel;
     }
@@ -24,7 +28,7 @@ public:
     void setPointer(int p) override { pointer_ = p; }
     void processEvents() override {}
 
-private:
+  private:
     int pointer_ = PointerDefault;
 };
 
@@ -33,7 +37,11 @@ Screen* current = &silent;
 
 }  // namespace
 
-Screen& screen() { return *current; }
-void setScreen(Screen* s) { current = s ? s : &silent; }
+Screen& screen() {
+    return *current;
+}
+void setScreen(Screen* s) {
+    current = s ? s : &silent;
+}
 
 }  // namespace platform

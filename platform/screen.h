@@ -13,7 +13,15 @@ enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCa
 enum class Icon { None, Critical, Question, Exclamation, Information };
 
 // Answers carry the numbers the program's callers compare with.
-enum Answer : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+enum Answer : int {
+    IdOk = 1,
+    IdCancel = 2,
+    IdAbort = 3,
+    IdRetry = 4,
+    IdIgnore = 5,
+    IdYes = 6,
+    IdNo = 7
+};
 
 enum Pointer : int { PointerDefault = 0, PointerArrow = 1, PointerHourglass = 11 };
 
@@ -22,12 +30,12 @@ struct MessageBox {
     std::string title;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
-    int defaultButton = 1;       // 1, 2 or 3: which button Enter presses
+    int defaultButton = 1;  // 1, 2 or 3: which button Enter presses
     bool systemModal = false;
 };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     // Returns one of the Answer values; IdCancel when the box was closed without a button.
     virtual int messageBox(const MessageBox& box) = 0;

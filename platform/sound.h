@@ -9,7 +9,7 @@ namespace platform {
 enum class Alert { Hand = 16, Question = 32, Exclamation = 48, Asterisk = 64 };
 
 class SoundBackend {
-public:
+  public:
     virtual ~SoundBackend() = default;
     virtual void playAlert(Alert alert) = 0;
     // Starts playing a wave file and returns at once; replaces what was playing.

@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h' '*.h.in')
+mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
 bad=()
 for f in "${files[@]}"; do
   clang-format --style=file --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")

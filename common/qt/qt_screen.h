@@ -6,7 +6,7 @@
 namespace common {
 
 class QtScreen : public platform::Screen {
-public:
+  public:
     int messageBox(const platform::MessageBox& box) override;
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                         const std::string& proposal) override;
@@ -14,7 +14,7 @@ public:
     void setPointer(int pointer) override;
     void processEvents() override;
 
-private:
+  private:
     int pointer_ = platform::PointerDefault;
 };
 

@@ -8,8 +8,12 @@ namespace common {
 
 inline constexpr int kTwipsProPixel = 15;
 
-constexpr int Px(int twips) { return twips / kTwipsProPixel; }
-constexpr int Twips(int px) { return px * kTwipsProPixel; }
+constexpr int Px(int twips) {
+    return twips / kTwipsProPixel;
+}
+constexpr int Twips(int px) {
+    return px * kTwipsProPixel;
+}
 inline QRect PxRect(int left, int top, int width, int height) {
     return {Px(left), Px(top), Px(width), Px(height)};
 }

@@ -257,8 +257,9 @@ class LernstandTest : public QObject {
     void csvCellsNeverStartAFormula_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("zelle");
-        QTest::addRow("equals_formula") << QStringLiteral("=HYPERLINK(\"http://x\";\"y\")")
-                                        << QByteArray("\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"");
+        QTest::addRow("equals_formula")
+            << QStringLiteral("=HYPERLINK(\"http://x\";\"y\")")
+            << QByteArray("\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"");
         QTest::addRow("plus") << QStringLiteral("+1+2") << QByteArray("'+1+2");
         QTest::addRow("minus") << QStringLiteral("-3 Grad") << QByteArray("'-3 Grad");
         QTest::addRow("at") << QStringLiteral("@SUMME(A1)") << QByteArray("'@SUMME(A1)");

@@ -55,7 +55,9 @@ class Fehlermeldung : public ::testing::Test {
         settings::IniZuruecksetzen();
     }
 
-    std::string Record(const std::string& key) { return settings::IniLesen("", "Fehler", key, "?"); }
+    std::string Record(const std::string& key) {
+        return settings::IniLesen("", "Fehler", key, "?");
+    }
     const platform::MessageBox& Box() const { return bildschirm.boxes.back(); }
 
     TempHome home;

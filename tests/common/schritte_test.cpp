@@ -46,11 +46,12 @@ TEST(SchritteAusfuehren, AppliesTheAnswer) {
                            Row{5, "123", Ablauf::Fertig}, Row{2, "12", Ablauf::Abgebrochen}}) {
         Fixture f;
         int seenNumber = 0, seenPos = 0;
-        const auto ablauf = common::SchritteAusfuehren(f.steps(), [&](const RuntimeError& e, int pos) {
-            seenNumber = e.nummer();
-            seenPos = pos;
-            return row.answer;
-        });
+        const auto ablauf =
+            common::SchritteAusfuehren(f.steps(), [&](const RuntimeError& e, int pos) {
+                seenNumber = e.nummer();
+                seenPos = pos;
+                return row.answer;
+            });
         EXPECT_EQ(f.log, row.log) << "answer " << row.answer;
         EXPECT_EQ(ablauf, row.ablauf) << "answer " << row.answer;
         EXPECT_EQ(seenNumber, 53);

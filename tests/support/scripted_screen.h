@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class ScriptedScreen : public platform::Screen {
-public:
+  public:
     struct InputCall {
         std::string prompt, title, proposal;
     };
@@ -33,11 +33,15 @@ public:
             return a;
         }
         switch (box.buttons) {
-            case platform::Buttons::AbortRetryIgnore: return platform::IdAbort;
+            case platform::Buttons::AbortRetryIgnore:
+                return platform::IdAbort;
             case platform::Buttons::YesNo:
-            case platform::Buttons::YesNoCancel: return platform::IdYes;
-            case platform::Buttons::RetryCancel: return platform::IdRetry;
-            default: return platform::IdOk;
+            case platform::Buttons::YesNoCancel:
+                return platform::IdYes;
+            case platform::Buttons::RetryCancel:
+                return platform::IdRetry;
+            default:
+                return platform::IdOk;
         }
     }
     std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
@@ -60,7 +64,7 @@ public:
     std::vector<int> pointerHistory;
     int eventsProcessed = 0;
 
-private:
+  private:
     std::deque<int> answers_;
     std::deque<std::optional<std::string>> inputs_;
     int pointer_ = platform::PointerDefault;

@@ -15,7 +15,7 @@
 namespace testing_support {
 
 class SettledFile {
-public:
+  public:
     explicit SettledFile(std::filesystem::path path) : path_(std::move(path)) {}
 
     // Written long ago, so that nothing keeps a cached reader from holding on to it.
@@ -39,7 +39,7 @@ public:
         ASSERT_EQ(now.st_mtim.tv_nsec, identity_.st_mtim.tv_nsec);
     }
 
-private:
+  private:
     std::filesystem::path path_;
     struct stat identity_ {};
 };

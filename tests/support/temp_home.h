@@ -4,19 +4,19 @@
 // files or the build tree.
 #pragma once
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "platform/folders.h"
 
 namespace testing_support {
 
 class TempHome {
-public:
+  public:
     TempHome() {
         char pattern[] = "/tmp/memorato-test-XXXXXX";
         root_ = mkdtemp(pattern);
@@ -58,7 +58,7 @@ public:
         out << bytes;
     }
 
-private:
+  private:
     std::filesystem::path root_;
     std::filesystem::path previousCwd_;
 };

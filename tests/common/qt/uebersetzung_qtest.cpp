@@ -9,7 +9,7 @@
 // German translation is in; other languages keep Qt's English texts.
 class UebersetzungTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void englishSystemKeepsQtTexts() {
         QVERIFY(!common::QtUebersetzungLaden(*qApp, QLocale(QLocale::English)));
         QDialogButtonBox box(QDialogButtonBox::Cancel);

@@ -23,8 +23,9 @@ void checkText(const std::string& text) {
     const std::string nfc = platform::unicode::nfc(text);
     check(platform::utf8::isValid(nfc));
     check(platform::unicode::nfc(nfc) == nfc);
-    for (const std::string& mapped : {platform::unicode::lower(text), platform::unicode::upper(text),
-                                      platform::unicode::fold(text)}) {
+    for (const std::string& mapped :
+         {platform::unicode::lower(text), platform::unicode::upper(text),
+          platform::unicode::fold(text)}) {
         check(platform::utf8::isValid(mapped));
         check(platform::utf8::length(mapped) == platform::utf8::length(text));
     }
