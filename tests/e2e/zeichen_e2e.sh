@@ -38,4 +38,16 @@ answer_question "z.B. 10kg Mehlund Zucker" zeichen_leerzeichen_egal
 end_with_f12
 expect_file "$WORK/cwd/Fehler.Txt" \
     "Das waren die 1  Fragen vom {DATE} {TIME}\r\n\r\nDas waren die 1  Fragen vom {DATE} {TIME}\r\n\r\nDas waren die 1  Fragen vom {DATE} {TIME}\r\n\r\n"
+# 3. A UTF-8 file whose heading (never asked) holds one stray Windows-1252 byte: the
+# question below it still reads as its writer meant it, and is judged right as typed.
+rm -f "$WORK/cwd/Fehler.Txt"
+{
+    printf 'Fragen f\xe4r die Reise\r\n'
+    printf '%s\r\n' $'Stra\u00dfe nach \u0141\u00f3d\u017a'
+    for _ in $(seq 20); do printf '.Anmerkung\r\n'; done
+} >"$WORK/cwd/Daten.Txt"
+e2e_start 1
+answer_question $'Stra\u00dfe nach \u0141\u00f3d\u017a' zeichen_streubyte
+end_with_f12
+expect_file "$WORK/cwd/Fehler.Txt" "Das waren die 1  Fragen vom {DATE} {TIME}\r\n\r\n"
 echo "e2e zeichen: ok"
