@@ -128,6 +128,10 @@ done
 
 export DEBIAN_FRONTEND=noninteractive
 # The -dbgsym packages are not installed: nothing needs them to run.
+# A journal that an older build left in /usr/bin is not this package's doing; only one that
+# appears during this check counts against it.
+journal_before=0
+[ -e /usr/bin/MEMORATO.Use ] && journal_before=1
 apt-get install -y -qq "$memorato_deb" "$pagino_deb" "$dev_deb" >/dev/null
 trap 'apt-get purge -y -qq "${packages[@]}" >/dev/null 2>&1 || true' EXIT
 
@@ -180,6 +184,7 @@ for f in /usr/bin/memorato /usr/bin/memorato-start /usr/share/applications/memor
          /usr/lib/pagino /usr/share/doc/memorato /usr/share/doc/libpagino1 \
          /usr/share/metainfo/example.memorato.Memorato.metainfo.xml /usr/share/man/man1/memorato.1.gz \
          /usr/bin/MEMORATO.Use /usr/share/doc-base/memorato; do
+    [ "$f" = /usr/bin/MEMORATO.Use ] && [ "$journal_before" = 1 ] && continue
     [ ! -e "$f" ] || fail "$f is still there after removal"
 done
 echo "packages: installed, started from the desktop entry, removed cleanly"
