@@ -47,7 +47,7 @@ xcb_atom_t Atom(xcb_connection_t* verbindung, const char* name) {
     return atom;
 }
 
-// The check of the window-manager specification: the root window names a window, and that
+// The standard window-manager check (EWMH): the root window names a window, and that
 // window names itself. A window manager that died leaves the root's property behind, naming
 // a window that is gone.
 bool FensterverwalterLebt(xcb_connection_t* verbindung, xcb_window_t wurzel) {
