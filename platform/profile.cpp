@@ -139,12 +139,8 @@ std::string_view inFile(std::string_view text, std::string& storage) {
     return storage;
 }
 
-int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
-                int size, const char* file, bool useCache) {
-    const std::string_view fallback = trimRight(defaultValue ? defaultValue : "");
-    if (!buffer || size <= 0) return 0;
-    if (!file || !*file)
-        return section && key ? copyOut(fallback, buffer, size) : copyList({}, buffer, size);
+// The parsed file; an empty one when it is missing or unreadable.
+std::shared_ptr<const Parsed> loadProfile(const char* file, bool useCache) {
     // The exact name is tried first: one stat for the usual case.
     // A name with a folder is its own exact path.
     const bool bare = std::strchr(file, '/') == nullptr;
@@ -157,16 +153,30 @@ int readProfile(const char* section, const char* key, const char* defaultValue, 
         if (found != (bare ? exact : std::string(file)))
             p = cache().load(found.c_str(), &missing, useCache);
     }
+    return p;
+}
+
+// The names of the section's keys as the file holds them.
+std::vector<std::string_view> keyNames(const Parsed& p, const char* section) {
+    std::string storage;
+    const Section* s = p.findSection(inFile(trim(section), storage));
+    if (!s) return {};
+    return distinctNames(s->entries, [&](const Entry& e) { return p.name(e); });
+}
+
+int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
+                int size, const char* file, bool useCache) {
+    const std::string_view fallback = trimRight(defaultValue ? defaultValue : "");
+    if (!buffer || size <= 0) return 0;
+    if (!file || !*file)
+        return section && key ? copyOut(fallback, buffer, size) : copyList({}, buffer, size);
+    const std::shared_ptr<const Parsed> p = loadProfile(file, useCache);
     if (!section)
         return copyDecodedList(
             distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer, size);
+    if (!key) return copyDecodedList(keyNames(*p, section), buffer, size);
     std::string storage;
     const Section* s = p->findSection(inFile(trim(section), storage));
-    if (!key) {
-        if (!s) return copyList({}, buffer, size);
-        return copyDecodedList(
-            distinctNames(s->entries, [&](const Entry& e) { return p->name(e); }), buffer, size);
-    }
     const Entry* e = s ? p->findEntry(*s, inFile(trim(key), storage)) : nullptr;
     if (!e) return copyOut(fallback, buffer, size);
     std::string_view v = p->value(*e);
@@ -268,6 +278,27 @@ int GetProfileString(const char* section, const char* key, const char* defaultVa
 int GetProfileStringUncached(const char* section, const char* key, const char* defaultValue,
                              char* buffer, int size) {
     return GetPrivateProfileStringUncached(section, key, defaultValue, buffer, size, kWinIni);
+}
+
+std::vector<std::string> GetPrivateProfileKeyNamesUncached(const char* section, int size,
+                                                           const char* file) {
+    if (!section || !file || !*file || size <= 0) return {};
+    const std::shared_ptr<const Parsed> p = loadProfile(file, false);
+    // The list is cut where a buffer of `size` bytes would cut it on the file's bytes.
+    std::string list(static_cast<std::size_t>(size), '\0');
+    const int length = copyList(keyNames(*p, section), list.data(), size);
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
+        const std::string_view name(list.data() + at);
+        if (name.empty()) break;
+        names.push_back(decodeValue(name));
+        at += name.size() + 1;
+    }
+    return names;
+}
+
+std::vector<std::string> GetProfileKeyNamesUncached(const char* section, int size) {
+    return GetPrivateProfileKeyNamesUncached(section, size, kWinIni);
 }
 
 bool WriteProfileString(const char* section, const char* key, const char* value) {

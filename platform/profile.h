@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -46,6 +48,15 @@ int GetPrivateProfileStringUncached(const char* section, const char* key, const 
                                     char* buffer, int size, const char* file);
 int GetProfileStringUncached(const char* section, const char* key, const char* defaultValue,
                              char* buffer, int size);
+
+// The names of a section's keys, as GetPrivateProfileStringUncached lists them into a buffer
+// of `size` bytes, but with that room counted in the bytes the file holds the names in
+// (Windows-1252 while they fit) rather than in their UTF-8: a list that fitted the buffer
+// on the original platform lists the same names here, umlauts or not. Each name is a
+// program text; a name the room cuts is handed out cut, as the buffer would hold it.
+std::vector<std::string> GetPrivateProfileKeyNamesUncached(const char* section, int size,
+                                                           const char* file);
+std::vector<std::string> GetProfileKeyNamesUncached(const char* section, int size);
 
 // Runs `work` while holding the lock that serialises the writes to `file`, so that a read
 // and the write that depends on it are one step for every other writer. The profile calls

@@ -162,27 +162,18 @@ class ListText {
 };
 
 void addWinIniPrinters(ListText& text) {
-    char names[kListNames] = {};
-    int count = platform::GetProfileStringUncached("devices", nullptr, "", names, kListNames);
-    if (count <= 0) return;
-    if (count > kListNames - 1) count = kListNames - 1;
-    names[kListNames - 1] = '\0';
-
-    for (int at = 0; at < count;) {
-        const char* name = names + at;
-        const std::size_t nameLength = std::strlen(name);
-        if (nameLength == 0) break;
-        at += static_cast<int>(nameLength) + 1;
-
+    // The names' room is counted in WIN.INI's own bytes, so that umlauts in Windows-1252 take
+    // one byte each as they did there, and an existing WIN.INI lists the same printers.
+    for (const std::string& name : platform::GetProfileKeyNamesUncached("devices", kListNames)) {
         char value[kListValue] = {};
-        platform::GetProfileStringUncached("devices", name, "", value, kListValue);
+        platform::GetProfileStringUncached("devices", name.c_str(), "", value, kListValue);
         value[kListValue - 1] = '\0';
         if (std::strstr(value, "None") != nullptr) continue;
         Fields fields{std::string_view(value)};
         std::string_view port;
         if (!fields.next(port)) continue;  // the driver
         while (fields.next(port))
-            if (!text.add(std::string_view(name, nameLength), port)) return;
+            if (!text.add(name, port)) return;
     }
 }
 
