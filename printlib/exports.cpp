@@ -164,16 +164,17 @@ class ListText {
 void addWinIniPrinters(ListText& text) {
     // The names' room is counted in WIN.INI's own bytes, so that umlauts in Windows-1252 take
     // one byte each as they did there, and an existing WIN.INI lists the same printers.
-    for (const std::string& name : platform::GetProfileKeyNamesUncached("devices", kListNames)) {
-        char value[kListValue] = {};
-        platform::GetProfileStringUncached("devices", name.c_str(), "", value, kListValue);
-        value[kListValue - 1] = '\0';
-        if (std::strstr(value, "None") != nullptr) continue;
-        Fields fields{std::string_view(value)};
+    // Names and values come from one reading of WIN.INI, however many printers it lists.
+    for (const platform::ProfileKey& key :
+         platform::GetProfileKeysUncached("devices", kListNames, kListValue)) {
+        // The value as a text: whatever follows a NUL in it is no part of it.
+        const std::string_view value(key.value.c_str());
+        if (value.find("None") != std::string_view::npos) continue;
+        Fields fields{value};
         std::string_view port;
         if (!fields.next(port)) continue;  // the driver
         while (fields.next(port))
-            if (!text.add(name, port)) return;
+            if (!text.add(key.name, port)) return;
     }
 }
 

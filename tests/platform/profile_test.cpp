@@ -156,6 +156,15 @@ struct DuplicateCase {
     std::vector<std::string> names;  // UTF-8
 };
 
+// The names GetPrivateProfileKeysUncached hands out.
+std::vector<std::string> keyNames(const char* section, int size, const std::string& file) {
+    std::vector<std::string> names;
+    for (const platform::ProfileKey& k :
+         platform::GetPrivateProfileKeysUncached(section, size, 256, file.c_str()))
+        names.push_back(k.name);
+    return names;
+}
+
 // Names each ended by NUL, as a list holds them.
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -168,8 +177,7 @@ class ProfileDuplicates : public Profile, public ::testing::WithParamInterface<D
 TEST_P(ProfileDuplicates, ListKeepsEachNameOnceInFileOrder) {
     put(std::string("[A]\r\n") + GetParam().body);
     EXPECT_EQ(list("A", 1024), joined(GetParam().names) + std::string(1, '\0'));
-    EXPECT_EQ(platform::GetPrivateProfileKeyNamesUncached("A", 1024, file().c_str()),
-              GetParam().names);
+    EXPECT_EQ(keyNames("A", 1024, file()), GetParam().names);
 }
 
 const DuplicateCase kDuplicateCases[] = {
@@ -241,8 +249,7 @@ class ProfileKeyNames : public Profile, public ::testing::WithParamInterface<Bud
 
 TEST_P(ProfileKeyNames, RoomIsCountedInTheFilesBytes) {
     put(std::string("[A]\r\n") + GetParam().body);
-    EXPECT_EQ(platform::GetPrivateProfileKeyNamesUncached("A", GetParam().size, file().c_str()),
-              GetParam().names);
+    EXPECT_EQ(keyNames("A", GetParam().size, file()), GetParam().names);
 }
 
 const BudgetCase kBudgetCases[] = {
@@ -270,12 +277,28 @@ const BudgetCase kBudgetCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileKeyNames, ::testing::ValuesIn(kBudgetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Profile, KeyNamesOfAMissingSectionOrFileAreNone) {
+TEST_F(Profile, KeysOfAMissingSectionOrFileAreNone) {
     put("[A]\r\nk=1\r\n");
-    EXPECT_TRUE(platform::GetPrivateProfileKeyNamesUncached("B", 1024, file().c_str()).empty());
-    EXPECT_TRUE(platform::GetPrivateProfileKeyNamesUncached("A", 1024,
-                                                            (home.root() / "missing.ini").c_str())
+    EXPECT_TRUE(platform::GetPrivateProfileKeysUncached("B", 1024, 256, file().c_str()).empty());
+    EXPECT_TRUE(platform::GetPrivateProfileKeysUncached("a", 1024, 256,
+                                                        (home.root() / "missing.ini").c_str())
                     .empty());
+}
+
+// Each key's value as a read of that name gives it: the first entry's, without quotes, as a
+// program text, cut to the value's room; a name cut by the room finds the key it spells.
+TEST_F(Profile, KeysComeWithTheValuesAReadOfTheirNameGives) {
+    put("[A]\r\nHP=\"B\xFCro, 2\"\r\nEpson=  Lang genug\r\nhp=sp\xE4ter\r\nHPLaser=x\r\n");
+    const auto keys = platform::GetPrivateProfileKeysUncached("a", 13, 6, file().c_str());
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const platform::ProfileKey& k : keys) {
+        got.emplace_back(k.name, k.value);
+        EXPECT_EQ(k.value, get("A", k.name.c_str(), "", 6));
+    }
+    // "HP\0Epson\0HPLaser\0\0" cut to 11 bytes and two NULs: "HPLaser" is cut to "HP".
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"HP", "B\xC3\xBCro"}, {"Epson", "Lang "}, {"HP", "B\xC3\xBCro"}};
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(Profile, FirstWriteCreatesTheFile) {
