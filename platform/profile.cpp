@@ -139,12 +139,8 @@ std::string_view inFile(std::string_view text, std::string& storage) {
     return storage;
 }
 
-int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
-                int size, const char* file, bool useCache) {
-    const std::string_view fallback = trimRight(defaultValue ? defaultValue : "");
-    if (!buffer || size <= 0) return 0;
-    if (!file || !*file)
-        return section && key ? copyOut(fallback, buffer, size) : copyList({}, buffer, size);
+// The parsed file; an empty one when it is missing or unreadable.
+std::shared_ptr<const Parsed> loadProfile(const char* file, bool useCache) {
     // The exact name is tried first: one stat for the usual case.
     // A name with a folder is its own exact path.
     const bool bare = std::strchr(file, '/') == nullptr;
@@ -157,23 +153,42 @@ int readProfile(const char* section, const char* key, const char* defaultValue, 
         if (found != (bare ? exact : std::string(file)))
             p = cache().load(found.c_str(), &missing, useCache);
     }
-    if (!section)
-        return copyDecodedList(
-            distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer, size);
+    return p;
+}
+
+// The names of the section's keys as the file holds them.
+std::vector<std::string_view> keyNames(const Parsed& p, const char* section) {
     std::string storage;
-    const Section* s = p->findSection(inFile(trim(section), storage));
-    if (!key) {
-        if (!s) return copyList({}, buffer, size);
-        return copyDecodedList(
-            distinctNames(s->entries, [&](const Entry& e) { return p->name(e); }), buffer, size);
-    }
-    const Entry* e = s ? p->findEntry(*s, inFile(trim(key), storage)) : nullptr;
-    if (!e) return copyOut(fallback, buffer, size);
-    std::string_view v = p->value(*e);
+    const Section* s = p.findSection(inFile(trim(section), storage));
+    if (!s) return {};
+    return distinctNames(s->entries, [&](const Entry& e) { return p.name(e); });
+}
+
+// A value as the program reads it: without the quotes around it, as a program text.
+int copyValue(const Parsed& p, const Entry& e, char* buffer, int size) {
+    std::string_view v = p.value(e);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     if (isAscii(v)) return copyOut(v, buffer, size);
     return copyOut(decodeValue(v), buffer, size);
+}
+
+int readProfile(const char* section, const char* key, const char* defaultValue, char* buffer,
+                int size, const char* file, bool useCache) {
+    const std::string_view fallback = trimRight(defaultValue ? defaultValue : "");
+    if (!buffer || size <= 0) return 0;
+    if (!file || !*file)
+        return section && key ? copyOut(fallback, buffer, size) : copyList({}, buffer, size);
+    const std::shared_ptr<const Parsed> p = loadProfile(file, useCache);
+    if (!section)
+        return copyDecodedList(
+            distinctNames(p->sections, [&](const Section& s) { return p->name(s); }), buffer, size);
+    if (!key) return copyDecodedList(keyNames(*p, section), buffer, size);
+    std::string storage;
+    const Section* s = p->findSection(inFile(trim(section), storage));
+    const Entry* e = s ? p->findEntry(*s, inFile(trim(key), storage)) : nullptr;
+    if (!e) return copyOut(fallback, buffer, size);
+    return copyValue(*p, *e, buffer, size);
 }
 
 }  // namespace
@@ -268,6 +283,39 @@ int GetProfileString(const char* section, const char* key, const char* defaultVa
 int GetProfileStringUncached(const char* section, const char* key, const char* defaultValue,
                              char* buffer, int size) {
     return GetPrivateProfileStringUncached(section, key, defaultValue, buffer, size, kWinIni);
+}
+
+std::vector<ProfileKey> GetPrivateProfileKeysUncached(const char* section, int namesSize,
+                                                      int valueSize, const char* file) {
+    if (!section || !file || !*file || namesSize <= 0 || valueSize <= 0) return {};
+    const std::shared_ptr<const Parsed> p = loadProfile(file, false);
+    // The list is cut where a buffer of namesSize bytes would cut it on the file's bytes.
+    std::string list(static_cast<std::size_t>(namesSize), '\0');
+    const int length = copyList(keyNames(*p, section), list.data(), namesSize);
+    // Each name's value is its first entry's, as a lookup by that name finds it; a cut name
+    // finds the key it now spells, if any.
+    std::string storage;
+    const Section* s = p->findSection(inFile(trim(section), storage));
+    std::unordered_map<std::string, const Entry*> first;
+    if (s)
+        for (const Entry& e : s->entries) first.emplace(nameKey(p->name(e)), &e);
+    std::vector<ProfileKey> keys;
+    std::string value(static_cast<std::size_t>(valueSize), '\0');
+    for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
+        const std::string_view name(list.data() + at);
+        if (name.empty()) break;
+        at += name.size() + 1;
+        ProfileKey key{decodeValue(name), {}};
+        const auto it = first.find(nameKey(inFile(trim(key.name), storage)));
+        if (it != first.end())
+            key.value.assign(value.data(), copyValue(*p, *it->second, value.data(), valueSize));
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+std::vector<ProfileKey> GetProfileKeysUncached(const char* section, int namesSize, int valueSize) {
+    return GetPrivateProfileKeysUncached(section, namesSize, valueSize, kWinIni);
 }
 
 bool WriteProfileString(const char* section, const char* key, const char* value) {

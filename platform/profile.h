@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -46,6 +48,20 @@ int GetPrivateProfileStringUncached(const char* section, const char* key, const 
                                     char* buffer, int size, const char* file);
 int GetProfileStringUncached(const char* section, const char* key, const char* defaultValue,
                              char* buffer, int size);
+
+// The keys of a section with their values, from one reading of the file. The names are
+// those GetPrivateProfileStringUncached lists into a buffer of namesSize bytes, but with that
+// room counted in the bytes the file holds the names in (Windows-1252 while they fit) rather
+// than in their UTF-8: a list that fitted the buffer on the original platform lists the same
+// names here, umlauts or not. A name the room cuts is handed out cut, as the buffer would
+// hold it. Each value is what GetPrivateProfileStringUncached reads for the name into
+// valueSize bytes, "" for none.
+struct ProfileKey {
+    std::string name, value;
+};
+std::vector<ProfileKey> GetPrivateProfileKeysUncached(const char* section, int namesSize,
+                                                      int valueSize, const char* file);
+std::vector<ProfileKey> GetProfileKeysUncached(const char* section, int namesSize, int valueSize);
 
 // Runs `work` while holding the lock that serialises the writes to `file`, so that a read
 // and the write that depends on it are one step for every other writer. The profile calls

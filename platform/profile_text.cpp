@@ -29,6 +29,11 @@ bool sameName(std::string_view a, std::string_view b) {
     return utf8::equalsNoCase(decodeValue(a), decodeValue(b));
 }
 
+std::string nameKey(std::string_view name) {
+    if (!hasHighByte(name)) return lowerAscii(name);
+    return utf8::foldCase(decodeValue(name));
+}
+
 namespace {
 
 void classifyLine(Parsed& p, std::size_t index) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::profile {
@@ -129,14 +130,18 @@ void parse(Parsed& p);
 
 bool hasLineBreak(std::string_view s);
 
+// The form in which sameName compares: two names are the same exactly when their keys are
+// equal, so that a list of names needs no comparison of each with every other.
+std::string nameKey(std::string_view name);
+
+// The names in their order, each only at its first occurrence.
 template <class T, class NameOf>
 std::vector<std::string_view> distinctNames(const std::vector<T>& items, NameOf nameOf) {
     std::vector<std::string_view> names;
+    std::unordered_set<std::string> seen;
     for (const T& item : items) {
         const std::string_view n = nameOf(item);
-        bool seen = false;
-        for (std::string_view earlier : names) seen = seen || sameName(earlier, n);
-        if (!seen) names.push_back(n);
+        if (seen.insert(nameKey(n)).second) names.push_back(n);
     }
     return names;
 }

@@ -176,6 +176,19 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+std::string foldCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = nextOrByte(text, i);
+        if (c >= 0x110000)
+            out.push_back(static_cast<char>(c - 0x110000));
+        else
+            append(out, latinLower(c));
+    }
+    return out;
+}
+
 std::string lowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -40,6 +40,10 @@ std::string fromSystem(std::string_view bytes);
 // Letter case ignored for the letters Windows-1252 has (A-Z, the accented Latin letters):
 // enough for names of files and variables, without the Unicode tables of platform::unicode.
 bool equalsNoCase(std::string_view a, std::string_view b);
+// The text with those letters in lower case: equalsNoCase(a, b) exactly when the folded
+// texts are equal, so that names can be kept in a hash table. A byte that starts no
+// sequence stays as it is.
+std::string foldCase(std::string_view text);
 // A-Z to a-z, every other byte as it is.
 std::string lowerAscii(std::string_view text);
 

@@ -162,27 +162,19 @@ class ListText {
 };
 
 void addWinIniPrinters(ListText& text) {
-    char names[kListNames] = {};
-    int count = platform::GetProfileStringUncached("devices", nullptr, "", names, kListNames);
-    if (count <= 0) return;
-    if (count > kListNames - 1) count = kListNames - 1;
-    names[kListNames - 1] = '\0';
-
-    for (int at = 0; at < count;) {
-        const char* name = names + at;
-        const std::size_t nameLength = std::strlen(name);
-        if (nameLength == 0) break;
-        at += static_cast<int>(nameLength) + 1;
-
-        char value[kListValue] = {};
-        platform::GetProfileStringUncached("devices", name, "", value, kListValue);
-        value[kListValue - 1] = '\0';
-        if (std::strstr(value, "None") != nullptr) continue;
-        Fields fields{std::string_view(value)};
+    // The names' room is counted in WIN.INI's own bytes, so that umlauts in Windows-1252 take
+    // one byte each as they did there, and an existing WIN.INI lists the same printers.
+    // Names and values come from one reading of WIN.INI, however many printers it lists.
+    for (const platform::ProfileKey& key :
+         platform::GetProfileKeysUncached("devices", kListNames, kListValue)) {
+        // The value as a text: whatever follows a NUL in it is no part of it.
+        const std::string_view value(key.value.c_str());
+        if (value.find("None") != std::string_view::npos) continue;
+        Fields fields{value};
         std::string_view port;
         if (!fields.next(port)) continue;  // the driver
         while (fields.next(port))
-            if (!text.add(std::string_view(name, nameLength), port)) return;
+            if (!text.add(key.name, port)) return;
     }
 }
 

@@ -152,8 +152,9 @@ int16_t GETPRTR(char* description);
 /* Ordinal 6. Writes the printer list text into list and returns its length: the
  * descriptions of every printer of [devices] whose value does not contain "None" (exact
  * letter case), one per port, in the order of the keys and then of the ports, joined by
- * ";". The key names are read into 1024 bytes (all names with their NULs), each value into
- * 1024 bytes. The list is kept to at most 32767 bytes, so that its length fits the
+ * ";". The key names are read into 1024 bytes (all names with their NULs and one more NUL,
+ * counted in WIN.INI's own bytes: one byte for an umlaut stored in Windows-1252), each value
+ * into 1024 bytes. The list is kept to at most 32767 bytes, so that its length fits the
  * result: a description that would go beyond ends the list there. No printer: an empty
  * text and 0. */
 int16_t PRTRS(char* list);

@@ -148,6 +148,159 @@ TEST_F(Profile, ListTooLongIsCutAndEndedByTwoNuls) {
     EXPECT_EQ(list("A", 12), std::string("alpha\0beta\0\0", 12));
 }
 
+// Names are the same whatever their letter case, in Windows-1252 or UTF-8 alike; a list
+// keeps each name once, where it first occurs, in the file's order.
+struct DuplicateCase {
+    const char* name;
+    const char* body;                // lines after "[A]\r\n"
+    std::vector<std::string> names;  // UTF-8
+};
+
+// The names GetPrivateProfileKeysUncached hands out.
+std::vector<std::string> keyNames(const char* section, int size, const std::string& file) {
+    std::vector<std::string> names;
+    for (const platform::ProfileKey& k :
+         platform::GetPrivateProfileKeysUncached(section, size, 256, file.c_str()))
+        names.push_back(k.name);
+    return names;
+}
+
+// Names each ended by NUL, as a list holds them.
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += n + std::string(1, '\0');
+    return out;
+}
+
+class ProfileDuplicates : public Profile, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(ProfileDuplicates, ListKeepsEachNameOnceInFileOrder) {
+    put(std::string("[A]\r\n") + GetParam().body);
+    EXPECT_EQ(list("A", 1024), joined(GetParam().names) + std::string(1, '\0'));
+    EXPECT_EQ(keyNames("A", 1024, file()), GetParam().names);
+}
+
+const DuplicateCase kDuplicateCases[] = {
+    {"ascii_case",
+     "HP=1\r\nEpson=2\r\nhp=3\r\nEPSON=4\r\nCanon=5\r\nHp=6\r\n",
+     {"HP", "Epson", "Canon"}},
+    {"umlauts_in_windows_1252",
+     "B\xFCro=1\r\nK\xF6ln=2\r\nB\xDCRO=3\r\nK\xD6LN=4\r\n",
+     {"B\xC3\xBCro", "K\xC3\xB6ln"}},
+    {"same_name_in_both_encodings",
+     "B\xFCro=1\r\nB\xC3\x9CRO=2\r\nb\xC3\xBCro=3\r\n",
+     {"B\xC3\xBCro"}},
+    // "Łódź" and "łÓDź": Ó folds, Ł is no letter of Windows-1252.
+    {"letters_beyond_windows_1252_keep_their_case",
+     "\xC5\x81\xC3\xB3"
+     "d\xC5\xBA=1\r\n\xC5\x81\xC3\x93"
+     "D\xC5\xBA=2\r\n\xC5\x82\xC3\x93"
+     "D\xC5\xBA=3\r\n",
+     {"\xC5\x81\xC3\xB3"
+      "d\xC5\xBA",
+      "\xC5\x82\xC3\x93"
+      "D\xC5\xBA"}},
+    {"windows_1252_letters_beyond_latin_1",
+     "\x8Akoda=1\r\n\x9Akoda=2\r\n\x9F"
+     "e=3\r\n\xFF"
+     "E=4\r\n",
+     {"\xC5\xA0koda",
+      "\xC5\xB8"
+      "e"}},
+    {"signs_are_no_letters", "a\xD7=1\r\na\xF7=2\r\n", {"a\xC3\x97", "a\xC3\xB7"}},
+    {"sharp_s_has_no_capital_here",
+     "Stra\xDF"
+     "e=1\r\nSTRASSE=2\r\nstra\xDF"
+     "e=3\r\n",
+     {"Stra\xC3\x9F"
+      "e",
+      "STRASSE"}},
+    {"blanks_around_the_name", "  HP = 1\r\nhp=2\r\nH P=3\r\n", {"HP", "H P"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileDuplicates, ::testing::ValuesIn(kDuplicateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Profile, ThousandsOfDuplicatesKeepTheFirstSpellings) {
+    std::string body = "[A]\r\n", expected;
+    for (int i = 0; i < 3000; ++i) {
+        body += "Drucker" + std::to_string(i) + "=x\r\n";
+        expected += "Drucker" + std::to_string(i) + std::string(1, '\0');
+    }
+    for (int i = 2999; i >= 0; --i) body += "DRUCKER" + std::to_string(i) + "=y\r\n";
+    put(body);
+    EXPECT_EQ(list("A", 65536), expected + std::string(1, '\0'));
+}
+
+TEST_F(Profile, SectionListKeepsEachNameOnceInFileOrder) {
+    put("[A]\r\n[b]\r\n[a]\r\n[\xC4pfel]\r\n[B]\r\n[\xE4PFEL]\r\n[\xC3\x84pfel]\r\n[C]\r\n");
+    EXPECT_EQ(list(nullptr), joined({"A", "b", "\xC3\x84pfel", "C"}) + std::string(1, '\0'));
+}
+
+// The room of a key list counted in the bytes the file holds the names in.
+struct BudgetCase {
+    const char* name;
+    const char* body;
+    int size;
+    std::vector<std::string> names;
+};
+
+class ProfileKeyNames : public Profile, public ::testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(ProfileKeyNames, RoomIsCountedInTheFilesBytes) {
+    put(std::string("[A]\r\n") + GetParam().body);
+    EXPECT_EQ(keyNames("A", GetParam().size, file()), GetParam().names);
+}
+
+const BudgetCase kBudgetCases[] = {
+    // "ÄÖ\0Üß\0\0": 7 bytes in the file, 11 in UTF-8.
+    {"umlauts_fit_by_their_file_bytes",
+     "\xC4\xD6=1\r\n\xDC\xDF=2\r\n",
+     7,
+     {"\xC3\x84\xC3\x96", "\xC3\x9C\xC3\x9F"}},
+    {"one_byte_short_cuts_the_last_name",
+     "\xC4\xD6=1\r\n\xDC\xDF=2\r\n",
+     6,
+     {"\xC3\x84\xC3\x96", "\xC3\x9C"}},
+    // A name Windows-1252 cannot hold stands in the file in UTF-8: "Łódź\0\0" is 9 bytes.
+    {"utf8_name_counts_its_utf8_bytes",
+     "\xC5\x81\xC3\xB3"
+     "d\xC5\xBA=1\r\nx=2\r\n",
+     9,
+     {"\xC5\x81\xC3\xB3"
+      "d\xC5\xBA"}},
+    {"ascii", "alpha=1\r\nbeta=2\r\n", 9, {"alpha", "b"}},
+    {"no_room", "alpha=1\r\n", 1, {}},
+    {"empty_section", "", 1024, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileKeyNames, ::testing::ValuesIn(kBudgetCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Profile, KeysOfAMissingSectionOrFileAreNone) {
+    put("[A]\r\nk=1\r\n");
+    EXPECT_TRUE(platform::GetPrivateProfileKeysUncached("B", 1024, 256, file().c_str()).empty());
+    EXPECT_TRUE(platform::GetPrivateProfileKeysUncached("a", 1024, 256,
+                                                        (home.root() / "missing.ini").c_str())
+                    .empty());
+}
+
+// Each key's value as a read of that name gives it: the first entry's, without quotes, as a
+// program text, cut to the value's room; a name cut by the room finds the key it spells.
+TEST_F(Profile, KeysComeWithTheValuesAReadOfTheirNameGives) {
+    put("[A]\r\nHP=\"B\xFCro, 2\"\r\nEpson=  Lang genug\r\nhp=sp\xE4ter\r\nHPLaser=x\r\n");
+    const auto keys = platform::GetPrivateProfileKeysUncached("a", 13, 6, file().c_str());
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const platform::ProfileKey& k : keys) {
+        got.emplace_back(k.name, k.value);
+        EXPECT_EQ(k.value, get("A", k.name.c_str(), "", 6));
+    }
+    // "HP\0Epson\0HPLaser\0\0" cut to 11 bytes and two NULs: "HPLaser" is cut to "HP".
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"HP", "B\xC3\xBCro"}, {"Epson", "Lang "}, {"HP", "B\xC3\xBCro"}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(Profile, FirstWriteCreatesTheFile) {
     EXPECT_TRUE(WritePrivateProfileString("Memorato", "Level", "3", file().c_str()));
     EXPECT_EQ(bytes(), "[Memorato]\r\nLevel=3\r\n");

@@ -261,6 +261,49 @@ TEST(Utf8, CountsAndCutsCharacters) {
     EXPECT_TRUE(platform::utf8::equalsNoCase("\xE4.txt", "\xE4.TXT"));
 }
 
+// The folded form stands for the comparison: equal folds exactly for equal names, over
+// every pair of a set of names with letters of Windows-1252 and beyond, signs and bytes that
+// start no sequence.
+TEST(Utf8, FoldedTextsAreEqualExactlyForNamesEqualWithoutLetterCase) {
+    const std::string names[] = {"Daten",
+                                 "DATEN",
+                                 "daten ",
+                                 "Übung",
+                                 "übung",
+                                 "ÜBUNG",
+                                 "Straße",
+                                 "STRASSE",
+                                 "Škoda",
+                                 "škoda",
+                                 "Ÿe",
+                                 "ÿE",
+                                 "a×",
+                                 "a÷",
+                                 "Łódź",
+                                 "łÓDŹ",
+                                 "ŁÓDŹ",
+                                 "\xE4.txt",
+                                 "\xC4.txt",
+                                 "\xE4.TXT",
+                                 "\xC3\xA4",
+                                 "\xE3\xA4",
+                                 "\xC3\xC3\x84",
+                                 "\xC3\xC3\xA4",
+                                 "\xC3"
+                                 "A",
+                                 "\xC3"
+                                 "a",
+                                 "",
+                                 "😀",
+                                 "\xF0\x9F\x98"};
+    for (const std::string& a : names)
+        for (const std::string& b : names)
+            EXPECT_EQ(platform::utf8::foldCase(a) == platform::utf8::foldCase(b),
+                      platform::utf8::equalsNoCase(a, b))
+                << '"' << a << "\" and \"" << b << '"';
+    EXPECT_EQ(platform::utf8::foldCase("ÜBUNG Škoda Ÿ"), "übung škoda ÿ");
+}
+
 }  // namespace
 
 namespace {

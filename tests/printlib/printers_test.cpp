@@ -57,6 +57,26 @@ TEST_F(PaginoTest, PrinterListLengthCountsTheSeparator) {
     EXPECT_STREQ(buffer, "A1 on LPT1;B12 on LPT12");
 }
 
+// A WIN.INI of 50 printers named in Windows-1252, each name 19 bytes with one umlaut: the
+// names with their NULs take 1,000 bytes of the file and fit the 1024 bytes of key names, as
+// they did on Windows, though their UTF-8 takes 1,050.
+TEST_F(PaginoTest, FiftyPrintersWithUmlautsFitTheKeyNamesInTheFilesBytes) {
+    std::string ini = "[windows]\r\ndevice=Laser B\xFCro Raum 101,HPPCL,LPT1:\r\n[devices]\r\n";
+    std::string expected;
+    for (int room = 101; room <= 150; ++room) {
+        const std::string number = std::to_string(room);
+        ini += "Laser B\xFCro Raum " + number + "=HPPCL,LPT1:\r\n";
+        if (!expected.empty()) expected += ";";
+        expected += "Laser B\xC3\xBCro Raum " + number + " on LPT1:";
+    }
+    writeWinIni(ini);
+    ASSERT_EQ(readWinIni().size(), 62u + 50 * 33);
+    char buffer[4096];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(lib.PRTRS(buffer), static_cast<int16_t>(expected.size()));
+    EXPECT_EQ(std::string(buffer), expected);
+}
+
 TEST_F(PaginoTest, NoDevicesSectionGivesAnEmptyList) {
     writeWinIni("[windows]\r\ndevice=A,B,C\r\n");
     char buffer[16] = "untouched";
