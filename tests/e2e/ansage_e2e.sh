@@ -44,13 +44,35 @@ merken() {
     wait_gone "$MERKEN"
 }
 
+# Orca is told of every key the program gets, and the program waits for its answer: on a
+# loaded machine Orca falls behind and holds the keys back. The difference is judged from an
+# Enter that Orca is ready for: the answer box holds all that was typed, and Orca has queued
+# nothing new for a second.
+bereit() {  # bereit <typed text>
+    local n alt=-1 ruhig_seit=$SECONDS ende=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$ende" ]; do
+        atspi fenster "$MAIN" 2>/dev/null | grep -qxF "text|Antwort||$1" && break
+        sleep 0.2
+    done
+    ende=$((SECONDS + 15))
+    while [ "$SECONDS" -lt "$ende" ]; do
+        n=$(gesagt | wc -l)
+        [ "$n" = "$alt" ] || { alt=$n; ruhig_seit=$SECONDS; }
+        [ $((SECONDS - ruhig_seit)) -ge 2 ] && return 0
+        sleep 0.3
+    done
+}
+
 # Answers the current question with the mistakes of sed expression $1 and presses Enter;
 # the wrong-answer window's id is left in FALSCH.
 falsch_antworten() {
+    local antwort
     merken
     focus_window "$MAIN"
     key ctrl+a BackSpace
-    type_text "$(printf '%s' "$GEFRAGT" | sed "$1")"
+    antwort=$(printf '%s' "$GEFRAGT" | sed "$1")
+    type_text "$antwort"
+    bereit "$antwort"
     ENTER=$(jetzt)
     key Return
     FALSCH=$(wait_window "Memorato") || exit 1
