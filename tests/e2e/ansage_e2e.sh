@@ -102,9 +102,21 @@ bis_frage() {
 e2e_start
 
 # The training window's prompt is read with the answer box.
+# Orca drops a focus event that reaches it before the window's activation, and then names
+# only the frame; the order of the two is Qt's and the bus's, not the program's. The answer
+# box is then focused once more, from the button beside it, as a user would with Tab.
+prompt_gelesen() {
+    for _ in $(seq "$1"); do seit "$MOMENT" | grep -q "|Bitte jetzt" && return 0; sleep 0.1; done
+    return 1
+}
 merken
 focus_window "$MAIN"
-for _ in $(seq 150); do seit "$MOMENT" | grep -q "|Bitte jetzt" && break; sleep 0.1; done
+if ! prompt_gelesen 100; then
+    echo "  Orca named only the frame; the answer box gets the focus again"
+    key Tab
+    key shift+Tab
+    prompt_gelesen 150 || true
+fi
 seit "$MOMENT" | sed 's/^/  orca: /'
 seit "$MOMENT" | grep -q "|Bitte jetzt den gezeigten Text wieder eingeben\. Text" ||
     fail "Orca did not read the prompt with the answer box"
