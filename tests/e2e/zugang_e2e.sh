@@ -66,7 +66,10 @@ hat "$WORK/training.txt" "menu bar|Menüleiste||-"
 hat "$WORK/training.txt" "popup menu|Fragen||-"
 hat "$WORK/training.txt" "menu item|Frage noch einmal sehen...||-"
 hat "$WORK/training.txt" "menu item|Ende||-"
-hat "$WORK/training.txt" "label|Die 1. Frage|Fragenzähler|Die 1. Frage"
+# The counter adds " seit 1 Minuten" once the clock minute has changed since the start, which
+# a run that straddles a full minute sees after a few seconds.
+grep -qxE -- "label\|Die 1\. Frage( seit 1 Minuten)?\|Fragenzähler\|Die 1\. Frage( seit 1 Minuten)?" \
+    "$WORK/training.txt" || { sed 's/^/  read: /' "$WORK/training.txt" >&2; fail "AT-SPI: no question counter"; }
 
 # A wrong answer (case counts): the window's description is the difference in words, the
 # right side keeps the bracket marks, the OK mark adds nothing.
