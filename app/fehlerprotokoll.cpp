@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <utility>
 
 #include "common/zahlen.h"
@@ -145,8 +146,22 @@ void FehlerProtokoll::Anhaengen(const std::string& text) const {
     }
 }
 
+constexpr const char* kName = "Fehler.Txt";
+
+// The spelling found on disk is kept for the run while a file of that name is there, so
+// that an answer does not read the whole folder again. The name as written still wins, as
+// in every look-up, and a log that is not there yet is looked for again at every answer:
+// another program may make it in another spelling meanwhile.
 std::string FehlerProtokollPfad() {
-    return platform::resolveNoCase(".", "Fehler.Txt");
+    static const std::string genau = std::string("./") + kName;
+    static std::mutex sperre;
+    static std::string gefunden;
+    struct stat st {};
+    if (::lstat(genau.c_str(), &st) == 0) return genau;
+    const std::lock_guard<std::mutex> halten(sperre);
+    if (!gefunden.empty() && ::lstat(gefunden.c_str(), &st) == 0) return gefunden;
+    gefunden = platform::findNoCase(".", kName).value_or(std::string());
+    return gefunden.empty() ? genau : gefunden;
 }
 
 }  // namespace app

@@ -1,13 +1,10 @@
 #include "app/fragendatei.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -31,19 +28,6 @@ constexpr std::size_t kBlock = 1 << 16;
 // The most a file of kHoechstZeilen lines of kHoechstZeilenLaenge bytes, each with CR LF,
 // can hold: a file that goes on beyond it (one that never ends) is no question file.
 constexpr std::uint64_t kHoechstBytes = std::uint64_t(kHoechstZeilen) * (kHoechstZeilenLaenge + 2);
-
-// Closes the question file's descriptor on every way out.
-class Datei {
-  public:
-    explicit Datei(int fd) : fd_(fd) {}
-    ~Datei() { ::close(fd_); }
-    Datei(const Datei&) = delete;
-    Datei& operator=(const Datei&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 std::string Grund(int fehler) {
     switch (fehler) {
@@ -77,10 +61,10 @@ std::string Anzeigename(const std::string& pfad) {
 
 // A FIFO or a device under the file's name is refused like an unreadable file instead of
 // stalling the open or being read for ever.
-int Oeffnen(const std::string& pfad) {
+platform::FileDescriptor Oeffnen(const std::string& pfad) {
     const int fd = platform::openRegular(pfad, O_RDONLY);
     if (fd < 0) Melden(pfad, errno);
-    return fd;
+    return platform::FileDescriptor(fd);
 }
 
 // The first CR or LF in [p, e), nullptr when there is none.
@@ -175,10 +159,10 @@ const char* StueckeZaehlen(const char* p, const char*, int&) {
 class ZeilenLeser {
   public:
     explicit ZeilenLeser(const std::string& pfad, platform::EncodingDetector* roh = nullptr)
-        : pfad_(pfad), datei_(Oeffnen(pfad)), puffer_(new char[kBlock]), roh_(roh) {
-        struct stat st {};
-        duenn_ = ::fstat(datei_.get(), &st) == 0 && st.st_blocks * 512 < st.st_size;
-    }
+        : pfad_(pfad),
+          datei_(Oeffnen(pfad)),
+          bloecke_(datei_.get(), kHoechstBytes, {.blockSize = kBlock, .skipHoles = true}),
+          roh_(roh) {}
 
     // Passes over `anzahl` lines (fewer when the file ends first).
     void Ueberspringen(int anzahl) {
@@ -253,51 +237,33 @@ class ZeilenLeser {
 
     // The next block, or the next hole in loch_; false at the end of the file.
     bool Fuellen() {
-        if (duenn_ && Loch()) return true;
-        for (;;) {
-            const ssize_t n = ::read(datei_.get(), puffer_.get(), kBlock);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) Melden(pfad_, errno);
-            if (n == 0) return false;
-            gelesen_ += static_cast<std::uint64_t>(n);
-            if (gelesen_ > kHoechstBytes) Melden(pfad_, EFBIG);
-            p_ = puffer_.get();
-            e_ = p_ + n;
-            if (roh_) roh_->feed(std::string_view(p_, static_cast<std::size_t>(n)));
-            return true;
-        }
-    }
-
-    bool Loch() {
-        const off_t hier = ::lseek(datei_.get(), 0, SEEK_CUR);
-        if (hier < 0) return false;
-        const off_t daten = ::lseek(datei_.get(), hier, SEEK_DATA);
-        struct stat st {};
-        if (daten > hier) {
-            loch_ = static_cast<std::size_t>(daten - hier);
-        } else if (daten < 0 && errno == ENXIO && ::fstat(datei_.get(), &st) == 0 &&
-                   st.st_size > hier) {
-            ::lseek(datei_.get(), st.st_size, SEEK_SET);
-            loch_ = static_cast<std::size_t>(st.st_size - hier);
-        } else {
-            if (daten < 0) ::lseek(datei_.get(), hier, SEEK_SET);
+        platform::BlockReader::Block block;
+        const bool weiter = bloecke_.next(block);
+        if (bloecke_.cut()) Melden(pfad_, EFBIG);
+        if (!weiter) {
+            if (bloecke_.error() != 0) Melden(pfad_, bloecke_.error());
             return false;
         }
-        if (roh_) roh_->feedZeros(loch_);
-        crOffen_ = false;
+        if (block.hole > 0) {
+            loch_ = static_cast<std::size_t>(block.hole);
+            if (roh_) roh_->feedZeros(loch_);
+            crOffen_ = false;
+            return true;
+        }
+        p_ = block.data.data();
+        e_ = p_ + block.data.size();
+        if (roh_) roh_->feed(block.data);
         return true;
     }
 
     const std::string& pfad_;
-    Datei datei_;
-    std::unique_ptr<char[]> puffer_;
+    platform::FileDescriptor datei_;
+    platform::BlockReader bloecke_;
     platform::EncodingDetector* roh_;
     const char* p_ = nullptr;
     const char* e_ = nullptr;
     std::size_t loch_ = 0;
     bool crOffen_ = false;
-    bool duenn_ = false;
-    std::uint64_t gelesen_ = 0;
 };
 
 }  // namespace

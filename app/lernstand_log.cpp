@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,7 +23,6 @@ constexpr std::string_view kFalsch = "Falsch :";
 constexpr std::string_view kRichtig = "Richtig:";
 constexpr std::string_view kAbschlussAnfang = "Das waren die ";
 constexpr std::string_view kAbschlussMitte = "Fragen vom ";
-constexpr std::size_t kBlock = 1 << 20;
 
 bool Ziffer(char c) {
     return c >= '0' && c <= '9';
@@ -378,29 +376,25 @@ Lernstand LernstandLeser::Ende() {
 
 Lernstand LernstandLesen(const std::string& pfad) {
     LernstandLeser leser;
-    const int fd = platform::openRegular(pfad, O_RDONLY);
-    if (fd < 0) {
+    const platform::FileDescriptor datei(platform::openRegular(pfad, O_RDONLY));
+    if (!datei.valid()) {
         if (errno == ENOENT) return leser.Ende();
         NichtLesbar(pfad);
     }
-    struct Schliessen {
-        int fd;
-        ~Schliessen() { ::close(fd); }
-    } schliessen{fd};
     // Up to the size the file has now: what another program appends meanwhile waits for
     // the next opening, and a file that claims no size but streams without end is not
     // read for ever.
     struct stat st {};
-    if (::fstat(fd, &st) != 0) NichtLesbar(pfad);
-    std::size_t offen = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-    std::vector<char> puffer(kBlock);
-    while (offen > 0) {
-        const ssize_t n = ::read(fd, puffer.data(), std::min(offen, puffer.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) NichtLesbar(pfad);
-        if (n == 0) break;
-        leser.Einlesen(std::string_view(puffer.data(), std::size_t(n)));
-        offen -= std::size_t(n);
+    if (::fstat(datei.get(), &st) != 0) NichtLesbar(pfad);
+    const int fehler =
+        platform::readBlocks(datei.get(), static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)),
+                             [&](std::string_view block) {
+                                 leser.Einlesen(block);
+                                 return true;
+                             });
+    if (fehler != 0) {
+        errno = fehler;
+        NichtLesbar(pfad);
     }
     return leser.Ende();
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/textsuche.h"
 #include "platform/encoding.h"
 #include "platform/unicode/unicode.h"
 #include "platform/utf8.h"
@@ -14,41 +15,7 @@ bool istWortTrenner(char32_t c) {
     return c < 32 || kTrenner.find(c) != std::u32string_view::npos;
 }
 
-// A case-blind search on characters: both sides folded one character to one character, so
-// the position of a match in the folded text is its position in the text.
-std::size_t Finden(const std::u32string& text, const std::u32string& suche, std::size_t ab) {
-    return text.find(suche, ab);
-}
-
-std::u32string Gefaltet(std::string_view text) {
-    std::u32string z = platform::utf8::toCodePoints(text);
-    for (char32_t& c : z) c = platform::unicode::fold(c);
-    return z;
-}
-
 }  // namespace
-
-std::string ErsetzeAlle(const std::string& text, const std::string& suche,
-                        const std::string& ersatz) {
-    if (text.empty() || suche.empty()) return text;
-    const std::u32string zeichen = platform::utf8::toCodePoints(text);
-    const std::u32string klein = Gefaltet(text);
-    const std::u32string gesucht = Gefaltet(suche);
-    std::string ergebnis;
-    ergebnis.reserve(text.size());
-    std::size_t von = 0;
-    std::size_t anzahl = 0;
-    for (std::size_t p = Finden(klein, gesucht, 0); p != std::u32string::npos;
-         p = Finden(klein, gesucht, von)) {
-        if (++anzahl > zeichen.size()) break;
-        ergebnis +=
-            platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(von, p - von));
-        ergebnis += ersatz;
-        von = p + gesucht.size();
-    }
-    ergebnis += platform::utf8::fromCodePoints(std::u32string_view(zeichen).substr(von));
-    return ergebnis;
-}
 
 std::string WortAnfaengeGross(const std::string& text) {
     const std::u32string z = platform::utf8::toCodePoints(text);
@@ -70,11 +37,11 @@ std::string WandleUmlaute(const std::string& text) {
 }
 
 std::string MeldungsText(const std::string& text) {
-    return ErsetzeAlle(text, "~", "\r\n");
+    return AllesErsetzen(text, "~", "\r\n");
 }
 
 std::string AussenText(const std::string& text) {
-    return ErsetzeAlle(text, "~", "|");
+    return AllesErsetzen(text, "~", "|");
 }
 
 }  // namespace common

@@ -6,11 +6,6 @@
 
 namespace common {
 
-// Every occurrence of `suche` (never empty) replaced by `ersatz`, letter case ignored in the
-// search (Unicode simple case folding); the search goes on behind the inserted text.
-std::string ErsetzeAlle(const std::string& text, const std::string& suche,
-                        const std::string& ersatz);
-
 std::string WortAnfaengeGross(const std::string& text);
 
 // DOS letters 132 148 129 225 142 153 154, as a text read as Windows-1252 holds them
@@ -18,7 +13,8 @@ std::string WortAnfaengeGross(const std::string& text);
 std::string WandleUmlaute(const std::string& text);
 
 // The message-text convention: every "~" becomes CR LF just before a text is shown.
-// Every message box of the program passes its text through this.
+// Every message box of the program passes its text through this. Like every replacement
+// (common::AllesErsetzen) it takes whole characters: a "~" joined to an accent stays.
 std::string MeldungsText(const std::string& text);
 // Outside texts (folder names) joined into a message: their own "~" become "|" first.
 std::string AussenText(const std::string& text);

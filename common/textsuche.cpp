@@ -353,6 +353,12 @@ std::string AllesErsetzen(const std::string& text, const std::string& suche,
     return ergebnis;
 }
 
+std::string AllesErsetzen(const std::string& text, const std::string& suche,
+                          const std::string& ersatz) {
+    std::size_t anzahl = 0;
+    return AllesErsetzen(text, suche, ersatz, anzahl);
+}
+
 std::vector<std::string> ZeilenTeilen(const std::string& block) {
     const std::string s = block + "\r\n";
     std::vector<std::string> zeilen;

@@ -82,6 +82,8 @@ std::size_t InCount(std::string_view text, std::string_view suche);
 // number of replacements.
 std::string AllesErsetzen(const std::string& text, const std::string& suche,
                           const std::string& ersatz, std::size_t& anzahl);
+std::string AllesErsetzen(const std::string& text, const std::string& suche,
+                          const std::string& ersatz);
 
 // The sort of a selected block: the block is cut into lines at each CR (a LF right after a
 // CR is dropped, other LFs stay in the line); a block that ends with its line end (a

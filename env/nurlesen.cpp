@@ -99,7 +99,7 @@ std::string MarkeLesen(const std::string& pfad, bool* abgeschnitten) {
 // Carriage returns at the end are only removed from a marker read to its end: what was read
 // of a cut marker is always longer than what is shown, so it ends in "..." as in full.
 std::string MeldungAusMarke(std::string text, bool abgeschnitten) {
-    text = common::ErsetzeAlle(text, "~", "\r\n");
+    text = common::MeldungsText(text);
     if (abgeschnitten) return text;
     while (!text.empty() && text.back() == '\r') text.pop_back();
     return text;

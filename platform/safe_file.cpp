@@ -244,27 +244,66 @@ ssize_t readSome(int fd, char* buffer, std::size_t size) {
     }
 }
 
+BlockReader::BlockReader(int fd, std::uint64_t limit, Options options)
+    : fd_(fd),
+      left_(limit),
+      // One byte beyond the limit tells whether the file goes on.
+      size_(limit < options.blockSize ? static_cast<std::size_t>(limit) + 1 : options.blockSize),
+      buffer_(new char[size_]) {
+    struct stat st;
+    // A file with fewer blocks than its size needs has holes; any other is read plainly.
+    sparse_ = options.skipHoles && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              st.st_blocks * 512 < st.st_size;
+}
+
+bool BlockReader::next(Block& block) {
+    block = Block{};
+    if (done_) return false;
+    if (sparse_ && passHole(block)) return true;
+    const std::size_t want = left_ < size_ ? static_cast<std::size_t>(left_) + 1 : size_;
+    const ssize_t got = readSome(fd_, buffer_.get(), want);
+    if (got <= 0) {
+        if (got < 0) error_ = errno;
+        done_ = true;
+        return false;
+    }
+    auto n = static_cast<std::size_t>(got);
+    if (n > left_) {
+        cut_ = done_ = true;
+        n = static_cast<std::size_t>(left_);
+        if (n == 0) return false;
+    }
+    left_ -= n;
+    block.data = std::string_view(buffer_.get(), n);
+    return true;
+}
+
+bool BlockReader::passHole(Block& block) {
+    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+    if (here < 0) return false;
+    const off_t data = ::lseek(fd_, here, SEEK_DATA);
+    struct stat st;
+    if (data > here) {
+        block.hole = static_cast<std::uint64_t>(data - here);
+    } else if (data < 0 && errno == ENXIO && fstat(fd_, &st) == 0 && st.st_size > here) {
+        // A hole up to the end of the file.
+        ::lseek(fd_, st.st_size, SEEK_SET);
+        block.hole = static_cast<std::uint64_t>(st.st_size - here);
+    } else {
+        if (data < 0) ::lseek(fd_, here, SEEK_SET);
+        return false;
+    }
+    return true;
+}
+
 int readBlocks(int fd, std::size_t limit, const std::function<bool(std::string_view)>& take,
                bool* cut) {
-    if (cut) *cut = false;
-    std::string block(std::min(kBlock, limit + 1), '\0');
-    std::size_t total = 0;
-    for (;;) {
-        // One byte beyond the limit tells whether the file goes on.
-        const std::size_t want = std::min(block.size(), limit + 1 - total);
-        const ssize_t got = readSome(fd, block.data(), want);
-        if (got < 0) return errno;
-        if (got == 0) return 0;
-        std::size_t n = static_cast<std::size_t>(got);
-        if (total + n > limit) {
-            if (cut) *cut = true;
-            n = limit - total;
-            if (n > 0) take(std::string_view(block.data(), n));
-            return 0;
-        }
-        total += n;
-        if (!take(std::string_view(block.data(), n))) return 0;
-    }
+    BlockReader reader(fd, limit, {.blockSize = kBlock});
+    BlockReader::Block block;
+    bool more = true;
+    while (more && reader.next(block)) more = take(block.data);
+    if (cut) *cut = reader.cut();
+    return reader.error();
 }
 
 bool readBounded(int fd, std::size_t limit, std::string& out, bool* cut) {

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,45 @@ int openRegular(const std::string& path, int flags, mode_t mode = 0);
 
 // read() with EINTR retried: the bytes read, 0 at the end, -1 with errno set.
 ssize_t readSome(int fd, char* buffer, std::size_t size);
+
+// Reads a file from the current position block by block, EINTR retried, never more than
+// `limit` bytes of data. With skipHoles, a hole of a sparse file (found by SEEK_DATA) is
+// passed over instead of read and handed on by its length alone: its bytes are all zero,
+// and it does not count towards the limit, so a hole of terabytes costs nothing.
+class BlockReader {
+  public:
+    struct Options {
+        std::size_t blockSize = 64 * 1024;
+        bool skipHoles = false;
+    };
+    struct Block {
+        std::string_view data;   // empty for a hole; valid until the next call of next()
+        std::uint64_t hole = 0;  // the length of a hole passed over
+    };
+
+    BlockReader(int fd, std::uint64_t limit, Options options);
+    BlockReader(int fd, std::uint64_t limit) : BlockReader(fd, limit, Options{}) {}
+
+    // The next block or hole; false at the end of the file, at the limit or on a read error.
+    bool next(Block& block);
+    // The errno of a read error, else 0.
+    int error() const noexcept { return error_; }
+    // Whether more bytes followed the limit. It is known with the block that reaches the
+    // limit, before that block is used: that block holds only the bytes up to the limit.
+    bool cut() const noexcept { return cut_; }
+
+  private:
+    bool passHole(Block& block);
+
+    int fd_;
+    std::uint64_t left_;
+    std::size_t size_;
+    std::unique_ptr<char[]> buffer_;
+    bool sparse_ = false;
+    bool cut_ = false;
+    bool done_ = false;
+    int error_ = 0;
+};
 
 // Reads from the current position in blocks of at most 64 KiB until end of file or `limit`
 // bytes, handing each block to `take`; a false from `take` stops the reading. Returns 0 or

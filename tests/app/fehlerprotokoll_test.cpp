@@ -4,14 +4,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
 
+#include "app/lernstand_log.h"
 #include "common/zahlen.h"
 #include "hostile.h"
 #include "platform/cp1252.h"
@@ -53,6 +57,113 @@ TEST(FehlerProtokoll, CreatedWhenMissingAndFindsItWhateverTheLetterCase) {
     app::FehlerProtokoll(app::FehlerProtokollPfad()).Fehler("c", "d");
     EXPECT_EQ(TempHome::read(home.work() / "FEHLER.TXT"),
               "Falsch :a\r\nRichtig:b\r\nFalsch :c\r\nRichtig:d\r\n");
+}
+
+constexpr const char* kEintrag = "Falsch :a\r\nRichtig:b\r\n";
+
+void FalschEintragen() {
+    app::FehlerProtokoll(app::FehlerProtokollPfad()).Fehler("a", "b");
+}
+
+// The folder's entries and their bytes.
+std::map<std::string, std::string> Dateien(const std::filesystem::path& ordner) {
+    std::map<std::string, std::string> dateien;
+    for (const auto& e : std::filesystem::directory_iterator(ordner))
+        dateien[e.path().filename().string()] = TempHome::read(e.path());
+    return dateien;
+}
+
+struct SchreibungsFall {
+    const char* name;
+    std::map<std::string, std::string> vorher;
+    bool ersteAntwort;  // a wrong answer before the change; else only the log was read
+    std::function<void(const std::filesystem::path&)> aenderung;
+    std::map<std::string, std::string> nachher;
+};
+
+// The log a run found or made stays its log while it is there; one that was not there yet
+// is looked for again, since another program may make it in another spelling meanwhile.
+TEST(FehlerProtokoll, EachAnswerGoesToTheLogInTheFolderNow) {
+    namespace fs = std::filesystem;
+    const std::string e = kEintrag, ee = e + e;
+    const auto schreiben = [](const char* name, const char* bytes) {
+        return [=](const fs::path& ordner) { TempHome::write(ordner / name, bytes); };
+    };
+    const SchreibungsFall faelle[] = {
+        {"made_by_another_program_after_none_was_found",
+         {},
+         false,
+         schreiben("FEHLER.TXT", "x\r\n"),
+         {{"FEHLER.TXT", "x\r\n" + e}}},
+        {"own_log_kept_beside_a_new_spelling",
+         {},
+         true,
+         schreiben("FEHLER.TXT", "x\r\n"),
+         {{"Fehler.Txt", ee}, {"FEHLER.TXT", "x\r\n"}}},
+        {"renamed_log_followed",
+         {{"FEHLER.TXT", ""}},
+         true,
+         [](const fs::path& o) { fs::rename(o / "FEHLER.TXT", o / "fehler.txt"); },
+         {{"fehler.txt", ee}}},
+        {"exact_spelling_wins_over_the_one_found",
+         {{"FEHLER.TXT", ""}},
+         true,
+         schreiben("Fehler.Txt", ""),
+         {{"FEHLER.TXT", e}, {"Fehler.Txt", e}}},
+        {"removed_log_made_anew",
+         {{"FEHLER.TXT", ""}},
+         true,
+         [](const fs::path& o) { fs::remove(o / "FEHLER.TXT"); },
+         {{"Fehler.Txt", e}}},
+    };
+    for (const SchreibungsFall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempHome home;
+        for (const auto& [name, bytes] : fall.vorher) TempHome::write(home.work() / name, bytes);
+        if (fall.ersteAntwort)
+            FalschEintragen();
+        else
+            EXPECT_TRUE(app::LernstandLesen(app::FehlerProtokollPfad()).Laeufe.empty());
+        fall.aenderung(home.work());
+        FalschEintragen();
+        EXPECT_EQ(Dateien(home.work()), fall.nachher);
+    }
+}
+
+// Reads of the folder itself since the last call, as the kernel reports them to a watcher.
+int OrdnerGelesen(int beobachter) {
+    alignas(inotify_event) char puffer[4096];
+    int lesungen = 0;
+    for (;;) {
+        const ssize_t n = ::read(beobachter, puffer, sizeof puffer);
+        if (n <= 0) return lesungen;
+        for (ssize_t i = 0; i < n;) {
+            const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+            if (ereignis->len == 0 && (ereignis->mask & IN_ACCESS)) ++lesungen;
+            i += ssize_t(sizeof(inotify_event) + ereignis->len);
+        }
+    }
+}
+
+// A log in another spelling (as copied from a DOS disk) is looked for in the folder once,
+// not at every wrong answer: a folder of many files would slow down every answer.
+TEST(FehlerProtokoll, FolderIsSearchedOnceForALogInAnotherSpelling) {
+    TempHome home;
+    TempHome::write(home.work() / "FEHLER.TXT", "x\r\n");
+    const int beobachter = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(beobachter, 0);
+    ASSERT_GE(inotify_add_watch(beobachter, home.work().c_str(), IN_ACCESS | IN_ONLYDIR), 0);
+    int lesungen = 0;
+    for (int i = 0; i < 4; ++i) {
+        FalschEintragen();
+        lesungen += OrdnerGelesen(beobachter);
+    }
+    ::close(beobachter);
+    EXPECT_LE(lesungen, 1);
+    EXPECT_EQ(
+        Dateien(home.work()),
+        (std::map<std::string, std::string>{
+            {"FEHLER.TXT", "x\r\n" + std::string(kEintrag) + kEintrag + kEintrag + kEintrag}}));
 }
 
 struct KodierFall {

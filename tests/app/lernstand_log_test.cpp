@@ -288,6 +288,14 @@ TEST(LernstandLog, RefusesWhatIsNoRegularFileAndNeverWrites) {
     EXPECT_EQ(TempHome::read(pfad), log);
 }
 
+// The log is read up to the size it has when opened: a file that claims no size but streams
+// bytes (as the kernel's files do) reads as an empty log, not for as long as it streams.
+TEST(LernstandLog, ReadsNoMoreThanTheSizeTheLogClaims) {
+    const app::Lernstand stand = app::LernstandLesen("/proc/self/status");
+    EXPECT_EQ(stand.NichtErkannt, 0);
+    EXPECT_TRUE(stand.Laeufe.empty());
+}
+
 // An answer of any length stays one wrong answer; a huge line of anything else is junk.
 TEST(LernstandLog, OverlongLines) {
     app::LernstandLeser leser;

@@ -8,43 +8,6 @@
 
 namespace {
 
-struct Ersetzung {
-    const char* name;
-    std::string text, suche, ersatz, erwartet;
-};
-
-class ErsetzeAlleTest : public testing::TestWithParam<Ersetzung> {};
-
-TEST_P(ErsetzeAlleTest, Replaces) {
-    const auto& f = GetParam();
-    EXPECT_EQ(common::ErsetzeAlle(f.text, f.suche, f.ersatz), f.erwartet);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, ErsetzeAlleTest,
-    testing::Values(Ersetzung{"line_breaks", "a~b~", "~", "\r\n", "a\r\nb\r\n"},
-                    Ersetzung{"no_match_unchanged", "abc", "~", "\r\n", "abc"},
-                    Ersetzung{"empty_text", "", "~", "x", ""},
-                    Ersetzung{"capital_search_finds_small", "ein Haus, ein haus", "HAUS", "Boot",
-                              "ein Boot, ein Boot"},
-                    Ersetzung{"umlaut_case_ignored", "Ärger ärger", "äRGER", "Spaß", "Spaß Spaß"},
-                    Ersetzung{"replacement_contains_search_doubles_once", "~a~~", "~", "~~",
-                              "~~a~~~~"},
-                    Ersetzung{"no_overlap_left_to_right", "aaaa", "aa", "b", "bb"},
-                    Ersetzung{"remove", "x-y-z", "-", "", "xyz"},
-                    Ersetzung{"whole_text", "abc", "ABC", "z", "z"},
-                    Ersetzung{"search_longer_than_text", "ab", "abc", "z", "ab"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ErsetzeAlle, LargeTextWithManyMatches) {
-    std::string text;
-    for (int i = 0; i < 200000; ++i) text += "x~";
-    const std::string ergebnis = common::ErsetzeAlle(text, "~", "\r\n");
-    EXPECT_EQ(ergebnis.size(), 600000u);
-    EXPECT_EQ(ergebnis.substr(0, 6), "x\r\nx\r\n");
-    EXPECT_EQ(ergebnis.find('~'), std::string::npos);
-}
-
 struct Gross {
     const char* name;
     std::string text, erwartet;
@@ -100,6 +63,9 @@ TEST(Meldungstexte, TildeBecomesLineBreakAndOutsideTildeBecomesBar) {
     EXPECT_EQ(common::AussenText("C:\\PROGRA~1\\X"), "C:\\PROGRA|1\\X");
     EXPECT_EQ(common::MeldungsText("Ordner " + common::AussenText("A~1") + "~fehlt"),
               "Ordner A|1\r\nfehlt");
+    // A "~" that an accent joins is another character, shown as it is.
+    EXPECT_EQ(common::MeldungsText("Ordner " + common::AussenText("A~\u0301") + "~fehlt"),
+              "Ordner A~\u0301\r\nfehlt");
 }
 
 }  // namespace

@@ -118,8 +118,33 @@ INSTANTIATE_TEST_SUITE_P(
         ErsetzFall{"form_kept_outside_matches", "e\u0301 Hund e\u0301", "hund", "Katze",
                    "e\u0301 Katze e\u0301", 1},
         ErsetzFall{"skin_tone_not_left_behind", "x👍🏽y", "x?y", "ok", "ok", 1},
-        ErsetzFall{"every_anchored_match", "aXq aYq azq", "a?q", "-", "- - -", 3}),
+        ErsetzFall{"every_anchored_match", "aXq aYq azq", "a?q", "-", "- - -", 3},
+        ErsetzFall{"line_breaks", "a~b~", "~", "\r\n", "a\r\nb\r\n", 2},
+        ErsetzFall{"no_match_unchanged", "abc", "~", "\r\n", "abc", 0},
+        ErsetzFall{"empty_text", "", "~", "x", "", 0},
+        ErsetzFall{"empty_search_changes_nothing", "abc", "", "x", "abc", 0},
+        ErsetzFall{"capital_search_finds_small", "ein Haus, ein haus", "HAUS", "Boot",
+                   "ein Boot, ein Boot", 2},
+        ErsetzFall{"umlaut_case_ignored", "Ärger ärger", "äRGER", "Spaß", "Spaß Spaß", 2},
+        ErsetzFall{"replacement_contains_search_doubles_once", "~a~~", "~", "~~", "~~a~~~~", 3},
+        ErsetzFall{"remove", "x-y-z", "-", "", "xyz", 2},
+        ErsetzFall{"whole_text", "abc", "ABC", "z", "z", 1},
+        ErsetzFall{"search_longer_than_text", "ab", "abc", "z", "ab", 0},
+        // A "~" that an accent joins is part of another character: a message keeps it.
+        ErsetzFall{"tilde_joined_to_an_accent_stays", "~\u0301x~", "~", "|", "~\u0301x|", 1},
+        ErsetzFall{"stray_bytes_kept", "\xFF~\xFE", "~", "|", "\xFF|\xFE", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AllesErsetzen, LargeTextWithManyMatches) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "x~";
+    std::size_t anzahl = 0;
+    const std::string ergebnis = common::AllesErsetzen(text, "~", "\r\n", anzahl);
+    EXPECT_EQ(anzahl, 200000u);
+    EXPECT_EQ(ergebnis.size(), 600000u);
+    EXPECT_EQ(ergebnis.substr(0, 6), "x\r\nx\r\n");
+    EXPECT_EQ(ergebnis.find('~'), std::string::npos);
+}
 
 // A match's bytes are those of the text as it stands, whatever form the search text has.
 TEST(SuchtextTest, MatchCoversTheTextAsItStands) {

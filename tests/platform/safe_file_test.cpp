@@ -114,4 +114,84 @@ TEST(SafeFile, BlocksStopAtTheLimitOrWhenTheReaderHasEnough) {
     }
 }
 
+// A hole of a sparse file is handed on by its length, never read, so it counts towards no
+// limit; without the option, or in a file without holes, every byte is read.
+TEST(SafeFile, BlockReaderPassesOverHolesOnlyWhenAsked) {
+    TempHome home;
+    const fs::path sparse = home.work() / "sparse", plain = home.work() / "plain";
+    constexpr std::uint64_t kSize = 1ULL << 30;
+    {
+        TempHome::write(sparse, "abc");
+        std::error_code ec;
+        fs::resize_file(sparse, kSize - 3, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        const int fd = ::open(sparse.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "xyz", 3), 3);
+        ::close(fd);
+        struct stat st;
+        ASSERT_EQ(stat(sparse.c_str(), &st), 0);
+        if (st.st_blocks * 512 >= st.st_size) GTEST_SKIP() << "no sparse files here";
+    }
+    std::string bytes(300000, 'x');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    TempHome::write(plain, bytes);
+    struct Row {
+        const char* name;
+        const fs::path& file;
+        bool skipHoles;
+        std::size_t blockSize;
+        std::uint64_t limit, data, holes;  // bytes handed on as data and as holes
+        bool cut;
+    };
+    for (const Row& row : {
+             Row{"holes_passed_over", sparse, true, 65536, 1 << 20, 0, 0, false},
+             Row{"holes_read_without_the_option", sparse, false, 65536, 1 << 20, 1 << 20, 0, true},
+             Row{"file_without_holes_read_plainly", plain, true, 65536, 1 << 20, 300000, 0, false},
+             Row{"larger_blocks", plain, true, 1 << 20, 1 << 20, 300000, 0, false},
+             Row{"limit_inside_a_block", plain, true, 65536, 100001, 100001, 0, true},
+         }) {
+        SCOPED_TRACE(row.name);
+        const int fd = platform::openRegular(row.file, O_RDONLY);
+        ASSERT_GE(fd, 0);
+        platform::BlockReader reader(fd, row.limit,
+                                     {.blockSize = row.blockSize, .skipHoles = row.skipHoles});
+        std::string head, tail;
+        std::uint64_t data = 0, holes = 0, position = 0;
+        bool onlyZerosBetween = true;
+        platform::BlockReader::Block block;
+        while (reader.next(block)) {
+            EXPECT_TRUE(block.data.empty() != (block.hole == 0));
+            EXPECT_LE(block.data.size(), row.blockSize);
+            for (std::size_t i = 0; i < block.data.size(); ++i) {
+                const std::uint64_t at = position + i;
+                if (at < 3)
+                    head += block.data[i];
+                else if (row.file == sparse && at >= kSize - 3)
+                    tail += block.data[i];
+                else if (row.file == sparse && block.data[i] != '\0')
+                    onlyZerosBetween = false;
+            }
+            data += block.data.size();
+            holes += block.hole;
+            position += block.data.size() + block.hole;
+        }
+        close(fd);
+        EXPECT_EQ(reader.error(), 0);
+        EXPECT_EQ(reader.cut(), row.cut);
+        EXPECT_EQ(head, row.file == sparse ? "abc" : bytes.substr(0, 3));
+        if (row.file == sparse && row.skipHoles) {
+            // Only the blocks around the data are read; the rest is handed on as holes.
+            EXPECT_EQ(tail, "xyz");
+            EXPECT_EQ(data + holes, kSize);
+            EXPECT_LT(data, 1u << 20);
+            EXPECT_GT(holes, kSize - (1u << 20));
+        } else {
+            EXPECT_EQ(data, row.data);
+            EXPECT_EQ(holes, row.holes);
+        }
+        EXPECT_TRUE(onlyZerosBetween);
+    }
+}
+
 }  // namespace
