@@ -1,4 +1,5 @@
 #include <QtTest/qtestspontaneevent.h>
+#include <sys/resource.h>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QTextBrowser>
 #include <QWindow>
 #include <QtTest>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -531,6 +533,46 @@ class TextEditTest : public QObject {
         Befehl("PulEnde")->trigger();
         QVERIFY(editor->isVisible());
         QCOMPARE(Inhalt(), std::string("xalt"));
+    }
+
+    // The disk fills up while the new text is written: the old file keeps every byte, no
+    // temporary file is left beside it, the user is told in German, and the text stays in
+    // the editor with its change mark.
+    void fullDiskDuringSaveKeepsTheOldFileAndTheText() {
+        std::string alt, angezeigt;
+        for (int i = 0; i < 40; ++i) {
+            alt += "Zeile " + std::to_string(i) + " mit T\xFCr\r\n";
+            angezeigt += "Zeile " + std::to_string(i) + " mit Tür\n";
+        }
+        OeffnenMit(alt);
+        Taste(Qt::Key_X);
+        struct rlimit vorher {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &vorher), 0);
+        const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit voll = vorher;
+        voll.rlim_cur = alt.size() / 2;  // the new file stops in its middle
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &voll), 0);
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        setrlimit(RLIMIT_FSIZE, &vorher);
+        std::signal(SIGXFSZ, altesSignal);
+        QVERIFY(TempHome::read(Pfad()) == alt);
+        for (const auto& e : std::filesystem::directory_iterator(home->work()))
+            QCOMPARE(e.path().filename().string(), std::string("Daten.Txt"));
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        const std::string& meldung = screen->boxes[0].text;
+        QVERIFY2(meldung.find("konnte nicht gespeichert werden") != std::string::npos,
+                 meldung.c_str());
+        QVERIFY2(meldung.find("Datenträger voll") != std::string::npos, meldung.c_str());
+        QVERIFY2(meldung.find("Die Datei ist unverändert, der Text bleibt im Editor.") !=
+                     std::string::npos,
+                 meldung.c_str());
+        QCOMPARE(Inhalt(), "x" + angezeigt);
+        QCOMPARE(editor->Geaendert(), 1);
+
+        // Room again: the same text is saved whole.
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), "x" + alt);
+        QCOMPARE(editor->Geaendert(), 0);
     }
 
     void saveIntoVanishedFolderReportsAndKeepsText() {
