@@ -326,7 +326,7 @@ void Main::Beenden() {
         if (herunterfahren_)
             std::fprintf(stderr, "%s\n", fehler.what());
         else
-            Melden(fehler.what(), programm::kAnzeigeName);
+            ProtokollFehlerMelden(fehler);
     }
     for (QDialog* d :
          {static_cast<QDialog*>(infoText_.get()), static_cast<QDialog*>(infoRichtig_.get()),

@@ -1,6 +1,5 @@
 // The training window driven by key and mouse events on the offscreen platform. The modal
 // windows are shown non-modally by a scripted handler that records them and presses OK.
-#include <sys/resource.h>
 #include <unistd.h>
 #include <QAccessible>
 #include <QAction>
@@ -33,6 +32,7 @@
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
 #include "env/nurlesen.h"
+#include "hostile.h"
 #include "modal_lauf.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
@@ -241,15 +241,11 @@ class TrainingTest : public QObject {
         STARTEN(lauf);
         // Every other file of the run is far smaller than the log: only the log hits the
         // limit, with room for a part of the entry.
-        struct rlimit alt {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &alt), 0);
-        const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit voll = alt;
-        voll.rlim_cur = vorher.size() + 20;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &voll), 0);
-        lauf.Antworten(QStringLiteral("Eine ganz andere und recht lange Antwort"));
-        setrlimit(RLIMIT_FSIZE, &alt);
-        std::signal(SIGXFSZ, altesSignal);
+        {
+            const testing_support::FileSizeLimit voll(vorher.size() + 20);
+            QVERIFY(voll.active());
+            lauf.Antworten(QStringLiteral("Eine ganz andere und recht lange Antwort"));
+        }
         QCOMPARE(lauf.screen.boxes.size(), size_t(1));
         const std::string& meldung = lauf.screen.boxes[0].text;
         QVERIFY2(meldung.starts_with("Das Fehlerprotokoll kann nicht geschrieben werden."),
@@ -265,6 +261,28 @@ class TrainingTest : public QObject {
         // Room again: the next wrong answer is logged whole after the old lines.
         lauf.Antworten(QStringLiteral("zwei"));
         QVERIFY(lauf.Protokoll() == vorher + "Falsch :zwei\r\nRichtig:Zwei Worte\r\n");
+    }
+
+    // The disk is full when the run ends and the summary is due: the box says so in German,
+    // and the log keeps its bytes.
+    void fullDiskAtTheEndOfTheRunIsReportedInGerman() {
+        Lauf lauf(Datei(20, {{9, "Zwei Worte"}}));
+        std::string vorher;
+        for (int i = 0; i < 2000; ++i) vorher += "Falsch :T\xFCr\r\nRichtig:Tor\r\n";
+        TempHome::write(lauf.home.work() / "Fehler.Txt", vorher);
+        STARTEN(lauf);
+        {
+            const testing_support::FileSizeLimit voll(vorher.size() + 20);
+            QVERIFY(voll.active());
+            lauf.main->close();
+        }
+        QVERIFY(lauf.main->Beendet());
+        QCOMPARE(lauf.screen.boxes.size(), size_t(1));
+        const std::string& meldung = lauf.screen.boxes[0].text;
+        QVERIFY2(meldung.starts_with("Das Fehlerprotokoll kann nicht geschrieben werden."),
+                 meldung.c_str());
+        QVERIFY2(meldung.find("Datenträger voll") != std::string::npos, meldung.c_str());
+        QVERIFY(lauf.Protokoll() == vorher);
     }
 
     // A screen reader names the end button by what it shows: the answers still required.

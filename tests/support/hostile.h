@@ -155,6 +155,32 @@ inline int killAtRandomMoments(const std::function<void(int)>& work, int rounds,
     return killed;
 }
 
+// A disk that takes no file beyond `bytes` while the object lives, for this process: writes
+// past the limit fail with EFBIG (SIGXFSZ ignored meanwhile), as on a full disk. Files the
+// test writes besides must stay smaller.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+  private:
+    struct rlimit before_ {};
+    sighandler_t signal_ = SIG_DFL;
+    bool active_ = false;
+};
+
 // Bytes this process has read through read() and the like so far.
 inline long long bytesReadSoFar() {
     const int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);

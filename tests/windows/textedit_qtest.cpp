@@ -1,5 +1,4 @@
 #include <QtTest/qtestspontaneevent.h>
-#include <sys/resource.h>
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +16,6 @@
 #include <QTextBrowser>
 #include <QWindow>
 #include <QtTest>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -546,15 +544,11 @@ class TextEditTest : public QObject {
         }
         OeffnenMit(alt);
         Taste(Qt::Key_X);
-        struct rlimit vorher {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &vorher), 0);
-        const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit voll = vorher;
-        voll.rlim_cur = alt.size() / 2;  // the new file stops in its middle
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &voll), 0);
-        Taste(Qt::Key_S, Qt::ControlModifier);
-        setrlimit(RLIMIT_FSIZE, &vorher);
-        std::signal(SIGXFSZ, altesSignal);
+        {
+            const testing_support::FileSizeLimit voll(alt.size() / 2);  // stops the new file
+            QVERIFY(voll.active());
+            Taste(Qt::Key_S, Qt::ControlModifier);
+        }
         QVERIFY(TempHome::read(Pfad()) == alt);
         for (const auto& e : std::filesystem::directory_iterator(home->work()))
             QCOMPARE(e.path().filename().string(), std::string("Daten.Txt"));
