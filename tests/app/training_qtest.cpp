@@ -229,11 +229,18 @@ class TrainingTest : public QObject {
                                                 "[fehlt: Nr]. 12!")}));
     }
 
-    // The disk fills up in the middle of a wrong answer's entry: the user is told in German
-    // that the log could not be written, the log keeps its bytes without half an entry, and
-    // the training goes on: the wrong-answer window, the same text again, and the next
-    // wrong answer is logged once there is room.
-    void fullDiskDuringAnEntryIsReportedAndLeavesTheLogAsItWas() {
+    // The disk fills up while the log takes a wrong answer's entry or the run's summary: the
+    // user is told in German that the log could not be written and why, and the log keeps
+    // its bytes without half an entry. After a wrong answer the training goes on (the
+    // wrong-answer window, the same text again), and the next wrong answer is logged once
+    // there is room.
+    void fullDiskUnderTheLogIsReportedAndLeavesItAsItWas_data() {
+        QTest::addColumn<bool>("amEnde");
+        QTest::addRow("wrong_answer") << false;
+        QTest::addRow("end_of_the_run") << true;
+    }
+    void fullDiskUnderTheLogIsReportedAndLeavesItAsItWas() {
+        QFETCH(bool, amEnde);
         Lauf lauf(Datei(20, {{9, "Zwei Worte"}}));
         std::string vorher;
         for (int i = 0; i < 2000; ++i) vorher += "Falsch :T\xFCr\r\nRichtig:Tor\r\n";
@@ -244,7 +251,10 @@ class TrainingTest : public QObject {
         {
             const testing_support::FileSizeLimit voll(vorher.size() + 20);
             QVERIFY(voll.active());
-            lauf.Antworten(QStringLiteral("Eine ganz andere und recht lange Antwort"));
+            if (amEnde)
+                lauf.main->close();
+            else
+                lauf.Antworten(QStringLiteral("Eine ganz andere und recht lange Antwort"));
         }
         QCOMPARE(lauf.screen.boxes.size(), size_t(1));
         const std::string& meldung = lauf.screen.boxes[0].text;
@@ -253,6 +263,10 @@ class TrainingTest : public QObject {
         QVERIFY2(meldung.find("Fehler.Txt") != std::string::npos, meldung.c_str());
         QVERIFY2(meldung.find("Datenträger voll") != std::string::npos, meldung.c_str());
         QVERIFY(lauf.Protokoll() == vorher);
+        if (amEnde) {
+            QVERIFY(lauf.main->Beendet());
+            return;
+        }
         QCOMPARE(lauf.gezeigt.size(), size_t(3));
         QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
         QCOMPARE(lauf.gezeigt[2].text, QStringLiteral("Zwei Worte"));
@@ -261,28 +275,6 @@ class TrainingTest : public QObject {
         // Room again: the next wrong answer is logged whole after the old lines.
         lauf.Antworten(QStringLiteral("zwei"));
         QVERIFY(lauf.Protokoll() == vorher + "Falsch :zwei\r\nRichtig:Zwei Worte\r\n");
-    }
-
-    // The disk is full when the run ends and the summary is due: the box says so in German,
-    // and the log keeps its bytes.
-    void fullDiskAtTheEndOfTheRunIsReportedInGerman() {
-        Lauf lauf(Datei(20, {{9, "Zwei Worte"}}));
-        std::string vorher;
-        for (int i = 0; i < 2000; ++i) vorher += "Falsch :T\xFCr\r\nRichtig:Tor\r\n";
-        TempHome::write(lauf.home.work() / "Fehler.Txt", vorher);
-        STARTEN(lauf);
-        {
-            const testing_support::FileSizeLimit voll(vorher.size() + 20);
-            QVERIFY(voll.active());
-            lauf.main->close();
-        }
-        QVERIFY(lauf.main->Beendet());
-        QCOMPARE(lauf.screen.boxes.size(), size_t(1));
-        const std::string& meldung = lauf.screen.boxes[0].text;
-        QVERIFY2(meldung.starts_with("Das Fehlerprotokoll kann nicht geschrieben werden."),
-                 meldung.c_str());
-        QVERIFY2(meldung.find("Datenträger voll") != std::string::npos, meldung.c_str());
-        QVERIFY(lauf.Protokoll() == vorher);
     }
 
     // A screen reader names the end button by what it shows: the answers still required.
