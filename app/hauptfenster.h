@@ -21,6 +21,10 @@ namespace windows {
 class TextEdit;
 }
 
+namespace platform {
+class RuntimeError;
+}
+
 namespace app {
 
 class MeldungsFenster;
@@ -86,6 +90,9 @@ class Main : public QMainWindow {
     void UebungBeenden();
     void AbschlussEintragen(int fragen);
     void Melden(const std::string& text, const std::string& titel);
+    // A mistakes log that could not be written: what failed, why in the program's words
+    // (a full disk says so), and the system's detail naming the file.
+    void ProtokollFehlerMelden(const platform::RuntimeError& fehler);
     MeldungsFenster& Fenster(std::unique_ptr<MeldungsFenster>& fenster, int art);
 
     std::string befehlszeile_;

@@ -21,6 +21,7 @@
 #include "app/setup.h"
 #include "app/unterschied.h"
 #include "common/dateien.h"
+#include "common/fehlertexte.h"
 #include "common/qt/hilfe.h"
 #include "common/qt/schrift.h"
 #include "common/qt/twips.h"
@@ -198,8 +199,7 @@ void Main::FehlerEintragen() {
         FehlerProtokoll(FehlerProtokollPfad(), runde_.Kodierung())
             .Fehler(runde_.Antwort, runde_.FrageText);
     } catch (const platform::RuntimeError& fehler) {
-        Melden(std::string("Das Fehlerprotokoll kann nicht geschrieben werden.~") + fehler.what(),
-               programm::kAnzeigeName);
+        ProtokollFehlerMelden(fehler);
     }
 }
 
@@ -326,7 +326,7 @@ void Main::Beenden() {
         if (herunterfahren_)
             std::fprintf(stderr, "%s\n", fehler.what());
         else
-            Melden(fehler.what(), programm::kAnzeigeName);
+            ProtokollFehlerMelden(fehler);
     }
     for (QDialog* d :
          {static_cast<QDialog*>(infoText_.get()), static_cast<QDialog*>(infoRichtig_.get()),
@@ -369,6 +369,12 @@ void Main::LaufAbbrechen(const std::string& meldung) {
     Melden(meldung, "Fehler");
     runde_.Pflichtfragen = 0;
     Beenden();
+}
+
+void Main::ProtokollFehlerMelden(const platform::RuntimeError& fehler) {
+    Melden("Das Fehlerprotokoll kann nicht geschrieben werden.~" +
+               common::SystemText(fehler.nummer()) + "~" + fehler.what(),
+           programm::kAnzeigeName);
 }
 
 void Main::Melden(const std::string& text, const std::string& titel) {

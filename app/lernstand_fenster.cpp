@@ -2,19 +2,22 @@
 
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <limits>
 
 #include "app/lernstand_diagramm.h"
 #include "app/lernstand_tabelle.h"
+#include "common/fehlertexte.h"
 #include "common/qt/ui_text.h"
 #include "common/texte.h"
 #include "common/zahlen.h"
+#include "platform/runtime_error.h"
+#include "platform/safe_file.h"
 #include "platform/screen.h"
 #include "windows/dateidialog.h"
 
@@ -213,15 +216,17 @@ QByteArray LernstandFenster::TabelleAlsCsv(const LernTabelle& tabelle) {
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-// QSaveFile writes beside the file and renames: a failed save leaves the old file whole.
+// A temporary file renamed into place, so a failed save leaves the old file whole; a link
+// another user planted in a folder others may write to is not written through.
 bool LernstandFenster::Schreiben(const QString& pfad, const QByteArray& daten) {
-    QSaveFile datei(pfad);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(daten) == daten.size() && datei.commit())
-        return true;
+    const int fehler =
+        platform::replaceFile(QFile::encodeName(pfad).toStdString(),
+                              std::string_view(daten.constData(), std::size_t(daten.size())));
+    if (fehler == 0) return true;
     platform::MessageBox box;
     box.text = common::MeldungsText("Die Datei " + common::AussenText(common::VonQt(pfad)) +
                                     " kann nicht geschrieben werden:~" +
-                                    common::VonQt(datei.errorString()));
+                                    common::SystemText(platform::errorNumberFromErrno(fehler)));
     box.title = "Lernstand";
     box.buttons = platform::Buttons::Ok;
     box.icon = platform::Icon::Exclamation;

@@ -93,8 +93,7 @@ void Main::AbschlussEintragen(int fragen) {
         FehlerProtokoll(FehlerProtokollPfad(), runde_.Kodierung())
             .Abschluss(fragen, platform::localNow());
     } catch (const platform::RuntimeError& fehler) {
-        Melden(std::string("Das Fehlerprotokoll kann nicht geschrieben werden.~") + fehler.what(),
-               programm::kAnzeigeName);
+        ProtokollFehlerMelden(fehler);
     }
 }
 

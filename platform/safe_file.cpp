@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -163,6 +165,62 @@ int writeCounted(int fd, std::string_view bytes, std::size_t& written) {
     return 0;
 }
 
+// A note on the file itself, kept while an entry is being written: where the entry starts,
+// how long it is, and its bytes (up to kNotedBytes). SIGKILL can stop a write between two
+// pages of the file, and the killed appender cannot cut back what it wrote; the next
+// appender, holding the lock, finds the note and cuts the part back when every byte from
+// the entry's start to the end of the file is the entry's own. A file system without user
+// attributes keeps no note, and nothing is cut.
+constexpr const char* kEntryNote = "user.memorato.entry";
+constexpr std::size_t kNotedBytes = 2048;
+
+void noteEntry(int fd, off_t start, std::string_view entry) {
+    std::string note = std::to_string(start) + " " + std::to_string(entry.size()) + " ";
+    note += entry.substr(0, kNotedBytes);
+    (void)fsetxattr(fd, kEntryNote, note.data(), note.size(), 0);
+}
+
+void dropNote(int fd) {
+    (void)fremovexattr(fd, kEntryNote);
+}
+
+struct EntryNote {
+    long long start = -1;
+    unsigned long long length = 0;
+    std::string first;  // the entry's first bytes, up to kNotedBytes
+};
+
+bool readNote(int fd, EntryNote& note) {
+    char text[kNotedBytes + 64];
+    const ssize_t n = fgetxattr(fd, kEntryNote, text, sizeof text - 1);
+    if (n <= 0) return false;
+    text[n] = '\0';
+    int used = 0;
+    if (std::sscanf(text, "%lld %llu%n", &note.start, &note.length, &used) != 2 || note.start < 0 ||
+        used >= n)
+        return false;
+    note.first.assign(text + used + 1, static_cast<std::size_t>(n - used - 1));
+    return true;
+}
+
+// Cuts back the part of an entry whose appender was killed midway (see noteEntry), but only
+// bytes known to be the entry's own: another program's write is never cut.
+void cutTornEntry(int fd) {
+    EntryNote note;
+    if (!readNote(fd, note)) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > note.start &&
+        static_cast<unsigned long long>(st.st_size - note.start) < note.length) {
+        const auto torn = static_cast<std::size_t>(st.st_size - note.start);
+        std::string found(torn, '\0');
+        if (torn <= note.first.size() &&
+            ::pread(fd, found.data(), torn, note.start) == static_cast<ssize_t>(torn) &&
+            note.first.starts_with(found))
+            (void)!ftruncate(fd, note.start);
+    }
+    dropNote(fd);
+}
+
 // An entry appended under the file's lock; `compose` may read the file first (through a
 // descriptor open for reading, or -1 where the file may only be written).
 int appendComposed(const std::string& path, bool readable,
@@ -172,24 +230,28 @@ int appendComposed(const std::string& path, bool readable,
     if (isLink && !trustedLink(path)) return EACCES;
     // Only a link found trusted is followed; anything that turns into a link meanwhile is not.
     const int flags = O_APPEND | O_CREAT | (isLink ? 0 : O_NOFOLLOW);
-    FileDescriptor fd(readable ? openRegular(path, O_RDWR | flags, mode) : -1);
+    // Open for reading too where the file allows it: the cut-back of an entry whose appender
+    // was killed compares the bytes it finds.
+    FileDescriptor fd(openRegular(path, O_RDWR | flags, mode));
     const bool canRead = fd.valid();
-    if (!canRead && (!readable || errno == EACCES))
-        fd = FileDescriptor(openRegular(path, O_WRONLY | flags, mode));
+    if (!canRead && errno == EACCES) fd = FileDescriptor(openRegular(path, O_WRONLY | flags, mode));
     if (!fd.valid()) return errno == ELOOP ? EACCES : errno;
     if (struct stat now; isLink && (lstat(path.c_str(), &now) != 0 || !sameFile(now, before)))
         return EACCES;
     // Appenders that use the lock never interleave with a cut-back; one that cannot get it
     // in time still writes, but then only an entry that is provably the last one is cut.
-    lockWithin(fd.get(), kAppendLockWait);
-    const std::string entry = compose(canRead ? fd.get() : -1);
+    const bool locked = lockWithin(fd.get(), kAppendLockWait);
+    if (locked) cutTornEntry(fd.get());
+    const std::string entry = compose(canRead && readable ? fd.get() : -1);
     struct stat st;
     const off_t start = fstat(fd.get(), &st) == 0 ? st.st_size : -1;
+    if (locked && start >= 0) noteEntry(fd.get(), start, entry);
     std::size_t written = 0;
     int failure = writeCounted(fd.get(), entry, written);
     if (failure != 0 && written > 0 && start >= 0 && fstat(fd.get(), &st) == 0 &&
         st.st_size == start + static_cast<off_t>(written))
         (void)!ftruncate(fd.get(), start);
+    if (locked && start >= 0) dropNote(fd.get());
     if (const int closed = fd.close(); failure == 0) failure = closed;
     return failure;
 }

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -123,12 +122,9 @@ std::string folderOf(const std::string& path) {
 // The file behind a link the user keeps there (a dotfile set-up), so that the rename replaces
 // the file and not the link; a link another user planted is not followed.
 std::optional<std::string> target(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (!trustedLink(path)) return std::nullopt;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
-    return std::string(resolved);
+    std::string resolved;
+    if (writeTarget(path, resolved) != 0) return std::nullopt;
+    return resolved;
 }
 
 bool readFile(const std::string& path, std::string& text, mode_t& mode) {
@@ -143,31 +139,14 @@ bool readFile(const std::string& path, std::string& text, mode_t& mode) {
     return ok;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
+// The toolkit's replacing write: a temporary file renamed into place, and temporary files
+// that this user's killed writes left beside the file are cleared on the next write. Like
+// libcups, a file without its owner's write permission is still replaced.
 bool replace(const std::string& path, const std::string& text, mode_t mode) {
-    const std::string folder = folderOf(path);
-    const std::string temporary = folder + "/.lpoptions." + unpredictableName();
-    const int fd =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    const bool written = fchmod(fd, mode) == 0 && writeAll(fd, text) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    ReplaceOptions options;
+    options.newMode = mode;
+    options.refuseWriteProtected = false;
+    return replaceFile(path, text, options) == 0;
 }
 
 // The lock beside the file, held for the life of the object. flock belongs to the open file

@@ -17,11 +17,11 @@
 #include "app/setup.h"
 #include "common/qt/ui_text.h"
 #include "env/nurlesen.h"
+#include "fenster_umgebung.h"
 #include "scripted_screen.h"
 #include "settings/ini.h"
 #include "temp_home.h"
 
-using testing_support::ScriptedScreen;
 using testing_support::TempHome;
 
 namespace {
@@ -85,25 +85,19 @@ class GestaltungTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempHome> home_;
-    std::unique_ptr<ScriptedScreen> screen_;
+    std::unique_ptr<testing_support::FensterUmgebung> umgebung_;
     std::unique_ptr<app::Main> main_;
 
   private slots:
     void initTestCase() { app::SchriftenEinrichten(); }
     void init() {
-        home_ = std::make_unique<TempHome>();
-        screen_ = std::make_unique<ScriptedScreen>();
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
+        umgebung_ = std::make_unique<testing_support::FensterUmgebung>();
         main_ = std::make_unique<app::Main>(std::string());
     }
     void cleanup() {
         main_.reset();
         app::SetzeModalHandler(nullptr);
-        screen_.reset();
-        settings::IniZuruecksetzen();
-        home_.reset();
+        umgebung_.reset();
     }
 
     void trainingWindow() {
@@ -131,7 +125,7 @@ class GestaltungTest : public QObject {
         // A run under way: the first memorise window is passed over at once.
         std::string daten;
         for (int i = 1; i <= 20; ++i) daten += "Zeile Nummer " + std::to_string(i) + "\r\n";
-        TempHome::write(home_->work() / "Daten.Txt", daten);
+        TempHome::write(umgebung_->home.work() / "Daten.Txt", daten);
         app::SetzeModalHandler([](QDialog&) {});
         main_->Laden();
         main_->show();

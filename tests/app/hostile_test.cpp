@@ -1,8 +1,11 @@
 // The training's files as an attacker or a full disk leave them: the mistakes log follows no
 // planted link and keeps no half entry; the question file is read with bounded memory and
 // a fallback draw reads it once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +116,52 @@ TEST(HostileFiles, FullDiskDuringTheSwitchToUtf8KeepsTheOldLog) {
     EXPECT_EQ(TempHome::read(log), vorher);
     for (const auto& e : fs::directory_iterator(home.work()))
         EXPECT_EQ(e.path().filename(), "Fehler.Txt") << "half-written copy left behind";
+}
+
+// A real full disk (a small tmpfs of its own, in a private mount namespace): the append
+// fails as "disk full" once the part that fitted into the log's last page is taken back, the
+// log keeps its bytes, and with room again the entry is appended whole.
+TEST(HostileFiles, RealFullDiskLeavesTheMistakesLogAsItWas) {
+    TempHome home;
+    const fs::path ordner = home.work() / "voll";
+    fs::create_directory(ordner);
+    const fs::path log = ordner / "Fehler.Txt";
+    std::string vorher;
+    for (int i = 0; i < 3000; ++i) vorher += "Falsch :T\xFCr\r\nRichtig:Tor\r\n";
+    const auto r = runInChild(
+        [&] {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return 10;  // no mount namespace here
+            if (mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=256k") != 0) return 11;
+            TempHome::write(log, vorher);
+            {
+                // What is left of the disk is filled.
+                const int fd = open((ordner / "fuellung").c_str(), O_WRONLY | O_CREAT, 0600);
+                const std::string block(4096, 'f');
+                while (write(fd, block.data(), block.size()) > 0) {
+                }
+                close(fd);
+            }
+            const app::FehlerProtokoll protokoll(log.string());
+            // More than the room left in the log's last page: a part of it fits.
+            const std::string antwort(6000, 'a');
+            try {
+                protokoll.Fehler(antwort, "Zwei Worte");
+                return 1;
+            } catch (const platform::RuntimeError& fehler) {
+                if (fehler.nummer() != 61) return 2;
+            }
+            if (TempHome::read(log) != vorher) return 3;
+            fs::remove(ordner / "fuellung");
+            protokoll.Fehler(antwort, "Zwei Worte");
+            if (TempHome::read(log) != vorher + "Falsch :" + antwort + "\r\nRichtig:Zwei Worte\r\n")
+                return 4;
+            return 0;
+        },
+        20s);
+    if (r.status == 10) GTEST_SKIP() << "no mount namespace";
+    EXPECT_EQ(r.status, 0);
 }
 
 std::string Zeilen(int anzahl, const std::string& text) {

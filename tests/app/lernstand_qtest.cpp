@@ -24,6 +24,8 @@
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
 #include "env/nurlesen.h"
+#include "hostile.h"
+#include "modal_lauf.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "scripted_screen.h"
@@ -33,6 +35,7 @@
 
 using testing_support::ScriptedScreen;
 using testing_support::TempHome;
+using testing_support::Tippen;
 
 namespace {
 
@@ -76,16 +79,6 @@ const std::string kLog =
     "e aus K\xF6ln\r\n"
     "Das waren die 6  Fragen vom 19.12.2026 08:15:00\r\n\r\n";
 
-void Tippen(QWidget* feld, const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        if (c < 128)
-            QTest::keyClick(feld, char(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                                Qt::NoModifier);
-    }
-}
-
 // The hidden message window stays the application's active window offscreen; shortcuts go
 // to the window that is active.
 void Aktivieren(QWidget* fenster) {
@@ -94,30 +87,18 @@ void Aktivieren(QWidget* fenster) {
     QTRY_COMPARE(QApplication::activeWindow(), fenster);
 }
 
-class Lauf {
+class Lauf : public testing_support::ModalLauf {
   public:
     explicit Lauf(const std::string& log, const std::string& befehlszeile = {})
-        : uhr(platform::fromLocalTime({2026, 12, 20, 10, 15, 0, 0})) {
+        : ModalLauf({2026, 12, 20, 10, 15, 0, 0}, 7u, [this](QDialog& d) { Aufzeichnen(d); }) {
         TempHome::write(home.work() / "Daten.Txt", Fragen());
         if (!log.empty()) TempHome::write(home.work() / "Fehler.Txt", log);
-        platform::setClock(&uhr);
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-        app::Main::ZufallsStartwert() = 7u;
-        app::SetzeModalHandler([this](QDialog& d) { Zeigen(d); });
         main = std::make_unique<app::Main>(befehlszeile);
         main->Laden();
         main->show();
         QTRY_VERIFY(!gezeigt.empty());
     }
-    ~Lauf() {
-        main.reset();
-        app::SetzeModalHandler(nullptr);
-        app::Main::ZufallsStartwert().reset();
-        platform::setClock(nullptr);
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-    }
+    ~Lauf() { main.reset(); }
 
     // "&Fragen", then the item's access letter, as the user types them.
     void Menue(Qt::Key buchstabe) {
@@ -139,27 +120,14 @@ class Lauf {
     }
     std::string Protokoll() const { return TempHome::read(home.work() / "Fehler.Txt"); }
 
-    TempHome home;
-    ScriptedScreen screen;
-    platform::ManualClock uhr;
     std::vector<std::pair<QString, QString>> gezeigt;  // window name, memorised text
-    std::deque<std::function<void(QDialog&)>> aktionen;
     std::unique_ptr<app::Main> main;
 
   private:
-    void Zeigen(QDialog& d) {
-        d.show();
+    void Aufzeichnen(QDialog& d) {
         if (d.objectName() == QStringLiteral("Lernstand")) Aktivieren(&d);
         QLabel* label = d.findChild<QLabel*>(QStringLiteral("BezEingabe"));
         gezeigt.emplace_back(d.objectName(), label ? label->text() : QString());
-        if (!aktionen.empty()) {
-            auto aktion = std::move(aktionen.front());
-            aktionen.pop_front();
-            aktion(d);
-        } else if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("BefOk"))) {
-            QTest::mouseClick(ok, Qt::LeftButton);
-        }
-        if (d.isVisible()) d.hide();
     }
 };
 
@@ -350,6 +318,74 @@ class LernstandTest : public QObject {
             lauf.screen.boxes[1].text.find("kann nicht geschrieben werden") != std::string::npos,
             lauf.screen.boxes[1].text.c_str());
         QVERIFY(!std::filesystem::exists(lauf.home.root() / "fehlt"));
+    }
+
+    // Another user plants the names the user saves to in a folder everyone may write to, as
+    // links to files of the user's (an existing one and one still to come): neither export
+    // writes through them, both say the file cannot be written, and the links stay.
+    void exportsFollowNoLinkPlantedByAnotherUser() {
+        if (!testing_support::secondUserAvailable())
+            QSKIP("needs root to act as the second user nobody (runs in CI)");
+        namespace fs = std::filesystem;
+        Lauf lauf(kLog);
+        fs::permissions(lauf.home.root(), fs::perms(0755));
+        const fs::path geteilt = lauf.home.root() / "geteilt";
+        fs::create_directory(geteilt);
+        fs::permissions(geteilt, fs::perms(01777));
+        const fs::path privat = lauf.home.root() / "privat";
+        fs::create_directory(privat);
+        fs::permissions(privat, fs::perms(0700));
+        const fs::path opfer = privat / "notizen.txt", neu = privat / "autostart.sh";
+        TempHome::write(opfer, "meine Notizen\n");
+        fs::permissions(opfer, fs::perms(0600));
+        const fs::path tabelle = geteilt / "fehler.csv", bild = geteilt / "lernstand.png";
+        testing_support::NobodyInBackground angreifer([&](const std::function<void()>& fertig) {
+            if (symlink(opfer.c_str(), tabelle.c_str()) != 0) _exit(2);
+            if (symlink(neu.c_str(), bild.c_str()) != 0) _exit(3);
+            fertig();
+        });
+        QVERIFY(angreifer.ready());
+        QCOMPARE(angreifer.wait(), 0);
+        lauf.aktionen.push_back([&](QDialog& d) {
+            windows::DateiDialog::setNextFileName(QString::fromStdString(tabelle.string()));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefTabelle")),
+                              Qt::LeftButton);
+            windows::DateiDialog::setNextFileName(QString::fromStdString(bild.string()));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefBild")), Qt::LeftButton);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        lauf.Menue(Qt::Key_L);
+        QVERIFY(lauf.aktionen.empty());
+        QCOMPARE(TempHome::read(opfer), std::string("meine Notizen\n"));
+        QVERIFY(!fs::exists(neu));
+        QVERIFY(fs::is_symlink(tabelle));
+        QVERIFY(fs::is_symlink(bild));
+        QCOMPARE(lauf.screen.boxes.size(), size_t(2));
+        for (const auto& box : lauf.screen.boxes)
+            QVERIFY2(box.text.find("kann nicht geschrieben werden") != std::string::npos,
+                     box.text.c_str());
+    }
+
+    // The user's own link, in a folder of the user's, is followed as before: the export
+    // replaces the file it leads to and the link stays a link.
+    void exportFollowsTheUsersOwnLink() {
+        namespace fs = std::filesystem;
+        Lauf lauf("Falsch :x\r\nRichtig:Y\r\n");
+        const fs::path ziel = lauf.home.root() / "tabellen" / "fehler.csv";
+        TempHome::write(ziel, "alt\r\n");
+        const fs::path link = lauf.home.root() / "fehler.csv";
+        fs::create_symlink(ziel, link);
+        lauf.aktionen.push_back([&](QDialog& d) {
+            windows::DateiDialog::setNextFileName(QString::fromStdString(link.string()));
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BefTabelle")),
+                              Qt::LeftButton);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        lauf.Menue(Qt::Key_L);
+        QCOMPARE(TempHome::read(ziel), std::string("\xEF\xBB\xBF"
+                                                   "Anzahl;Zuletzt;Text\r\n1;ohne Datum;Y\r\n"));
+        QVERIFY(fs::is_symlink(link));
+        QCOMPARE(lauf.screen.boxes.size(), size_t(0));
     }
 
     // A text holding the separator or a quote is quoted as spreadsheets expect.

@@ -21,11 +21,11 @@
 #include "app/setup.h"
 #include "app/unterschied.h"
 #include "env/nurlesen.h"
+#include "fenster_umgebung.h"
 #include "scripted_screen.h"
 #include "settings/ini.h"
 #include "temp_home.h"
 
-using testing_support::ScriptedScreen;
 using testing_support::TempHome;
 
 namespace {
@@ -93,23 +93,15 @@ class LesbarkeitTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempHome> home_;
-    std::unique_ptr<ScriptedScreen> screen_;
+    std::unique_ptr<testing_support::FensterUmgebung> umgebung_;
 
   private slots:
     void initTestCase() { app::SchriftenEinrichten(); }
-    void init() {
-        home_ = std::make_unique<TempHome>();
-        screen_ = std::make_unique<ScriptedScreen>();
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-    }
+    void init() { umgebung_ = std::make_unique<testing_support::FensterUmgebung>(); }
     void cleanup() {
         QApplication::setPalette(QPalette());
         QApplication::setFont(QFont());
-        screen_.reset();
-        settings::IniZuruecksetzen();
-        home_.reset();
+        umgebung_.reset();
     }
 
     void darkPaletteKeepsTheGreyWindowsReadable_data() {

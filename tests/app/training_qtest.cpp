@@ -32,6 +32,8 @@
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
 #include "env/nurlesen.h"
+#include "hostile.h"
+#include "modal_lauf.h"
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"
@@ -44,6 +46,7 @@
 
 using testing_support::ScriptedScreen;
 using testing_support::TempHome;
+using testing_support::Tippen;
 
 namespace {
 
@@ -61,18 +64,6 @@ std::string Datei(int anzahl, const std::vector<std::pair<int, std::string>>& te
     return bytes;
 }
 
-// Key clicks for every character, umlauts included (keyClicks knows ASCII only).
-// One event per character, so that a character outside the BMP arrives whole.
-void Tippen(QWidget* feld, const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        if (c < 128)
-            QTest::keyClick(feld, char(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                                Qt::NoModifier);
-    }
-}
-
 struct Anzeige {
     QString name, text;
     QRect rahmen;
@@ -80,28 +71,16 @@ struct Anzeige {
     QColor grund;
 };
 
-class Lauf {
+class Lauf : public testing_support::ModalLauf {
   public:
     explicit Lauf(const std::string& daten, const std::string& befehlszeile = {},
                   const std::string& ini = {}, const std::string& name = "Daten.Txt")
-        : uhr(platform::fromLocalTime({2026, 12, 19, 10, 15, 0, 6})) {
+        : ModalLauf({2026, 12, 19, 10, 15, 0, 6}, 42u, [this](QDialog& d) { Aufzeichnen(d); }) {
         if (!daten.empty()) TempHome::write(home.work() / name, daten);
         if (!ini.empty()) TempHome::write(home.familyFile(), "[Memorato]\r\n" + ini);
-        platform::setClock(&uhr);
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-        app::Main::ZufallsStartwert() = 42u;
-        app::SetzeModalHandler([this](QDialog& d) { Zeigen(d); });
         main = std::make_unique<app::Main>(befehlszeile);
     }
-    ~Lauf() {
-        main.reset();
-        app::SetzeModalHandler(nullptr);
-        app::Main::ZufallsStartwert().reset();
-        platform::setClock(nullptr);
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-    }
+    ~Lauf() { main.reset(); }
 
     template <typename T>
     T* Teil(const char* name) const {
@@ -118,29 +97,16 @@ class Lauf {
     std::string Ini() const { return TempHome::read(home.familyFile()); }
     std::string Protokoll() const { return TempHome::read(home.work() / "Fehler.Txt"); }
 
-    TempHome home;
-    ScriptedScreen screen;
-    platform::ManualClock uhr;
     std::vector<Anzeige> gezeigt;
-    std::deque<std::function<void(QDialog&)>> aktionen;
     std::unique_ptr<app::Main> main;
 
   private:
-    void Zeigen(QDialog& d) {
-        d.show();
+    void Aufzeichnen(QDialog& d) {
         QLabel* label = d.findChild<QLabel*>(QStringLiteral("BezEingabe"));
         if (!label) label = d.findChild<QLabel*>(QStringLiteral("Bezeichnung1"));
         gezeigt.push_back({d.objectName(), label ? label->text() : QString(), d.frameGeometry(),
                            label ? label->font() : QFont(),
                            label ? label->palette().color(QPalette::Window) : QColor()});
-        if (!aktionen.empty()) {
-            auto aktion = std::move(aktionen.front());
-            aktionen.pop_front();
-            aktion(d);
-        } else if (auto* ok = d.findChild<QPushButton*>(QStringLiteral("BefOk"))) {
-            QTest::mouseClick(ok, Qt::LeftButton);
-        }
-        if (d.isVisible()) d.hide();
     }
 };
 
@@ -261,6 +227,54 @@ class TrainingTest : public QObject {
                                                 "\u201E\u00FC\u201C]r, Nr. 12!"),
                               QString::fromUtf8("Die T[\u201Eo\u201C statt \u201E\u00FC\u201C]r, "
                                                 "[fehlt: Nr]. 12!")}));
+    }
+
+    // The disk fills up while the log takes a wrong answer's entry or the run's summary: the
+    // user is told in German that the log could not be written and why, and the log keeps
+    // its bytes without half an entry. After a wrong answer the training goes on (the
+    // wrong-answer window, the same text again), and the next wrong answer is logged once
+    // there is room.
+    void fullDiskUnderTheLogIsReportedAndLeavesItAsItWas_data() {
+        QTest::addColumn<bool>("amEnde");
+        QTest::addRow("wrong_answer") << false;
+        QTest::addRow("end_of_the_run") << true;
+    }
+    void fullDiskUnderTheLogIsReportedAndLeavesItAsItWas() {
+        QFETCH(bool, amEnde);
+        Lauf lauf(Datei(20, {{9, "Zwei Worte"}}));
+        std::string vorher;
+        for (int i = 0; i < 2000; ++i) vorher += "Falsch :T\xFCr\r\nRichtig:Tor\r\n";
+        TempHome::write(lauf.home.work() / "Fehler.Txt", vorher);
+        STARTEN(lauf);
+        // Every other file of the run is far smaller than the log: only the log hits the
+        // limit, with room for a part of the entry.
+        {
+            const testing_support::FileSizeLimit voll(vorher.size() + 20);
+            QVERIFY(voll.active());
+            if (amEnde)
+                lauf.main->close();
+            else
+                lauf.Antworten(QStringLiteral("Eine ganz andere und recht lange Antwort"));
+        }
+        QCOMPARE(lauf.screen.boxes.size(), size_t(1));
+        const std::string& meldung = lauf.screen.boxes[0].text;
+        QVERIFY2(meldung.starts_with("Das Fehlerprotokoll kann nicht geschrieben werden."),
+                 meldung.c_str());
+        QVERIFY2(meldung.find("Fehler.Txt") != std::string::npos, meldung.c_str());
+        QVERIFY2(meldung.find("Datenträger voll") != std::string::npos, meldung.c_str());
+        QVERIFY(lauf.Protokoll() == vorher);
+        if (amEnde) {
+            QVERIFY(lauf.main->Beendet());
+            return;
+        }
+        QCOMPARE(lauf.gezeigt.size(), size_t(3));
+        QCOMPARE(lauf.gezeigt[1].name, QStringLiteral("InfoFalsch"));
+        QCOMPARE(lauf.gezeigt[2].text, QStringLiteral("Zwei Worte"));
+        QCOMPARE(lauf.Text("BezNote"), QStringLiteral("Note : 6"));
+
+        // Room again: the next wrong answer is logged whole after the old lines.
+        lauf.Antworten(QStringLiteral("zwei"));
+        QVERIFY(lauf.Protokoll() == vorher + "Falsch :zwei\r\nRichtig:Zwei Worte\r\n");
     }
 
     // A screen reader names the end button by what it shows: the answers still required.

@@ -3,7 +3,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -193,5 +197,56 @@ TEST(SafeFile, BlockReaderPassesOverHolesOnlyWhenAsked) {
         EXPECT_TRUE(onlyZerosBetween);
     }
 }
+
+// An appender killed in the middle of its entry: a file-size limit whose signal ends the
+// process on the write that passes it, after the part below the limit reached the file.
+// The next append cuts that part back; bytes another program appended after it (without the
+// lock) are never cut.
+struct TornRow {
+    const char* name;
+    const char* foreign;  // appended by another program after the kill
+    bool cut;
+};
+
+class TornEntry : public ::testing::TestWithParam<TornRow> {};
+
+TEST_P(TornEntry, NextAppendCutsBackOnlyTheKilledEntry) {
+    TempHome home;
+    const fs::path file = home.work() / "log.txt";
+    const std::string before = "alt\r\n", entry = std::string(200, 'e') + "\r\n";
+    TempHome::write(file, before);
+    if (setxattr(file.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the file system keeps no user attributes";
+    removexattr(file.c_str(), "user.probe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlim_t limit = before.size() + 50;
+        const struct rlimit r { limit, limit };
+        setrlimit(RLIMIT_FSIZE, &r);
+        platform::appendEntry(file.string(), entry);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    ASSERT_EQ(TempHome::read(file), before + entry.substr(0, 50));
+    const std::string foreign = GetParam().foreign;
+    if (!foreign.empty()) {
+        const int fd = open(file.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_EQ(write(fd, foreign.data(), foreign.size()), ssize_t(foreign.size()));
+        close(fd);
+    }
+    ASSERT_EQ(platform::appendEntry(file.string(), "neu\r\n"), 0);
+    EXPECT_EQ(TempHome::read(file), GetParam().cut
+                                        ? before + "neu\r\n"
+                                        : before + entry.substr(0, 50) + foreign + "neu\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TornEntry,
+                         ::testing::Values(TornRow{"alone", "", true},
+                                           TornRow{"another_programs_line_after_it", "fremd\r\n",
+                                                   false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -116,6 +118,67 @@ class NobodyInBackground {
   private:
     pid_t pid_ = -1;
     int ready_ = -1;
+};
+
+// Writers killed midway: `rounds` children, `together` at a time, each running work(n) with
+// a number of its own until it is SIGKILLed after a random pause of up to `longest`;
+// `between` runs after each kill while the other children go on. The pauses come from
+// `seed`, so a failing run can be repeated. Returns the number of children killed.
+inline int killAtRandomMoments(const std::function<void(int)>& work, int rounds, int together,
+                               std::chrono::microseconds longest, unsigned seed,
+                               const std::function<void()>& between = {}) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> pause(0, longest.count());
+    std::vector<pid_t> running;
+    int started = 0, killed = 0;
+    const auto start = [&] {
+        const int n = started++;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            work(n);
+            _exit(0);
+        }
+        if (pid > 0) running.push_back(pid);
+    };
+    while (started < together && started < rounds) start();
+    while (!running.empty()) {
+        usleep(static_cast<useconds_t>(pause(random)));
+        const pid_t victim = running.front();
+        running.erase(running.begin());
+        kill(victim, SIGKILL);
+        int status = 0;
+        waitpid(victim, &status, 0);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killed;
+        if (between) between();
+        if (started < rounds) start();
+    }
+    return killed;
+}
+
+// A disk that takes no file beyond `bytes` while the object lives, for this process: writes
+// past the limit fail with EFBIG (SIGXFSZ ignored meanwhile), as on a full disk. Files the
+// test writes besides must stay smaller.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+  private:
+    struct rlimit before_ {};
+    sighandler_t signal_ = SIG_DFL;
+    bool active_ = false;
 };
 
 // Bytes this process has read through read() and the like so far.

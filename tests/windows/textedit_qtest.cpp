@@ -533,6 +533,42 @@ class TextEditTest : public QObject {
         QCOMPARE(Inhalt(), std::string("xalt"));
     }
 
+    // The disk fills up while the new text is written: the old file keeps every byte, no
+    // temporary file is left beside it, the user is told in German, and the text stays in
+    // the editor with its change mark.
+    void fullDiskDuringSaveKeepsTheOldFileAndTheText() {
+        std::string alt, angezeigt;
+        for (int i = 0; i < 40; ++i) {
+            alt += "Zeile " + std::to_string(i) + " mit T\xFCr\r\n";
+            angezeigt += "Zeile " + std::to_string(i) + " mit Tür\n";
+        }
+        OeffnenMit(alt);
+        Taste(Qt::Key_X);
+        {
+            const testing_support::FileSizeLimit voll(alt.size() / 2);  // stops the new file
+            QVERIFY(voll.active());
+            Taste(Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(TempHome::read(Pfad()) == alt);
+        for (const auto& e : std::filesystem::directory_iterator(home->work()))
+            QCOMPARE(e.path().filename().string(), std::string("Daten.Txt"));
+        QCOMPARE(screen->boxes.size(), std::size_t(1));
+        const std::string& meldung = screen->boxes[0].text;
+        QVERIFY2(meldung.find("konnte nicht gespeichert werden") != std::string::npos,
+                 meldung.c_str());
+        QVERIFY2(meldung.find("Datenträger voll") != std::string::npos, meldung.c_str());
+        QVERIFY2(meldung.find("Die Datei ist unverändert, der Text bleibt im Editor.") !=
+                     std::string::npos,
+                 meldung.c_str());
+        QCOMPARE(Inhalt(), "x" + angezeigt);
+        QCOMPARE(editor->Geaendert(), 1);
+
+        // Room again: the same text is saved whole.
+        Taste(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TempHome::read(Pfad()), "x" + alt);
+        QCOMPARE(editor->Geaendert(), 0);
+    }
+
     void saveIntoVanishedFolderReportsAndKeepsText() {
         std::filesystem::create_directories(home->work() / "weg");
         TempHome::write(home->work() / "weg" / "t.txt", "alt");
