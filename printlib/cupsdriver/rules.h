@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/printer/pagino_driver.h"
 
@@ -123,6 +124,52 @@ inline bool monochrome(const std::string& mode) {
 
 inline int16_t qualityCode(const std::string& q) {
     return q == "3" || q == "draft" ? kDraft : q == "5" || q == "high" ? kHigh : kMedium;
+}
+
+// The print-quality enum a quality code is stored as: draft, high, else normal.
+inline const char* qualityKeyword(int16_t code) {
+    return code == kDraft ? "3" : code <= kHigh ? "5" : "4";
+}
+
+inline bool landscape(const std::string& orientation) {
+    return orientation == "4" || orientation == "5" || orientation == "landscape" ||
+           orientation == "reverse-landscape";
+}
+
+// The duplex code of a sides keyword (1 one-sided, 2 long edge, 3 short edge), and back.
+inline int16_t duplexCode(const std::string& sides) {
+    return sides == "two-sided-long-edge" ? 2 : sides == "two-sided-short-edge" ? 3 : 1;
+}
+
+inline const char* sidesKeyword(int16_t code) {
+    return code == 2 ? "two-sided-long-edge" : code == 3 ? "two-sided-short-edge" : "one-sided";
+}
+
+// The sides keyword of a PPD's Duplex choice.
+inline const char* sidesOfPpdDuplex(const std::string& duplex) {
+    return duplex == "DuplexNoTumble" ? "two-sided-long-edge"
+           : duplex == "DuplexTumble" ? "two-sided-short-edge"
+                                      : "one-sided";
+}
+
+// The bin of a tray keyword among the trays a queue offers: a bin of its own for the common
+// trays, else one past kFirstUserBin by its place in the list, else 7 (automatic).
+inline int16_t sourceBin(const std::vector<std::string>& offered, const std::string& keyword) {
+    for (const Source& s : kSources)
+        if (keyword == s.keyword) return s.bin;
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        if (offered[i] == keyword)
+            return static_cast<int16_t>(std::min<long>(kFirstUserBin + long(i), INT16_MAX));
+    return 7;
+}
+
+// The tray keyword of a bin, among the trays the queue offers; empty for none.
+inline std::string sourceKeyword(const std::vector<std::string>& offered, int16_t bin) {
+    for (const Source& s : kSources)
+        if (s.bin == bin && std::find(offered.begin(), offered.end(), s.keyword) != offered.end())
+            return s.keyword;
+    const long user = long(bin) - kFirstUserBin;
+    return user >= 0 && user < long(offered.size()) ? offered[std::size_t(user)] : std::string();
 }
 
 inline int16_t clampWord(long value) {
