@@ -22,6 +22,9 @@ namespace {
 
 // The quality a queue may take in place of a resolution.
 constexpr const char* kQuality = "print-quality";
+// Beyond this a queue's PPD is not read for its defaults: the largest PPDs of printers with
+// many options are about 1 MB.
+constexpr std::size_t kLargestPpd = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -74,6 +77,13 @@ std::string Queue::defaultMediaSource() const {
         media != nullptr ? ippFindAttribute(media, "media-source", IPP_TAG_ZERO) : nullptr;
     const char* name = source != nullptr ? ippGetString(source, 0, nullptr) : nullptr;
     return name != nullptr ? lower(name) : std::string();
+}
+
+std::string Queue::ppdDefaultTray(const std::vector<std::string>& sources,
+                                  const char* ppdOption) const {
+    const auto ppd = session_.queuePpd(name_, kLargestPpd);
+    const std::string choice = ppd ? ppdDefault(*ppd, ppdOption) : std::string();
+    return choice.empty() ? choice : trayOfPpdChoice(sources, choice);
 }
 
 // The narrowest margin the queue prints with that is not borderless; 0 when it has none.
@@ -255,14 +265,17 @@ void Queue::writeCopies(const Field& row, const DEVMODE& current, const DEVMODE&
         changes.set(row, std::to_string(wanted.dmCopies));
 }
 
-uint32_t Queue::readSource(const Field& row, DEVMODE& mode, bool) const {
+uint32_t Queue::readSource(const Field& row, DEVMODE& mode, bool complete) const {
     const auto sources = keywords(row.ipp());
     if (sources.empty()) return 0;
     std::string source = lower(option(row.ipp()));
-    if (source.empty()) source = lower(option(row.ppd()));
+    if (const std::string choice = option(row.ppd()); source.empty() && !choice.empty())
+        source = trayOfPpdChoice(sources, choice);
     // The queue's default media names its tray, where it says which.
     if (source.empty()) source = defaultMediaSource();
     if (source.empty()) source = lower(defaultValue(row.ipp()));
+    // The printer's own default, which a server may state in the queue's PPD alone.
+    if (source.empty() && complete) source = ppdDefaultTray(sources, row.ppd());
     if (source.empty()) source = sources.front();
     mode.dmDefaultSource = sourceBin(sources, source);
     return row.flags;

@@ -71,6 +71,8 @@ class Queue {
     std::vector<std::string> keywords(const char* name) const;
     int smallestMargin(const char* name) const;
     std::string defaultMediaSource() const;
+    std::string ppdDefaultTray(const std::vector<std::string>& sources,
+                               const char* ppdOption) const;
     bool hasKeyword(const char* name, const std::string& keyword) const;
     std::string mediaFor(const DEVMODE& mode) const;
     std::string resolutionFor(int x, int y, bool keepX) const;

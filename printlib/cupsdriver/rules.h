@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,39 @@ inline const char* sidesOfPpdDuplex(const std::string& duplex) {
     return duplex == "DuplexNoTumble" ? "two-sided-long-edge"
            : duplex == "DuplexTumble" ? "two-sided-short-edge"
                                       : "one-sided";
+}
+
+// The choice a PPD marks as the default of `option` ("*DefaultInputSlot: Main"); empty when
+// it names none.
+inline std::string ppdDefault(std::string_view ppd, std::string_view option) {
+    const std::string key = "*Default" + std::string(option) + ":";
+    for (std::size_t at = 0; at < ppd.size();) {
+        const std::size_t end = std::min(ppd.find_first_of("\r\n", at), ppd.size());
+        std::string_view line = ppd.substr(at, end - at);
+        at = end + 1;
+        if (line.substr(0, key.size()) != key) continue;
+        line.remove_prefix(key.size());
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return {};
+        line.remove_prefix(first);
+        return std::string(line.substr(0, line.find_first_of(" \t")));
+    }
+    return {};
+}
+
+// The tray keyword a PPD's InputSlot choice stands for among the trays the queue offers: the
+// server names "Tray1" "tray-1" and "Main" "main". Else the choice in lower case.
+inline std::string trayOfPpdChoice(const std::vector<std::string>& offered,
+                                   const std::string& choice) {
+    auto folded = [](const std::string& text) {
+        std::string f;
+        for (char c : text)
+            if (c != '-' && c != '_') f += c;
+        return lower(f);
+    };
+    for (const std::string& keyword : offered)
+        if (folded(keyword) == folded(choice)) return keyword;
+    return lower(choice);
 }
 
 // The bin of a tray keyword among the trays a queue offers: a bin of its own for the common

@@ -213,6 +213,54 @@ TEST(Tray, BinsBeyondTheOfferedTraysAreStoredAsNothing) {
     EXPECT_EQ(pagicups::sourceKeyword({}, 7), "");
 }
 
+struct PpdDefaultRow {
+    const char* name;
+    const char* ppd;
+    const char* choice;
+};
+
+class PpdDefault : public ::testing::TestWithParam<PpdDefaultRow> {};
+
+TEST_P(PpdDefault, ChoiceTheLineMarks) {
+    EXPECT_EQ(pagicups::ppdDefault(GetParam().ppd, "InputSlot"), GetParam().choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PpdDefault,
+    ::testing::Values(
+        PpdDefaultRow{"among_lines", "*PPD-Adobe: \"4.3\"\n*DefaultInputSlot: Main\n*End\n",
+                      "Main"},
+        PpdDefaultRow{"crlf_and_blanks",
+                      "*DefaultColorModel: RGB\r\n*DefaultInputSlot:  Tray1  \r\n", "Tray1"},
+        PpdDefaultRow{"first_line_no_newline", "*DefaultInputSlot: Auto", "Auto"},
+        PpdDefaultRow{"tab_after_colon", "*DefaultInputSlot:\tManual\n", "Manual"},
+        PpdDefaultRow{"longer_option_name", "*DefaultInputSlotX: Main\n", ""},
+        PpdDefaultRow{"comment", "*%DefaultInputSlot: Main\n", ""},
+        PpdDefaultRow{"not_at_line_start", "x*DefaultInputSlot: Main\n", ""},
+        PpdDefaultRow{"empty_value", "*DefaultInputSlot:\n*DefaultInputSlot: Main\n", ""},
+        PpdDefaultRow{"none", "*DefaultPageSize: A4\n", ""}, PpdDefaultRow{"empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PpdTrayRow {
+    const char* name;
+    const char* choice;
+    const char* keyword;
+};
+
+class PpdTray : public ::testing::TestWithParam<PpdTrayRow> {};
+
+TEST_P(PpdTray, KeywordTheServerGivesTheChoice) {
+    EXPECT_EQ(pagicups::trayOfPpdChoice(kTrays, GetParam().choice), GetParam().keyword);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PpdTray,
+                         ::testing::Values(PpdTrayRow{"capitalised", "Main", "main"},
+                                           PpdTrayRow{"without_dash", "Tray7", "tray-7"},
+                                           PpdTrayRow{"underscore", "Roll_2", "roll-2"},
+                                           PpdTrayRow{"same", "manual", "manual"},
+                                           PpdTrayRow{"not_offered", "Upper", "upper"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct SidesRow {
     const char* name;
     const char* sides;

@@ -142,4 +142,12 @@ TEST_F(EverywhereQueue, StoredDraftQualityReadsBackAsDraft) {
     EXPECT_EQ(lib.PAGINO(0, 0x0400, 0, 0), 600);
 }
 
+// The printer's own tray ("main", bin 1) where the server states no default tray of its own,
+// and a tray the user chose still wins over it.
+TEST_F(EverywhereQueue, DefaultTrayIsThePrintersOwn) {
+    EXPECT_EQ(lib.PAGINO(0, 0x0200, 0, 0), 1);
+    ASSERT_EQ(cups.run({"lpoptions", "-p", "Eve", "-o", "media-source=auto"}), 0);
+    EXPECT_EQ(lib.PAGINO(0, 0x0200, 0, 0), 7);
+}
+
 }  // namespace
