@@ -232,10 +232,15 @@ uint32_t Queue::readPaper(const Field& row, DEVMODE& mode, bool) const {
 
 void Queue::writePaper(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
                        Changes& changes) const {
-    if (wanted.dmPaperSize != current.dmPaperSize ||
-        (wanted.dmPaperSize == DMPAPER_USER && (wanted.dmPaperWidth != current.dmPaperWidth ||
-                                                wanted.dmPaperLength != current.dmPaperLength)))
-        changes.set(row, mediaFor(wanted), {"PageRegion"});
+    const bool codeChanged = wanted.dmPaperSize != current.dmPaperSize;
+    const bool sizeChanged = wanted.dmPaperWidth != current.dmPaperWidth ||
+                             wanted.dmPaperLength != current.dmPaperLength;
+    if (!codeChanged && !sizeChanged) return;
+    // A width or length changed under a paper code left as it was makes a size of the
+    // user's own; a changed code is the caller's choice whatever the dimensions say.
+    DEVMODE paper = wanted;
+    if (!codeChanged) paper.dmPaperSize = DMPAPER_USER;
+    changes.set(row, mediaFor(paper), {"PageRegion"});
 }
 
 uint32_t Queue::readScale(const Field& row, DEVMODE& mode, bool complete) const {
