@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -358,40 +357,12 @@ void Queue::writeDuplex(const Field& row, const DEVMODE& current, const DEVMODE&
 }
 
 std::string Queue::mediaFor(const DEVMODE& mode) const {
-    const auto offered = keywords("media");
-    int width = mode.dmPaperWidth, length = mode.dmPaperLength;
-    if (mode.dmPaperSize != DMPAPER_USER) {
-        const Paper* paper = paperOf(mode.dmPaperSize);
-        if (paper == nullptr) return {};
-        width = paper->width;
-        length = paper->length;
-    }
-    for (const std::string& name : offered) {
-        if (name.rfind("custom_", 0) == 0) continue;
-        if (const auto size = mediaSize(name);
-            size && near(size->first / 10, width) && near(size->second / 10, length))
-            return name;
-    }
-    if (mode.dmPaperSize != DMPAPER_USER || width <= 0 || length <= 0) return {};
-    // A size of the user's own, where the queue takes sizes within a range.
-    int minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
-    for (const std::string& name : offered) {
-        const auto size = mediaSize(name);
-        if (!size) continue;
-        if (name.rfind("custom_min_", 0) == 0) std::tie(minWidth, minLength) = *size;
-        if (name.rfind("custom_max_", 0) == 0) std::tie(maxWidth, maxLength) = *size;
-    }
-    if (maxWidth == 0 || width * 10 < minWidth || width * 10 > maxWidth ||
-        length * 10 < minLength || length * 10 > maxLength)
-        return {};
-    return "Custom." + millimetres(width) + "x" + millimetres(length) + "mm";
+    return mediaName(keywords("media"), mode.dmPaperSize, mode.dmPaperWidth, mode.dmPaperLength);
 }
 
-// The offered resolution x by y; when the queue has no such pair, the one that keeps the
-// component the caller changed (x when `keepX`) with the other as near as offered.
 std::string Queue::resolutionFor(int x, int y, bool keepX) const {
     ipp_attribute_t* r = supported("printer-resolution");
-    std::optional<std::pair<int, int>> best;
+    std::vector<std::pair<int, int>> offered;
     for (int i = 0, n = r != nullptr ? ippGetCount(r) : 0; i < n; ++i) {
         ipp_res_t units;
         int ry = 0;
@@ -400,15 +371,9 @@ std::string Queue::resolutionFor(int x, int y, bool keepX) const {
             rx = static_cast<int>(std::lround(rx * 2.54));
             ry = static_cast<int>(std::lround(ry * 2.54));
         }
-        if ((keepX ? rx != x : ry != y)) continue;
-        const int off = keepX ? std::abs(ry - y) : std::abs(rx - x);
-        if (!best || off < (keepX ? std::abs(best->second - y) : std::abs(best->first - x)))
-            best = std::pair{rx, ry};
+        offered.emplace_back(rx, ry);
     }
-    if (!best) return {};
-    const auto [bx, by] = *best;
-    return bx == by ? std::to_string(bx) + "dpi"
-                    : std::to_string(bx) + "x" + std::to_string(by) + "dpi";
+    return resolutionName(offered, x, y, keepX);
 }
 
 bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {

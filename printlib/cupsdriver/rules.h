@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -217,6 +218,56 @@ inline std::string millimetres(int tenths) {
     else
         std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
     return text;
+}
+
+// The media name a paper code, or for DMPAPER_USER a width and length in tenths of a
+// millimetre, is stored as among the names a queue offers: an offered size within a
+// millimetre, else a custom size within the queue's range; empty for none.
+inline std::string mediaName(const std::vector<std::string>& offered, int16_t code, int width,
+                             int length) {
+    if (code != DMPAPER_USER) {
+        const Paper* paper = paperOf(code);
+        if (paper == nullptr) return {};
+        width = paper->width;
+        length = paper->length;
+    }
+    for (const std::string& name : offered) {
+        if (name.rfind("custom_", 0) == 0) continue;
+        if (const auto size = mediaSize(name);
+            size && near(size->first / 10, width) && near(size->second / 10, length))
+            return name;
+    }
+    if (code != DMPAPER_USER || width <= 0 || length <= 0) return {};
+    // A size of the user's own, where the queue takes sizes within a range.
+    int minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
+    for (const std::string& name : offered) {
+        const auto size = mediaSize(name);
+        if (!size) continue;
+        if (name.rfind("custom_min_", 0) == 0) std::tie(minWidth, minLength) = *size;
+        if (name.rfind("custom_max_", 0) == 0) std::tie(maxWidth, maxLength) = *size;
+    }
+    if (maxWidth == 0 || width * 10 < minWidth || width * 10 > maxWidth ||
+        length * 10 < minLength || length * 10 > maxLength)
+        return {};
+    return "Custom." + millimetres(width) + "x" + millimetres(length) + "mm";
+}
+
+// The offered resolution (x, y in dpi) x by y as a printer-resolution value; when the queue
+// has no such pair, the one that keeps the component the caller changed (x when `keepX`)
+// with the other as near as offered; empty when none keeps it.
+inline std::string resolutionName(const std::vector<std::pair<int, int>>& offered, int x, int y,
+                                  bool keepX) {
+    std::optional<std::pair<int, int>> best;
+    for (const auto& [rx, ry] : offered) {
+        if ((keepX ? rx != x : ry != y)) continue;
+        const int off = keepX ? std::abs(ry - y) : std::abs(rx - x);
+        if (!best || off < (keepX ? std::abs(best->second - y) : std::abs(best->first - x)))
+            best = std::pair{rx, ry};
+    }
+    if (!best) return {};
+    const auto [bx, by] = *best;
+    return bx == by ? std::to_string(bx) + "dpi"
+                    : std::to_string(bx) + "x" + std::to_string(by) + "dpi";
 }
 
 }  // namespace pagicups

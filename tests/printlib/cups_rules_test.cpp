@@ -261,6 +261,69 @@ INSTANTIATE_TEST_SUITE_P(Rows, PpdTray,
                                            PpdTrayRow{"not_offered", "Upper", "upper"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+const std::vector<std::string> kMedia = {"iso_a4_210x297mm", "na_letter_8.5x11in",
+                                         "custom_min_76.2x127mm", "custom_max_304.8x431.8mm"};
+
+struct MediaRow {
+    const char* name;
+    int16_t code;
+    int width, length;  // tenths of a millimetre
+    const char* media;
+};
+
+class MediaName : public ::testing::TestWithParam<MediaRow> {};
+
+TEST_P(MediaName, OfferedSizeOrCustomSizeWithinTheRange) {
+    const MediaRow& row = GetParam();
+    EXPECT_EQ(pagicups::mediaName(kMedia, row.code, row.width, row.length), row.media);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MediaName,
+    ::testing::Values(MediaRow{"a4_code", 9, 0, 0, "iso_a4_210x297mm"},
+                      MediaRow{"letter_code", 1, 0, 0, "na_letter_8.5x11in"},
+                      MediaRow{"code_not_offered_is_no_custom_size", 11, 0, 0, ""},
+                      MediaRow{"unknown_code", 99, 2100, 2970, ""},
+                      MediaRow{"own_size_of_an_offered_one", 256, 2105, 2965, "iso_a4_210x297mm"},
+                      MediaRow{"own_size", 256, 1000, 1500, "Custom.100x150mm"},
+                      MediaRow{"own_size_in_tenths", 256, 1055, 2970, "Custom.105.5x297mm"},
+                      MediaRow{"widest_taken", 256, 3048, 2970, "Custom.304.8x297mm"},
+                      MediaRow{"wider_than_taken", 256, 3049, 2970, ""},
+                      MediaRow{"narrower_than_taken", 256, 761, 2970, ""},
+                      MediaRow{"longer_than_taken", 256, 2100, 4319, ""},
+                      MediaRow{"no_length", 256, 2100, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MediaName, NoCustomSizeOnAQueueWithoutARange) {
+    EXPECT_EQ(pagicups::mediaName({"iso_a4_210x297mm"}, 256, 1000, 1500), "");
+}
+
+struct ChoiceRow {
+    const char* name;
+    int x, y;
+    bool keepX;
+    const char* resolution;
+};
+
+class ResolutionChoice : public ::testing::TestWithParam<ChoiceRow> {};
+
+TEST_P(ResolutionChoice, OfferedPairKeepingTheChangedAxis) {
+    const std::vector<std::pair<int, int>> offered = {{300, 300}, {600, 600}, {1200, 600}};
+    const ChoiceRow& row = GetParam();
+    EXPECT_EQ(pagicups::resolutionName(offered, row.x, row.y, row.keepX), row.resolution);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ResolutionChoice,
+    ::testing::Values(ChoiceRow{"square", 600, 600, true, "600dpi"},
+                      ChoiceRow{"two_axes", 1200, 600, true, "1200x600dpi"},
+                      ChoiceRow{"x_kept_y_nearest", 1200, 300, true, "1200x600dpi"},
+                      ChoiceRow{"y_kept_x_nearest", 1000, 600, false, "1200x600dpi"},
+                      ChoiceRow{"y_kept_square_nearest", 500, 600, false, "600dpi"},
+                      ChoiceRow{"x_not_offered", 2400, 600, true, ""},
+                      ChoiceRow{"y_not_offered", 600, 1200, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SidesRow {
     const char* name;
     const char* sides;
