@@ -165,9 +165,13 @@ std::optional<std::string> CupsSession::queuePpd(const std::string& queue, std::
     const std::string resource = ppdResource(queue);
     if (!ok() || resource.empty()) return std::nullopt;
     httpClearFields(http_);
-    // A connection the server has closed since its last answer is opened again once.
+    // A connection the server has closed since its last answer is opened again once, within
+    // what is left of the session's time.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline_ - std::chrono::steady_clock::now())
+                          .count();
     if (httpGet(http_, resource.c_str()) != 0 &&
-        (httpReconnect2(http_, kCupsDeadlineMs, nullptr) != 0 ||
+        (left <= 0 || httpReconnect2(http_, static_cast<int>(left), nullptr) != 0 ||
          httpGet(http_, resource.c_str()) != 0)) {
         answered(false);
         return std::nullopt;
