@@ -72,7 +72,8 @@
  *            width in tenths of a millimetre for others and for "Custom.<w>x<l>mm" on queues
  *            that take custom sizes), copies, default source (media-source: 7 auto, 4 manual,
  *            1 top/main, 2 bottom, 3 middle, 5 envelope, 11 large-capacity, 256 + n for the
- *            n-th other source), print quality and y resolution (printer-resolution in dpi;
+ *            n-th other source; where the server states no default tray, the one the
+ *            queue's PPD marks), print quality and y resolution (printer-resolution in dpi;
  *            -1, -3, -4 for print-quality draft, normal, high where a queue has no
  *            resolutions), colour (print-color-mode, on colour queues only), duplex (sides:
  *            1 one-sided, 2 long edge, 3 short edge) and scale (the option "scaling", where

@@ -145,6 +145,57 @@ std::string CupsSession::attributeText(const std::string& queue, const char* nam
     return text;
 }
 
+namespace {
+
+// The path of the queue's PPD at the server, its name encoded as a URI's path.
+std::string ppdResource(const std::string& queue) {
+    char uri[HTTP_MAX_URI], scheme[32], user[256], host[256], resource[HTTP_MAX_URI];
+    int port = 0;
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "http", nullptr, "localhost", ippPort(),
+                     "/printers/%s.ppd", queue.c_str());
+    if (httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+        return {};
+    return resource;
+}
+
+}  // namespace
+
+std::optional<std::string> CupsSession::queuePpd(const std::string& queue, std::size_t limit) {
+    const std::string resource = ppdResource(queue);
+    if (!ok() || resource.empty()) return std::nullopt;
+    httpClearFields(http_);
+    // A connection the server has closed since its last answer is opened again once, within
+    // what is left of the session's time.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline_ - std::chrono::steady_clock::now())
+                          .count();
+    if (httpGet(http_, resource.c_str()) != 0 &&
+        (left <= 0 || httpReconnect2(http_, static_cast<int>(left), nullptr) != 0 ||
+         httpGet(http_, resource.c_str()) != 0)) {
+        answered(false);
+        return std::nullopt;
+    }
+    http_status_t status;
+    while ((status = httpUpdate(http_)) == HTTP_STATUS_CONTINUE) {
+    }
+    if (status != HTTP_STATUS_OK) {
+        httpFlush(http_);
+        // No PPD is an answer; an error of the connection is none.
+        answered(status != HTTP_STATUS_ERROR);
+        return std::nullopt;
+    }
+    std::string text;
+    char block[16384];
+    ssize_t n = 0;
+    while (text.size() <= limit && (n = httpRead2(http_, block, sizeof block)) > 0)
+        text.append(block, static_cast<std::size_t>(n));
+    // The rest of a PPD beyond the bound is passed over, so that the connection can ask on.
+    if (text.size() > limit) httpFlush(http_);
+    if (!answered(n == 0 || text.size() > limit) || text.size() > limit) return std::nullopt;
+    return text;
+}
+
 bool CupsSession::knows(const std::string& queue) {
     const auto name = printerName(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
     return name && !name->empty();

@@ -7,6 +7,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +63,11 @@ class CupsSession {
     // For the defaults the server keeps beside the job template (lpadmin -o name-default=value),
     // which cupsCopyDestInfo does not ask for.
     std::string attributeText(const std::string& queue, const char* name);
+
+    // The queue's PPD as the server generated or keeps it, for the defaults it states that the
+    // server's attributes do not; std::nullopt for a queue without one, one larger than
+    // `limit` bytes, or a server that did not answer.
+    std::optional<std::string> queuePpd(const std::string& queue, std::size_t limit);
 
     // Records the outcome of a request made directly on http(); false marks the session failed.
     bool answered(bool gotResponse);

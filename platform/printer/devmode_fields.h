@@ -12,6 +12,7 @@ struct DevModeField {
     uint32_t flag;
     int16_t DEVMODE::*member;
     const char* name;  // without "dm": the key the reference driver keeps it under
+    int16_t standard;  // the reference driver's value where its profile has none
     // The CUPS option the CUPS driver stores it as (nullptr: CUPS queues have no such
     // setting), and the option of the same meaning that a stored value replaces (a PPD
     // option, or an older CUPS one).
@@ -20,19 +21,29 @@ struct DevModeField {
 };
 
 inline constexpr DevModeField kDevModeFields[] = {
-    {DM_ORIENTATION, &DEVMODE::dmOrientation, "Orientation", "orientation-requested", "landscape"},
-    {DM_PAPERSIZE, &DEVMODE::dmPaperSize, "PaperSize", "media", "PageSize"},
-    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength, "PaperLength", "media", "PageSize"},
-    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth, "PaperWidth", "media", "PageSize"},
-    {DM_SCALE, &DEVMODE::dmScale, "Scale", "scaling", nullptr},
-    {DM_COPIES, &DEVMODE::dmCopies, "Copies", "copies", nullptr},
-    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource, "DefaultSource", "media-source", "InputSlot"},
-    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality, "PrintQuality", "printer-resolution", "Resolution"},
-    {DM_COLOR, &DEVMODE::dmColor, "Color", "print-color-mode", "ColorModel"},
-    {DM_DUPLEX, &DEVMODE::dmDuplex, "Duplex", "sides", "Duplex"},
-    {DM_YRESOLUTION, &DEVMODE::dmYResolution, "YResolution", "printer-resolution", "Resolution"},
-    {DM_TTOPTION, &DEVMODE::dmTTOption, "TTOption", nullptr, nullptr},
+    {DM_ORIENTATION, &DEVMODE::dmOrientation, "Orientation", DMORIENT_PORTRAIT,
+     "orientation-requested", "landscape"},
+    {DM_PAPERSIZE, &DEVMODE::dmPaperSize, "PaperSize", 9, "media", "PageSize"},
+    {DM_PAPERLENGTH, &DEVMODE::dmPaperLength, "PaperLength", 2970, "media", "PageSize"},
+    {DM_PAPERWIDTH, &DEVMODE::dmPaperWidth, "PaperWidth", 2100, "media", "PageSize"},
+    {DM_SCALE, &DEVMODE::dmScale, "Scale", 100, "scaling", nullptr},
+    {DM_COPIES, &DEVMODE::dmCopies, "Copies", 1, "copies", nullptr},
+    {DM_DEFAULTSOURCE, &DEVMODE::dmDefaultSource, "DefaultSource", 7, "media-source", "InputSlot"},
+    {DM_PRINTQUALITY, &DEVMODE::dmPrintQuality, "PrintQuality", 300, "printer-resolution",
+     "Resolution"},
+    {DM_COLOR, &DEVMODE::dmColor, "Color", 1, "print-color-mode", "ColorModel"},
+    {DM_DUPLEX, &DEVMODE::dmDuplex, "Duplex", 1, "sides", "Duplex"},
+    {DM_YRESOLUTION, &DEVMODE::dmYResolution, "YResolution", 300, "printer-resolution",
+     "Resolution"},
+    {DM_TTOPTION, &DEVMODE::dmTTOption, "TTOption", 1, nullptr, nullptr},
 };
+
+// Every field of the table.
+inline constexpr uint32_t kAllDevModeFields = [] {
+    uint32_t all = 0;
+    for (const DevModeField& f : kDevModeFields) all |= f.flag;
+    return all;
+}();
 
 // The row of a flag; nullptr for a value that is not one flag of the table.
 inline constexpr const DevModeField* devModeField(uint32_t flag) {

@@ -10,12 +10,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <tuple>
+#include <string_view>
 #include <utility>
 
 #include "platform/utf8.h"
 
 namespace pagicups {
+
+namespace {
+
+// The quality a queue may take in place of a resolution.
+constexpr const char* kQuality = "print-quality";
+// Beyond this a queue's PPD is not read for its defaults: the largest PPDs of printers with
+// many options are about 1 MB.
+constexpr std::size_t kLargestPpd = std::size_t{4} << 20;
+
+}  // namespace
 
 Queue::Queue(const char* name) : name_(name != nullptr ? name : "") {
     if (name_.empty()) return;
@@ -68,6 +78,13 @@ std::string Queue::defaultMediaSource() const {
     return name != nullptr ? lower(name) : std::string();
 }
 
+std::string Queue::ppdDefaultTray(const std::vector<std::string>& sources,
+                                  const char* ppdOption) const {
+    const auto ppd = session_.queuePpd(name_, kLargestPpd);
+    const std::string choice = ppd ? ppdDefault(*ppd, ppdOption) : std::string();
+    return choice.empty() ? choice : trayOfPpdChoice(sources, choice);
+}
+
 // The narrowest margin the queue prints with that is not borderless; 0 when it has none.
 int Queue::smallestMargin(const char* name) const {
     ipp_attribute_t* a = supported(name);
@@ -91,7 +108,88 @@ bool Queue::hasKeyword(const char* name, const std::string& keyword) const {
     return std::find(values.begin(), values.end(), keyword) != values.end();
 }
 
-DEVMODE Queue::settings(bool withScale) const {
+// One group of device-mode fields as CUPS keeps it: the fields it gives, how the queue's
+// value is read (it returns the fields the queue has) and how a change is stored. The first
+// field names the CUPS option (an IPP attribute) and the option of the same meaning it
+// replaces (a PPD option or an older CUPS one) in the shared table of device-mode fields.
+struct Queue::Field {
+    uint32_t flags;
+    uint32_t (Queue::*read)(const Field&, DEVMODE&, bool complete) const;
+    void (Queue::*write)(const Field&, const DEVMODE& current, const DEVMODE& wanted,
+                         Changes&) const;
+
+    constexpr const platform::DevModeField& names() const {
+        return *platform::devModeField(flags & (~flags + 1));
+    }
+    constexpr const char* ipp() const { return names().cupsOption; }
+    constexpr const char* ppd() const { return names().replaces; }
+};
+
+// The options a change sets and the ones it makes stale.
+class Queue::Changes {
+  public:
+    // `value` as the row's option, which replaces the row's other option and `stale`;
+    // nothing for an empty value (one the queue cannot take).
+    void set(const Field& row, std::string value, std::initializer_list<const char*> stale = {}) {
+        setOption(row.ipp(), std::move(value), stale, row.ppd());
+    }
+    void setOption(const char* name, std::string value, std::initializer_list<const char*> stale,
+                   const char* replaced = nullptr) {
+        if (value.empty()) return;
+        set_.emplace_back(name, std::move(value));
+        if (replaced != nullptr) remove_.emplace_back(replaced);
+        for (const char* r : stale) remove_.emplace_back(r);
+    }
+    bool empty() const { return set_.empty(); }
+    const auto& set() const { return set_; }
+    const auto& remove() const { return remove_; }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> set_;
+    std::vector<std::string> remove_;
+};
+
+namespace {
+
+constexpr bool sameText(const char* a, const char* b) {
+    return a == nullptr || b == nullptr ? a == b : std::string_view(a) == b;
+}
+
+// Every field CUPS keeps is given by exactly one row, and the fields of a row share its
+// options, so that what is read from an option is what a change stores into it.
+template <typename Rows>
+constexpr bool coversEveryCupsField(const Rows& rows) {
+    for (const platform::DevModeField& f : platform::kDevModeFields) {
+        int covering = 0;
+        for (const auto& row : rows)
+            if ((row.flags & f.flag) != 0) {
+                ++covering;
+                if (!sameText(row.ipp(), f.cupsOption) || !sameText(row.ppd(), f.replaces))
+                    return false;
+            }
+        if (covering != (f.cupsOption != nullptr ? 1 : 0)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const Queue::Field> Queue::fields() {
+    static constexpr Field kRows[] = {
+        {DM_ORIENTATION, &Queue::readOrientation, &Queue::writeOrientation},
+        {DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH, &Queue::readPaper, &Queue::writePaper},
+        {DM_SCALE, &Queue::readScale, &Queue::writeScale},
+        {DM_COPIES, &Queue::readCopies, &Queue::writeCopies},
+        {DM_DEFAULTSOURCE, &Queue::readSource, &Queue::writeSource},
+        {DM_PRINTQUALITY | DM_YRESOLUTION, &Queue::readResolution, &Queue::writeResolution},
+        {DM_COLOR, &Queue::readColour, &Queue::writeColour},
+        {DM_DUPLEX, &Queue::readDuplex, &Queue::writeDuplex},
+    };
+    static_assert(coversEveryCupsField(kRows));
+    return kRows;
+}
+
+DEVMODE Queue::settings(bool complete) const {
     DEVMODE mode{};
     if (!open()) return mode;
     // Cut to the field before a character, never inside one.
@@ -101,52 +199,101 @@ DEVMODE Queue::settings(bool withScale) const {
     mode.dmSpecVersion = PAGINO_DEVMODE_SPEC_VERSION;
     mode.dmDriverVersion = 0x0100;
     mode.dmSize = sizeof(DEVMODE);
+    for (const Field& row : fields()) mode.dmFields |= (this->*row.read)(row, mode, complete);
+    return mode;
+}
 
-    if (supported("orientation-requested") != nullptr) {
-        mode.dmFields |= DM_ORIENTATION;
-        const std::string o = current("orientation-requested", nullptr);
-        const bool landscape = o == "4" || o == "5" || o == "landscape" ||
-                               o == "reverse-landscape" ||
-                               cupsGetOption("landscape", dest_->num_options, dest_->options);
-        mode.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    }
-    if (supported("media") != nullptr) {
-        mode.dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
-        std::string media = current("media", "PageSize");
-        media = media.substr(0, media.find(','));
-        const auto size = mediaSize(media).value_or(std::pair{21000, 29700});
-        mode.dmPaperWidth = clampWord(std::lround(size.first / 10.0));
-        mode.dmPaperLength = clampWord(std::lround(size.second / 10.0));
-        mode.dmPaperSize =
-            customSize(media) ? DMPAPER_USER : paperCode(mode.dmPaperWidth, mode.dmPaperLength);
-    }
-    std::string scale = option("scaling");
-    if (scale.empty() && withScale) scale = session_.attributeText(name_, "scaling-default");
-    if (!scale.empty()) {
-        mode.dmFields |= DM_SCALE;
-        mode.dmScale = clampWord(std::atol(scale.c_str()));
-    }
-    if (supported("copies") != nullptr) {
-        mode.dmFields |= DM_COPIES;
-        mode.dmCopies = clampWord(std::max(1L, std::atol(current("copies", nullptr).c_str())));
-    }
-    if (const auto sources = keywords("media-source"); !sources.empty()) {
-        mode.dmFields |= DM_DEFAULTSOURCE;
-        std::string source = lower(option("media-source"));
-        if (source.empty()) source = lower(option("InputSlot"));
-        // The queue's default media names its tray, where it says which.
-        if (source.empty()) source = defaultMediaSource();
-        if (source.empty()) source = lower(defaultValue("media-source"));
-        if (source.empty()) source = sources.front();
-        mode.dmDefaultSource = 7;
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            if (sources[i] == source) mode.dmDefaultSource = clampWord(kFirstUserBin + long(i));
-        for (const Source& s : kSources)
-            if (source == s.keyword) mode.dmDefaultSource = s.bin;
-    }
-    if (ipp_attribute_t* r = supported("printer-resolution"); r != nullptr && ippGetCount(r) > 0) {
-        mode.dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
-        auto dpi = parseResolution(current("printer-resolution", "Resolution"));
+uint32_t Queue::readOrientation(const Field& row, DEVMODE& mode, bool) const {
+    if (supported(row.ipp()) == nullptr) return 0;
+    const bool turned = landscape(current(row.ipp(), nullptr)) ||
+                        cupsGetOption(row.ppd(), dest_->num_options, dest_->options);
+    mode.dmOrientation = turned ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    return row.flags;
+}
+
+void Queue::writeOrientation(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                             Changes& changes) const {
+    if (wanted.dmOrientation != current.dmOrientation)
+        changes.set(row, wanted.dmOrientation == DMORIENT_LANDSCAPE ? "4" : "3");
+}
+
+uint32_t Queue::readPaper(const Field& row, DEVMODE& mode, bool) const {
+    if (supported(row.ipp()) == nullptr) return 0;
+    std::string media = current(row.ipp(), row.ppd());
+    media = media.substr(0, media.find(','));
+    const auto size = mediaSize(media).value_or(std::pair{21000, 29700});
+    mode.dmPaperWidth = clampWord(std::lround(size.first / 10.0));
+    mode.dmPaperLength = clampWord(std::lround(size.second / 10.0));
+    mode.dmPaperSize =
+        customSize(media) ? DMPAPER_USER : paperCode(mode.dmPaperWidth, mode.dmPaperLength);
+    return row.flags;
+}
+
+void Queue::writePaper(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                       Changes& changes) const {
+    const bool codeChanged = wanted.dmPaperSize != current.dmPaperSize;
+    const bool sizeChanged = wanted.dmPaperWidth != current.dmPaperWidth ||
+                             wanted.dmPaperLength != current.dmPaperLength;
+    if (!codeChanged && !sizeChanged) return;
+    // A width or length changed under a paper code left as it was makes a size of the
+    // user's own; a changed code is the caller's choice whatever the dimensions say.
+    DEVMODE paper = wanted;
+    if (!codeChanged) paper.dmPaperSize = DMPAPER_USER;
+    changes.set(row, mediaFor(paper), {"PageRegion"});
+}
+
+uint32_t Queue::readScale(const Field& row, DEVMODE& mode, bool complete) const {
+    std::string scale = option(row.ipp());
+    if (scale.empty() && complete)
+        scale = session_.attributeText(name_, (std::string(row.ipp()) + "-default").c_str());
+    if (scale.empty()) return 0;
+    mode.dmScale = clampWord(std::atol(scale.c_str()));
+    return row.flags;
+}
+
+void Queue::writeScale(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                       Changes& changes) const {
+    if (wanted.dmScale != current.dmScale && wanted.dmScale > 0)
+        changes.set(row, std::to_string(wanted.dmScale));
+}
+
+uint32_t Queue::readCopies(const Field& row, DEVMODE& mode, bool) const {
+    if (supported(row.ipp()) == nullptr) return 0;
+    mode.dmCopies = clampWord(std::max(1L, std::atol(current(row.ipp(), nullptr).c_str())));
+    return row.flags;
+}
+
+void Queue::writeCopies(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                        Changes& changes) const {
+    if (wanted.dmCopies != current.dmCopies && wanted.dmCopies > 0)
+        changes.set(row, std::to_string(wanted.dmCopies));
+}
+
+uint32_t Queue::readSource(const Field& row, DEVMODE& mode, bool complete) const {
+    const auto sources = keywords(row.ipp());
+    if (sources.empty()) return 0;
+    std::string source = lower(option(row.ipp()));
+    if (const std::string choice = option(row.ppd()); source.empty() && !choice.empty())
+        source = trayOfPpdChoice(sources, choice);
+    // The queue's default media names its tray, where it says which.
+    if (source.empty()) source = defaultMediaSource();
+    if (source.empty()) source = lower(defaultValue(row.ipp()));
+    // The printer's own default, which a server may state in the queue's PPD alone.
+    if (source.empty() && complete) source = ppdDefaultTray(sources, row.ppd());
+    if (source.empty()) source = sources.front();
+    mode.dmDefaultSource = sourceBin(sources, source);
+    return row.flags;
+}
+
+void Queue::writeSource(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                        Changes& changes) const {
+    if (wanted.dmDefaultSource != current.dmDefaultSource)
+        changes.set(row, sourceKeyword(keywords(row.ipp()), wanted.dmDefaultSource));
+}
+
+uint32_t Queue::readResolution(const Field& row, DEVMODE& mode, bool) const {
+    if (ipp_attribute_t* r = supported(row.ipp()); r != nullptr && ippGetCount(r) > 0) {
+        auto dpi = parseResolution(current(row.ipp(), row.ppd()));
         if (!dpi) {
             ipp_res_t units;
             int y = 0;
@@ -156,67 +303,66 @@ DEVMODE Queue::settings(bool withScale) const {
         mode.dmPrintQuality = clampWord(dpi->first);
         mode.dmYResolution = clampWord(dpi->second);
         // A quality the user stored in place of a resolution is what the queue prints with.
-        if (supported("print-quality") != nullptr && !option("print-quality").empty() &&
-            option("printer-resolution").empty() && option("Resolution").empty())
-            mode.dmPrintQuality = qualityCode(option("print-quality"));
-    } else if (supported("print-quality") != nullptr) {
-        mode.dmFields |= DM_PRINTQUALITY;
-        mode.dmPrintQuality = qualityCode(current("print-quality", nullptr));
+        if (supported(kQuality) != nullptr && !option(kQuality).empty() &&
+            option(row.ipp()).empty() && option(row.ppd()).empty())
+            mode.dmPrintQuality = qualityCode(option(kQuality));
+        return row.flags;
     }
-    if (hasKeyword("print-color-mode", "color")) {
-        mode.dmFields |= DM_COLOR;
-        mode.dmColor = monochrome(current("print-color-mode", "ColorModel")) ? 1 : 2;
-    }
-    if (hasKeyword("sides", "two-sided-long-edge") || hasKeyword("sides", "two-sided-short-edge")) {
-        mode.dmFields |= DM_DUPLEX;
-        std::string sides = current("sides", nullptr);
-        const std::string duplex = option("Duplex");
-        if (option("sides").empty() && !duplex.empty())
-            sides = duplex == "DuplexNoTumble" ? "two-sided-long-edge"
-                    : duplex == "DuplexTumble" ? "two-sided-short-edge"
-                                               : "one-sided";
-        mode.dmDuplex = sides == "two-sided-long-edge"    ? 2
-                        : sides == "two-sided-short-edge" ? 3
-                                                          : 1;
-    }
-    return mode;
+    if (supported(kQuality) == nullptr) return 0;
+    mode.dmPrintQuality = qualityCode(current(kQuality, nullptr));
+    return DM_PRINTQUALITY;
+}
+
+void Queue::writeResolution(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                            Changes& changes) const {
+    const uint32_t fields = current.dmFields;
+    if (wanted.dmPrintQuality == current.dmPrintQuality &&
+        (!(fields & DM_YRESOLUTION) || wanted.dmYResolution == current.dmYResolution))
+        return;
+    const bool xChanged = wanted.dmPrintQuality != current.dmPrintQuality;
+    if ((fields & DM_YRESOLUTION) && (wanted.dmPrintQuality > 0 || !xChanged)) {
+        // A y asked for while a quality stands in for the resolution: the x nearest to it.
+        const int x = wanted.dmPrintQuality > 0 ? wanted.dmPrintQuality : wanted.dmYResolution;
+        changes.set(row, resolutionFor(x, wanted.dmYResolution, xChanged), {kQuality});
+    } else if (wanted.dmPrintQuality < 0 && supported(kQuality) != nullptr)
+        changes.setOption(kQuality, qualityKeyword(wanted.dmPrintQuality), {row.ipp(), row.ppd()});
+}
+
+uint32_t Queue::readColour(const Field& row, DEVMODE& mode, bool) const {
+    if (!hasKeyword(row.ipp(), "color")) return 0;
+    mode.dmColor = monochrome(current(row.ipp(), row.ppd())) ? 1 : 2;
+    return row.flags;
+}
+
+void Queue::writeColour(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                        Changes& changes) const {
+    if (wanted.dmColor != current.dmColor)
+        changes.set(row, wanted.dmColor == 1 ? "monochrome" : "color");
+}
+
+uint32_t Queue::readDuplex(const Field& row, DEVMODE& mode, bool) const {
+    if (!hasKeyword(row.ipp(), "two-sided-long-edge") &&
+        !hasKeyword(row.ipp(), "two-sided-short-edge"))
+        return 0;
+    std::string sides = current(row.ipp(), nullptr);
+    if (const std::string duplex = option(row.ppd()); option(row.ipp()).empty() && !duplex.empty())
+        sides = sidesOfPpdDuplex(duplex);
+    mode.dmDuplex = duplexCode(sides);
+    return row.flags;
+}
+
+void Queue::writeDuplex(const Field& row, const DEVMODE& current, const DEVMODE& wanted,
+                        Changes& changes) const {
+    if (wanted.dmDuplex != current.dmDuplex) changes.set(row, sidesKeyword(wanted.dmDuplex));
 }
 
 std::string Queue::mediaFor(const DEVMODE& mode) const {
-    const auto offered = keywords("media");
-    int width = mode.dmPaperWidth, length = mode.dmPaperLength;
-    if (mode.dmPaperSize != DMPAPER_USER) {
-        const Paper* paper = paperOf(mode.dmPaperSize);
-        if (paper == nullptr) return {};
-        width = paper->width;
-        length = paper->length;
-    }
-    for (const std::string& name : offered) {
-        if (name.rfind("custom_", 0) == 0) continue;
-        if (const auto size = mediaSize(name);
-            size && near(size->first / 10, width) && near(size->second / 10, length))
-            return name;
-    }
-    if (mode.dmPaperSize != DMPAPER_USER || width <= 0 || length <= 0) return {};
-    // A size of the user's own, where the queue takes sizes within a range.
-    int minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
-    for (const std::string& name : offered) {
-        const auto size = mediaSize(name);
-        if (!size) continue;
-        if (name.rfind("custom_min_", 0) == 0) std::tie(minWidth, minLength) = *size;
-        if (name.rfind("custom_max_", 0) == 0) std::tie(maxWidth, maxLength) = *size;
-    }
-    if (maxWidth == 0 || width * 10 < minWidth || width * 10 > maxWidth ||
-        length * 10 < minLength || length * 10 > maxLength)
-        return {};
-    return "Custom." + millimetres(width) + "x" + millimetres(length) + "mm";
+    return mediaName(keywords("media"), mode.dmPaperSize, mode.dmPaperWidth, mode.dmPaperLength);
 }
 
-// The offered resolution x by y; when the queue has no such pair, the one that keeps the
-// component the caller changed (x when `keepX`) with the other as near as offered.
 std::string Queue::resolutionFor(int x, int y, bool keepX) const {
     ipp_attribute_t* r = supported("printer-resolution");
-    std::optional<std::pair<int, int>> best;
+    std::vector<std::pair<int, int>> offered;
     for (int i = 0, n = r != nullptr ? ippGetCount(r) : 0; i < n; ++i) {
         ipp_res_t units;
         int ry = 0;
@@ -225,85 +371,19 @@ std::string Queue::resolutionFor(int x, int y, bool keepX) const {
             rx = static_cast<int>(std::lround(rx * 2.54));
             ry = static_cast<int>(std::lround(ry * 2.54));
         }
-        if ((keepX ? rx != x : ry != y)) continue;
-        const int off = keepX ? std::abs(ry - y) : std::abs(rx - x);
-        if (!best || off < (keepX ? std::abs(best->second - y) : std::abs(best->first - x)))
-            best = std::pair{rx, ry};
+        offered.emplace_back(rx, ry);
     }
-    if (!best) return {};
-    const auto [bx, by] = *best;
-    return bx == by ? std::to_string(bx) + "dpi"
-                    : std::to_string(bx) + "x" + std::to_string(by) + "dpi";
+    return resolutionName(offered, x, y, keepX);
 }
 
 bool Queue::store(const DEVMODE& current, const DEVMODE& wanted) {
     if (!open()) return false;
-    std::vector<std::pair<std::string, std::string>> set;
-    std::vector<std::string> remove;
-    auto changeOption = [&](const char* name, std::string value,
-                            std::initializer_list<const char*> replaced) {
-        if (value.empty()) return;
-        set.emplace_back(name, std::move(value));
-        for (const char* r : replaced)
-            if (r != nullptr) remove.emplace_back(r);
-    };
-    // The field's option and the one it replaces, as the table of device-mode fields names
-    // them, and any more that the value makes stale.
-    auto change = [&](uint32_t flag, std::string value,
-                      std::initializer_list<const char*> alsoReplaced = {}) {
-        const platform::DevModeField& row = *platform::devModeField(flag);
-        changeOption(row.cupsOption, std::move(value), {row.replaces});
-        for (const char* r : alsoReplaced)
-            if (!set.empty() && set.back().first == row.cupsOption) remove.emplace_back(r);
-    };
-    const uint32_t fields = current.dmFields;
-    if ((fields & DM_ORIENTATION) && wanted.dmOrientation != current.dmOrientation)
-        change(DM_ORIENTATION, wanted.dmOrientation == DMORIENT_LANDSCAPE ? "4" : "3");
-    if ((fields & DM_PAPERSIZE) &&
-        (wanted.dmPaperSize != current.dmPaperSize ||
-         (wanted.dmPaperSize == DMPAPER_USER && (wanted.dmPaperWidth != current.dmPaperWidth ||
-                                                 wanted.dmPaperLength != current.dmPaperLength))))
-        change(DM_PAPERSIZE, mediaFor(wanted), {"PageRegion"});
-    if ((fields & DM_SCALE) && wanted.dmScale != current.dmScale && wanted.dmScale > 0)
-        change(DM_SCALE, std::to_string(wanted.dmScale));
-    if ((fields & DM_COPIES) && wanted.dmCopies != current.dmCopies && wanted.dmCopies > 0)
-        change(DM_COPIES, std::to_string(wanted.dmCopies));
-    if ((fields & DM_DEFAULTSOURCE) && wanted.dmDefaultSource != current.dmDefaultSource) {
-        const auto sources = keywords("media-source");
-        std::string source;
-        for (const Source& s : kSources)
-            if (s.bin == wanted.dmDefaultSource &&
-                std::find(sources.begin(), sources.end(), s.keyword) != sources.end()) {
-                source = s.keyword;
-                break;
-            }
-        const long user = long(wanted.dmDefaultSource) - kFirstUserBin;
-        if (source.empty() && user >= 0 && user < long(sources.size())) source = sources[user];
-        change(DM_DEFAULTSOURCE, source);
-    }
-    if ((fields & DM_PRINTQUALITY) &&
-        (wanted.dmPrintQuality != current.dmPrintQuality ||
-         ((fields & DM_YRESOLUTION) && wanted.dmYResolution != current.dmYResolution))) {
-        if (wanted.dmPrintQuality > 0 && (fields & DM_YRESOLUTION))
-            change(DM_PRINTQUALITY,
-                   resolutionFor(wanted.dmPrintQuality, wanted.dmYResolution,
-                                 wanted.dmPrintQuality != current.dmPrintQuality),
-                   {"print-quality"});
-        else if (wanted.dmPrintQuality < 0 && supported("print-quality") != nullptr)
-            changeOption("print-quality",
-                         wanted.dmPrintQuality == kDraft  ? "3"
-                         : wanted.dmPrintQuality <= kHigh ? "5"
-                                                          : "4",
-                         {"printer-resolution", "Resolution"});
-    }
-    if ((fields & DM_COLOR) && wanted.dmColor != current.dmColor)
-        change(DM_COLOR, wanted.dmColor == 1 ? "monochrome" : "color");
-    if ((fields & DM_DUPLEX) && wanted.dmDuplex != current.dmDuplex)
-        change(DM_DUPLEX, wanted.dmDuplex == 2   ? "two-sided-long-edge"
-                          : wanted.dmDuplex == 3 ? "two-sided-short-edge"
-                                                 : "one-sided");
-    if (set.empty()) return true;
-    return session_.storeUserOptions(name_, set, remove);
+    Changes changes;
+    for (const Field& row : fields())
+        if ((current.dmFields & row.names().flag) != 0)
+            (this->*row.write)(row, current, wanted, changes);
+    if (changes.empty()) return true;
+    return session_.storeUserOptions(name_, changes.set(), changes.remove());
 }
 
 Page Queue::page(const DEVMODE& mode) {

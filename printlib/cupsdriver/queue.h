@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,38 @@ class Queue {
 
     bool open() const { return dest_ != nullptr && info_ != nullptr; }
 
-    // The current settings; dmFields tells which fields the queue has. The scale, which the
-    // capability values do not need, costs a request of its own.
-    DEVMODE settings(bool withScale = true) const;
+    // The current settings; dmFields tells which fields the queue has. The scale and the
+    // printer's own default tray, which the capability values do not need, cost a request
+    // each: `complete` asks for them.
+    DEVMODE settings(bool complete = true) const;
     // Stores what `wanted` changes against `current` as the user's options of the queue.
     bool store(const DEVMODE& current, const DEVMODE& wanted);
     // The page and resolution of `mode`.
     Page page(const DEVMODE& mode);
 
   private:
+    struct Field;
+    class Changes;
+    // The row of each group of device-mode fields, walked by both settings() and store().
+    static std::span<const Field> fields();
+
+    uint32_t readOrientation(const Field&, DEVMODE&, bool) const;
+    uint32_t readPaper(const Field&, DEVMODE&, bool) const;
+    uint32_t readScale(const Field&, DEVMODE&, bool) const;
+    uint32_t readCopies(const Field&, DEVMODE&, bool) const;
+    uint32_t readSource(const Field&, DEVMODE&, bool) const;
+    uint32_t readResolution(const Field&, DEVMODE&, bool) const;
+    uint32_t readColour(const Field&, DEVMODE&, bool) const;
+    uint32_t readDuplex(const Field&, DEVMODE&, bool) const;
+    void writeOrientation(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+    void writePaper(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+    void writeScale(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+    void writeCopies(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+    void writeSource(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+    void writeResolution(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+    void writeColour(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+    void writeDuplex(const Field&, const DEVMODE&, const DEVMODE&, Changes&) const;
+
     std::string option(const char* name) const;
     std::string defaultValue(const char* name) const;
     std::string current(const char* ippName, const char* ppdName) const;
@@ -47,6 +71,8 @@ class Queue {
     std::vector<std::string> keywords(const char* name) const;
     int smallestMargin(const char* name) const;
     std::string defaultMediaSource() const;
+    std::string ppdDefaultTray(const std::vector<std::string>& sources,
+                               const char* ppdOption) const;
     bool hasKeyword(const char* name, const std::string& keyword) const;
     std::string mediaFor(const DEVMODE& mode) const;
     std::string resolutionFor(int x, int y, bool keepX) const;

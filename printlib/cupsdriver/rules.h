@@ -13,7 +13,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/printer/pagino_driver.h"
 
@@ -125,6 +128,85 @@ inline int16_t qualityCode(const std::string& q) {
     return q == "3" || q == "draft" ? kDraft : q == "5" || q == "high" ? kHigh : kMedium;
 }
 
+// The print-quality enum a quality code is stored as: draft, high, else normal.
+inline const char* qualityKeyword(int16_t code) {
+    return code == kDraft ? "3" : code <= kHigh ? "5" : "4";
+}
+
+inline bool landscape(const std::string& orientation) {
+    return orientation == "4" || orientation == "5" || orientation == "landscape" ||
+           orientation == "reverse-landscape";
+}
+
+// The duplex code of a sides keyword (1 one-sided, 2 long edge, 3 short edge), and back.
+inline int16_t duplexCode(const std::string& sides) {
+    return sides == "two-sided-long-edge" ? 2 : sides == "two-sided-short-edge" ? 3 : 1;
+}
+
+inline const char* sidesKeyword(int16_t code) {
+    return code == 2 ? "two-sided-long-edge" : code == 3 ? "two-sided-short-edge" : "one-sided";
+}
+
+// The sides keyword of a PPD's Duplex choice.
+inline const char* sidesOfPpdDuplex(const std::string& duplex) {
+    return duplex == "DuplexNoTumble" ? "two-sided-long-edge"
+           : duplex == "DuplexTumble" ? "two-sided-short-edge"
+                                      : "one-sided";
+}
+
+// The choice a PPD marks as the default of `option` ("*DefaultInputSlot: Main"); empty when
+// it names none.
+inline std::string ppdDefault(std::string_view ppd, std::string_view option) {
+    const std::string key = "*Default" + std::string(option) + ":";
+    for (std::size_t at = 0; at < ppd.size();) {
+        const std::size_t end = std::min(ppd.find_first_of("\r\n", at), ppd.size());
+        std::string_view line = ppd.substr(at, end - at);
+        at = end + 1;
+        if (line.substr(0, key.size()) != key) continue;
+        line.remove_prefix(key.size());
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos) return {};
+        line.remove_prefix(first);
+        return std::string(line.substr(0, line.find_first_of(" \t")));
+    }
+    return {};
+}
+
+// The tray keyword a PPD's InputSlot choice stands for among the trays the queue offers: the
+// server names "Tray1" "tray-1" and "Main" "main". Else the choice in lower case.
+inline std::string trayOfPpdChoice(const std::vector<std::string>& offered,
+                                   const std::string& choice) {
+    auto folded = [](const std::string& text) {
+        std::string f;
+        for (char c : text)
+            if (c != '-' && c != '_') f += c;
+        return lower(f);
+    };
+    for (const std::string& keyword : offered)
+        if (folded(keyword) == folded(choice)) return keyword;
+    return lower(choice);
+}
+
+// The bin of a tray keyword among the trays a queue offers: a bin of its own for the common
+// trays, else one past kFirstUserBin by its place in the list, else 7 (automatic).
+inline int16_t sourceBin(const std::vector<std::string>& offered, const std::string& keyword) {
+    for (const Source& s : kSources)
+        if (keyword == s.keyword) return s.bin;
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        if (offered[i] == keyword)
+            return static_cast<int16_t>(std::min<long>(kFirstUserBin + long(i), INT16_MAX));
+    return 7;
+}
+
+// The tray keyword of a bin, among the trays the queue offers; empty for none.
+inline std::string sourceKeyword(const std::vector<std::string>& offered, int16_t bin) {
+    for (const Source& s : kSources)
+        if (s.bin == bin && std::find(offered.begin(), offered.end(), s.keyword) != offered.end())
+            return s.keyword;
+    const long user = long(bin) - kFirstUserBin;
+    return user >= 0 && user < long(offered.size()) ? offered[std::size_t(user)] : std::string();
+}
+
 inline int16_t clampWord(long value) {
     return static_cast<int16_t>(std::clamp<long>(value, INT16_MIN, INT16_MAX));
 }
@@ -136,6 +218,56 @@ inline std::string millimetres(int tenths) {
     else
         std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
     return text;
+}
+
+// The media name a paper code, or for DMPAPER_USER a width and length in tenths of a
+// millimetre, is stored as among the names a queue offers: an offered size within a
+// millimetre, else a custom size within the queue's range; empty for none.
+inline std::string mediaName(const std::vector<std::string>& offered, int16_t code, int width,
+                             int length) {
+    if (code != DMPAPER_USER) {
+        const Paper* paper = paperOf(code);
+        if (paper == nullptr) return {};
+        width = paper->width;
+        length = paper->length;
+    }
+    for (const std::string& name : offered) {
+        if (name.rfind("custom_", 0) == 0) continue;
+        if (const auto size = mediaSize(name);
+            size && near(size->first / 10, width) && near(size->second / 10, length))
+            return name;
+    }
+    if (code != DMPAPER_USER || width <= 0 || length <= 0) return {};
+    // A size of the user's own, where the queue takes sizes within a range.
+    int minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
+    for (const std::string& name : offered) {
+        const auto size = mediaSize(name);
+        if (!size) continue;
+        if (name.rfind("custom_min_", 0) == 0) std::tie(minWidth, minLength) = *size;
+        if (name.rfind("custom_max_", 0) == 0) std::tie(maxWidth, maxLength) = *size;
+    }
+    if (maxWidth == 0 || width * 10 < minWidth || width * 10 > maxWidth ||
+        length * 10 < minLength || length * 10 > maxLength)
+        return {};
+    return "Custom." + millimetres(width) + "x" + millimetres(length) + "mm";
+}
+
+// The offered resolution (x, y in dpi) x by y as a printer-resolution value; when the queue
+// has no such pair, the one that keeps the component the caller changed (x when `keepX`)
+// with the other as near as offered; empty when none keeps it.
+inline std::string resolutionName(const std::vector<std::pair<int, int>>& offered, int x, int y,
+                                  bool keepX) {
+    std::optional<std::pair<int, int>> best;
+    for (const auto& [rx, ry] : offered) {
+        if ((keepX ? rx != x : ry != y)) continue;
+        const int off = keepX ? std::abs(ry - y) : std::abs(rx - x);
+        if (!best || off < (keepX ? std::abs(best->second - y) : std::abs(best->first - x)))
+            best = std::pair{rx, ry};
+    }
+    if (!best) return {};
+    const auto [bx, by] = *best;
+    return bx == by ? std::to_string(bx) + "dpi"
+                    : std::to_string(bx) + "x" + std::to_string(by) + "dpi";
 }
 
 }  // namespace pagicups

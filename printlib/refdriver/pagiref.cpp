@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "platform/printer/devmode_fields.h"
@@ -25,36 +24,10 @@
 
 namespace {
 
-constexpr uint32_t kAllFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH |
-                                DM_SCALE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY |
-                                DM_COLOR | DM_DUPLEX | DM_YRESOLUTION | DM_TTOPTION;
+using platform::kAllDevModeFields;
+static_assert(kAllDevModeFields == 0x7F1F, "the default of Fields, as documented");
 constexpr char kSignature[] = "PAGIREF";  // the driver's private bytes
 constexpr uint16_t kDriverVersion = 0x0100;
-
-// The value of each field when WIN.INI has none; the key is the field's name in the shared
-// table of device-mode fields.
-struct Setting {
-    uint32_t flag;
-    int16_t standard;
-    const char* key() const { return platform::devModeField(flag)->name; }
-    int16_t DEVMODE::*field() const { return platform::devModeField(flag)->member; }
-};
-
-constexpr Setting kSettings[] = {
-    {DM_ORIENTATION, DMORIENT_PORTRAIT},
-    {DM_PAPERSIZE, 9},
-    {DM_PAPERLENGTH, 2970},
-    {DM_PAPERWIDTH, 2100},
-    {DM_SCALE, 100},
-    {DM_COPIES, 1},
-    {DM_DEFAULTSOURCE, 7},
-    {DM_PRINTQUALITY, 300},
-    {DM_COLOR, 1},
-    {DM_DUPLEX, 1},
-    {DM_YRESOLUTION, 300},
-    {DM_TTOPTION, 1},
-};
-static_assert(std::size(kSettings) == std::size(platform::kDevModeFields));
 
 struct Capability {
     int index;
@@ -113,7 +86,7 @@ class DeviceSection {
 };
 
 uint32_t supportedFields(const DeviceSection& section) {
-    return static_cast<uint32_t>(section.number("Fields", kAllFields)) & kAllFields;
+    return static_cast<uint32_t>(section.number("Fields", kAllDevModeFields)) & kAllDevModeFields;
 }
 
 void currentSettings(const DeviceSection& section, const char* device, DEVMODE& mode) {
@@ -128,8 +101,8 @@ void currentSettings(const DeviceSection& section, const char* device, DEVMODE& 
     mode.dmSize = sizeof(DEVMODE);
     mode.dmDriverExtra = sizeof kSignature;
     mode.dmFields = fields;
-    for (const Setting& s : kSettings)
-        if ((fields & s.flag) != 0) mode.*s.field() = section.word(s.key(), s.standard);
+    for (const platform::DevModeField& f : platform::kDevModeFields)
+        if ((fields & f.flag) != 0) mode.*f.member = section.word(f.name, f.standard);
 }
 
 bool usable(const char* device, const char* port) {
@@ -153,12 +126,12 @@ extern "C" int32_t ExtDeviceMode(int16_t, void*, DEVMODE* output, const char* de
         currentSettings(section, deviceName, result);
         if ((mode & DM_IN_BUFFER) != 0) {
             const uint32_t merged = input->dmFields & result.dmFields;
-            for (const Setting& s : kSettings)
-                if ((merged & s.flag) != 0) result.*s.field() = input->*s.field();
+            for (const platform::DevModeField& f : platform::kDevModeFields)
+                if ((merged & f.flag) != 0) result.*f.member = input->*f.member;
         }
         if ((mode & DM_OUT_DEFAULT) != 0) {
-            for (const Setting& s : kSettings)
-                if ((result.dmFields & s.flag) != 0 && !section.write(s.key(), result.*s.field()))
+            for (const platform::DevModeField& f : platform::kDevModeFields)
+                if ((result.dmFields & f.flag) != 0 && !section.write(f.name, result.*f.member))
                     return -1;
         }
         if ((mode & DM_OUT_BUFFER) != 0) {

@@ -1,10 +1,12 @@
-// The CUPS client's own rules, without a server: how a server name splits into host and
-// port, and which queue names a printer description can carry.
+// The CUPS client's and the CUPS driver's own rules, without a server: how a server name
+// splits into host and port, which queue names a printer description can carry, and how each
+// device-mode field's value becomes a CUPS keyword and back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/printer/cups.h"
 #include "platform/printer/cups_relay.h"
@@ -176,6 +178,246 @@ INSTANTIATE_TEST_SUITE_P(Rows, ColourAndQuality,
                                            WordRow{"draft_keyword", "draft", false, -1},
                                            WordRow{"high_enum", "5", false, -4},
                                            WordRow{"normal_enum", "4", false, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const std::vector<std::string> kTrays = {"auto", "main", "manual", "tray-7", "roll-2"};
+
+struct TrayRow {
+    const char* name;
+    const char* keyword;
+    int16_t bin;
+    const char* storedAs;  // what the bin is stored as on the queue of kTrays
+};
+
+class Tray : public ::testing::TestWithParam<TrayRow> {};
+
+TEST_P(Tray, BinOfTheKeywordAndKeywordOfTheBin) {
+    EXPECT_EQ(pagicups::sourceBin(kTrays, GetParam().keyword), GetParam().bin);
+    EXPECT_EQ(pagicups::sourceKeyword(kTrays, GetParam().bin), GetParam().storedAs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Tray,
+    ::testing::Values(TrayRow{"automatic", "auto", 7, "auto"}, TrayRow{"main", "main", 1, "main"},
+                      TrayRow{"manual", "manual", 4, "manual"},
+                      TrayRow{"tray_of_its_own", "tray-7", 259, "tray-7"},
+                      TrayRow{"last_of_its_own", "roll-2", 260, "roll-2"},
+                      // A common tray the queue does not offer: its bin, stored as nothing.
+                      TrayRow{"common_not_offered", "envelope", 5, ""},
+                      TrayRow{"unknown_reads_automatic", "schublade", 7, "auto"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tray, BinsBeyondTheOfferedTraysAreStoredAsNothing) {
+    EXPECT_EQ(pagicups::sourceKeyword(kTrays, 261), "");
+    EXPECT_EQ(pagicups::sourceKeyword(kTrays, 255), "");
+    EXPECT_EQ(pagicups::sourceKeyword({}, 7), "");
+}
+
+struct PpdDefaultRow {
+    const char* name;
+    const char* ppd;
+    const char* choice;
+};
+
+class PpdDefault : public ::testing::TestWithParam<PpdDefaultRow> {};
+
+TEST_P(PpdDefault, ChoiceTheLineMarks) {
+    EXPECT_EQ(pagicups::ppdDefault(GetParam().ppd, "InputSlot"), GetParam().choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PpdDefault,
+    ::testing::Values(
+        PpdDefaultRow{"among_lines", "*PPD-Adobe: \"4.3\"\n*DefaultInputSlot: Main\n*End\n",
+                      "Main"},
+        PpdDefaultRow{"crlf_and_blanks",
+                      "*DefaultColorModel: RGB\r\n*DefaultInputSlot:  Tray1  \r\n", "Tray1"},
+        PpdDefaultRow{"first_line_no_newline", "*DefaultInputSlot: Auto", "Auto"},
+        PpdDefaultRow{"tab_after_colon", "*DefaultInputSlot:\tManual\n", "Manual"},
+        PpdDefaultRow{"longer_option_name", "*DefaultInputSlotX: Main\n", ""},
+        PpdDefaultRow{"comment", "*%DefaultInputSlot: Main\n", ""},
+        PpdDefaultRow{"not_at_line_start", "x*DefaultInputSlot: Main\n", ""},
+        PpdDefaultRow{"empty_value", "*DefaultInputSlot:\n*DefaultInputSlot: Main\n", ""},
+        PpdDefaultRow{"none", "*DefaultPageSize: A4\n", ""}, PpdDefaultRow{"empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PpdTrayRow {
+    const char* name;
+    const char* choice;
+    const char* keyword;
+};
+
+class PpdTray : public ::testing::TestWithParam<PpdTrayRow> {};
+
+TEST_P(PpdTray, KeywordTheServerGivesTheChoice) {
+    EXPECT_EQ(pagicups::trayOfPpdChoice(kTrays, GetParam().choice), GetParam().keyword);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PpdTray,
+                         ::testing::Values(PpdTrayRow{"capitalised", "Main", "main"},
+                                           PpdTrayRow{"without_dash", "Tray7", "tray-7"},
+                                           PpdTrayRow{"underscore", "Roll_2", "roll-2"},
+                                           PpdTrayRow{"same", "manual", "manual"},
+                                           PpdTrayRow{"not_offered", "Upper", "upper"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const std::vector<std::string> kMedia = {"iso_a4_210x297mm", "na_letter_8.5x11in",
+                                         "custom_min_76.2x127mm", "custom_max_304.8x431.8mm"};
+
+struct MediaRow {
+    const char* name;
+    int16_t code;
+    int width, length;  // tenths of a millimetre
+    const char* media;
+};
+
+class MediaName : public ::testing::TestWithParam<MediaRow> {};
+
+TEST_P(MediaName, OfferedSizeOrCustomSizeWithinTheRange) {
+    const MediaRow& row = GetParam();
+    EXPECT_EQ(pagicups::mediaName(kMedia, row.code, row.width, row.length), row.media);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MediaName,
+    ::testing::Values(MediaRow{"a4_code", 9, 0, 0, "iso_a4_210x297mm"},
+                      MediaRow{"letter_code", 1, 0, 0, "na_letter_8.5x11in"},
+                      MediaRow{"code_not_offered_is_no_custom_size", 11, 0, 0, ""},
+                      MediaRow{"unknown_code", 99, 2100, 2970, ""},
+                      MediaRow{"own_size_of_an_offered_one", 256, 2105, 2965, "iso_a4_210x297mm"},
+                      MediaRow{"own_size", 256, 1000, 1500, "Custom.100x150mm"},
+                      MediaRow{"own_size_in_tenths", 256, 1055, 2970, "Custom.105.5x297mm"},
+                      MediaRow{"widest_taken", 256, 3048, 2970, "Custom.304.8x297mm"},
+                      MediaRow{"wider_than_taken", 256, 3049, 2970, ""},
+                      MediaRow{"narrower_than_taken", 256, 761, 2970, ""},
+                      MediaRow{"longer_than_taken", 256, 2100, 4319, ""},
+                      MediaRow{"no_length", 256, 2100, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MediaName, NoCustomSizeOnAQueueWithoutARange) {
+    EXPECT_EQ(pagicups::mediaName({"iso_a4_210x297mm"}, 256, 1000, 1500), "");
+}
+
+struct ChoiceRow {
+    const char* name;
+    int x, y;
+    bool keepX;
+    const char* resolution;
+};
+
+class ResolutionChoice : public ::testing::TestWithParam<ChoiceRow> {};
+
+TEST_P(ResolutionChoice, OfferedPairKeepingTheChangedAxis) {
+    const std::vector<std::pair<int, int>> offered = {{300, 300}, {600, 600}, {1200, 600}};
+    const ChoiceRow& row = GetParam();
+    EXPECT_EQ(pagicups::resolutionName(offered, row.x, row.y, row.keepX), row.resolution);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ResolutionChoice,
+    ::testing::Values(ChoiceRow{"square", 600, 600, true, "600dpi"},
+                      ChoiceRow{"two_axes", 1200, 600, true, "1200x600dpi"},
+                      ChoiceRow{"x_kept_y_nearest", 1200, 300, true, "1200x600dpi"},
+                      ChoiceRow{"y_kept_x_nearest", 1000, 600, false, "1200x600dpi"},
+                      ChoiceRow{"y_kept_square_nearest", 500, 600, false, "600dpi"},
+                      ChoiceRow{"x_not_offered", 2400, 600, true, ""},
+                      ChoiceRow{"y_not_offered", 600, 1200, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SidesRow {
+    const char* name;
+    const char* sides;
+    int16_t code;
+    const char* storedAs;
+};
+
+class Sides : public ::testing::TestWithParam<SidesRow> {};
+
+TEST_P(Sides, CodeOfTheKeywordAndKeywordOfTheCode) {
+    EXPECT_EQ(pagicups::duplexCode(GetParam().sides), GetParam().code);
+    EXPECT_STREQ(pagicups::sidesKeyword(GetParam().code), GetParam().storedAs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Sides,
+    ::testing::Values(SidesRow{"one_sided", "one-sided", 1, "one-sided"},
+                      SidesRow{"long_edge", "two-sided-long-edge", 2, "two-sided-long-edge"},
+                      SidesRow{"short_edge", "two-sided-short-edge", 3, "two-sided-short-edge"},
+                      SidesRow{"unknown_is_one_sided", "beidseitig", 1, "one-sided"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sides, PpdDuplexChoicesAsSides) {
+    EXPECT_STREQ(pagicups::sidesOfPpdDuplex("DuplexNoTumble"), "two-sided-long-edge");
+    EXPECT_STREQ(pagicups::sidesOfPpdDuplex("DuplexTumble"), "two-sided-short-edge");
+    EXPECT_STREQ(pagicups::sidesOfPpdDuplex("None"), "one-sided");
+}
+
+struct QualityRow {
+    const char* name;
+    int16_t code;
+    const char* storedAs;
+    int16_t readBack;
+};
+
+class Quality : public ::testing::TestWithParam<QualityRow> {};
+
+// What a quality code is stored as, and what that reads back as: IPP has three qualities.
+TEST_P(Quality, StoredAndReadBack) {
+    EXPECT_STREQ(pagicups::qualityKeyword(GetParam().code), GetParam().storedAs);
+    EXPECT_EQ(pagicups::qualityCode(pagicups::qualityKeyword(GetParam().code)),
+              GetParam().readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Quality,
+                         ::testing::Values(QualityRow{"draft", -1, "3", -1},
+                                           QualityRow{"low_is_normal", -2, "4", -3},
+                                           QualityRow{"medium", -3, "4", -3},
+                                           QualityRow{"high", -4, "5", -4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OrientationRow {
+    const char* name;
+    const char* text;
+    bool landscape;
+};
+
+class Orientation : public ::testing::TestWithParam<OrientationRow> {};
+
+TEST_P(Orientation, LandscapeInEveryFormCupsKeepsIt) {
+    EXPECT_EQ(pagicups::landscape(GetParam().text), GetParam().landscape);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Orientation,
+                         ::testing::Values(OrientationRow{"portrait_enum", "3", false},
+                                           OrientationRow{"landscape_enum", "4", true},
+                                           OrientationRow{"reverse_landscape_enum", "5", true},
+                                           OrientationRow{"reverse_portrait_enum", "6", false},
+                                           OrientationRow{"landscape_keyword", "landscape", true},
+                                           OrientationRow{"reverse_landscape_keyword",
+                                                          "reverse-landscape", true},
+                                           OrientationRow{"empty", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MillimetreRow {
+    const char* name;
+    int tenths;
+    const char* text;
+};
+
+class Millimetres : public ::testing::TestWithParam<MillimetreRow> {};
+
+// The custom size a record's tenths of a millimetre are stored as reads back as the same size.
+TEST_P(Millimetres, WrittenAndReadBackInCustomSizes) {
+    EXPECT_EQ(pagicups::millimetres(GetParam().tenths), GetParam().text);
+    const std::string name = "Custom." + pagicups::millimetres(GetParam().tenths) + "x297mm";
+    EXPECT_EQ(pagicups::customSize(name), (std::pair{GetParam().tenths * 10, 29700}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Millimetres,
+                         ::testing::Values(MillimetreRow{"whole", 1000, "100"},
+                                           MillimetreRow{"tenth", 1055, "105.5"},
+                                           MillimetreRow{"below_one", 5, "0.5"},
+                                           MillimetreRow{"widest_word", 32767, "3276.7"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

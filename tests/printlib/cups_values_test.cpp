@@ -48,6 +48,21 @@ TEST_F(QueueValues, ResolutionWithTwoAxesCanBeChosenOneFieldAtATime) {
     EXPECT_EQ(lib.PAGINO(0, 0x0400, 0, 0), 600);
 }
 
+// A vertical resolution asked for while a quality stands in place of the resolution: the
+// resolution with that y replaces the quality, as a horizontal one does.
+TEST_F(QueueValues, VerticalResolutionReplacesAStoredQuality) {
+    ASSERT_EQ(lib.PAGINO(0, 0x0400, -1, 1), 600);
+    ASSERT_NE(userOptions("Buero").find(" print-quality=3 "), std::string::npos)
+        << userOptions("Buero");
+    ASSERT_EQ(lib.PAGINO(0, 0x2000, 300, 1), 600);
+    EXPECT_EQ(lib.PAGINO(0, 0x2000, 0, 0), 300);
+    EXPECT_EQ(lib.PAGINO(0, 0x0400, 0, 0), 300);
+    EXPECT_NE(userOptions("Buero").find(" printer-resolution=300dpi "), std::string::npos)
+        << userOptions("Buero");
+    EXPECT_EQ(userOptions("Buero").find("print-quality"), std::string::npos)
+        << userOptions("Buero");
+}
+
 TEST_F(QueueValues, ClassWithoutValuesOfItsOwnGivesNoInformationContext) {
     ASSERT_EQ(cups.run({"lpadmin", "-p", "Buero", "-c", "Gruppe"}), 0);
     ASSERT_EQ(cups.run({"lpoptions", "-d", "Gruppe"}), 0);
@@ -125,6 +140,14 @@ TEST_F(EverywhereQueue, StoredDraftQualityReadsBackAsDraft) {
     // A resolution again replaces the quality.
     ASSERT_EQ(lib.PAGINO(0, 0x0400, 600, 1), -1);
     EXPECT_EQ(lib.PAGINO(0, 0x0400, 0, 0), 600);
+}
+
+// The printer's own tray ("main", bin 1) where the server states no default tray of its own,
+// and a tray the user chose still wins over it.
+TEST_F(EverywhereQueue, DefaultTrayIsThePrintersOwn) {
+    EXPECT_EQ(lib.PAGINO(0, 0x0200, 0, 0), 1);
+    ASSERT_EQ(cups.run({"lpoptions", "-p", "Eve", "-o", "media-source=auto"}), 0);
+    EXPECT_EQ(lib.PAGINO(0, 0x0200, 0, 0), 7);
 }
 
 }  // namespace
