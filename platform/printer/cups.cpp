@@ -49,7 +49,10 @@ CupsSession::CupsSession() : deadline_(deadlineFromNow()) {
     const auto [server, port] = splitServer(cupsServer(), ippPort());
     http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          kCupsDeadlineMs, nullptr);
-    if (http_ != nullptr) httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);
+    // libcups looks at a connection before each read while a timeout is set, a few bytes at a
+    // time: three system calls where one would do. A relay of the call bounds the wait.
+    if (http_ != nullptr && !servedByRelay(httpGetFd(http_)))
+        httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);
 }
 
 CupsSession::~CupsSession() {

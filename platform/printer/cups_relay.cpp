@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -31,6 +33,9 @@ constexpr std::size_t kBlock = 64 * 1024;
 constexpr std::size_t kLargestAnswers = std::size_t{64} << 20;
 // How soon a server whose queue of connections is full is tried again.
 constexpr int kRetryMs = 10;
+// The relay's socket: kSocketName in a folder whose name begins with kFolderPrefix.
+constexpr std::string_view kFolderPrefix = "pagino-";
+constexpr std::string_view kSocketName = "cups";
 
 bool isSocketPath(const std::string& server) {
     return !server.empty() && server.front() == '/';
@@ -168,7 +173,7 @@ std::string privateFolder() {
                                S_ISDIR(st.st_mode) && st.st_uid == getuid()
                            ? runtime
                            : "/tmp";
-    std::string pattern = base + "/pagino-XXXXXX";
+    std::string pattern = base + "/" + std::string(kFolderPrefix) + "XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
 }
@@ -190,6 +195,24 @@ std::pair<std::string, int> splitServer(const std::string& named, int defaultPor
     return {named.substr(0, colon), static_cast<int>(port)};
 }
 
+bool servedByRelay(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid != getpid())
+        return false;
+    sockaddr_un address{};
+    socklen_t length = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
+        return false;
+    const std::string_view path(
+        address.sun_path, ::strnlen(address.sun_path, length - offsetof(sockaddr_un, sun_path)));
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos || path.substr(slash + 1) != kSocketName) return false;
+    const std::string_view folder = path.substr(0, slash);
+    return folder.substr(folder.rfind('/') + 1).starts_with(kFolderPrefix);
+}
+
 CupsRelay::CupsRelay(Clock::time_point deadline) : deadline_(deadline) {
     // libcups reads CUPS_SERVER once per thread; the variable as it is now counts.
     const char* named = std::getenv("CUPS_SERVER");
@@ -201,7 +224,7 @@ CupsRelay::CupsRelay(Clock::time_point deadline) : deadline_(deadline) {
         // nobody else may reach it through us.
         folder_ = privateFolder();
         if (folder_.empty()) return;
-        address_ = folder_ + "/cups";
+        address_ = folder_ + "/" + std::string(kSocketName);
         sockaddr_un un{};
         un.sun_family = AF_UNIX;
         if (address_.size() >= sizeof un.sun_path) return;

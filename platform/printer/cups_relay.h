@@ -18,6 +18,10 @@ namespace platform {
 // "[v6 address]:port" or a bare IPv6 address; `defaultPort` where it names none.
 std::pair<std::string, int> splitServer(const std::string& named, int defaultPort);
 
+// True when the connected socket `fd` leads to a relay of this very process, which ends every
+// connection at its call's deadline: a reader on it needs no deadline of its own.
+bool servedByRelay(int fd);
+
 class CupsRelay {
   public:
     // Relays to the server libcups would use now (CUPS_SERVER, client.conf, the local socket)

@@ -2,6 +2,12 @@
 // port, and which queue names a printer description can carry.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -81,6 +87,51 @@ TEST(CupsSession, LateAnswerMarksTheSessionFailed) {
         }).join();
         unsetenv("CUPS_SERVER");
     }
+    std::filesystem::remove_all(folder);
+}
+
+// A connected socket's far end, for telling a relay of this process from other servers.
+int connectTo(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Only a relay of this very process ends a connection at the call's deadline; a reader on any
+// other server must keep its own.
+TEST(CupsRelay, OnlyARelayOfThisProcessBoundsTheConnection) {
+    char folder[] = "/tmp/memorato-relayed-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path other = std::filesystem::path(folder) / "cups";
+    setenv("CUPS_SERVER", other.c_str(), 1);
+    {
+        platform::CupsRelay relay(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+        ASSERT_TRUE(relay.ok());
+        std::string relayAddress;
+        std::thread([&] {
+            relay.serveThisThread();
+            relayAddress = cupsServer();
+        }).join();
+        testing_support::BadServer plain(other, testing_support::BadServer::Kind::Late);
+
+        const int toRelay = connectTo(relayAddress);
+        const int toPlain = connectTo(other.string());
+        int pair[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        ASSERT_GE(toRelay, 0);
+        ASSERT_GE(toPlain, 0);
+        EXPECT_TRUE(platform::servedByRelay(toRelay));
+        EXPECT_FALSE(platform::servedByRelay(toPlain));
+        EXPECT_FALSE(platform::servedByRelay(pair[0]));
+        for (int fd : {toRelay, toPlain, pair[0], pair[1]}) close(fd);
+    }
+    unsetenv("CUPS_SERVER");
     std::filesystem::remove_all(folder);
 }
 
