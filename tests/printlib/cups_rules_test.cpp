@@ -90,19 +90,6 @@ TEST(CupsSession, LateAnswerMarksTheSessionFailed) {
     std::filesystem::remove_all(folder);
 }
 
-// A connected socket's far end, for telling a relay of this process from other servers.
-int connectTo(const std::string& path) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Only a relay of this very process ends a connection at the call's deadline; a reader on any
 // other server must keep its own.
 TEST(CupsRelay, OnlyARelayOfThisProcessBoundsTheConnection) {
@@ -111,7 +98,7 @@ TEST(CupsRelay, OnlyARelayOfThisProcessBoundsTheConnection) {
     const std::filesystem::path other = std::filesystem::path(folder) / "cups";
     setenv("CUPS_SERVER", other.c_str(), 1);
     {
-        platform::CupsRelay relay(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+        platform::CupsRelay relay;
         ASSERT_TRUE(relay.ok());
         std::string relayAddress;
         std::thread([&] {
@@ -120,8 +107,8 @@ TEST(CupsRelay, OnlyARelayOfThisProcessBoundsTheConnection) {
         }).join();
         testing_support::BadServer plain(other, testing_support::BadServer::Kind::Late);
 
-        const int toRelay = connectTo(relayAddress);
-        const int toPlain = connectTo(other.string());
+        const int toRelay = testing_support::connectTo(relayAddress);
+        const int toPlain = testing_support::connectTo(other);
         int pair[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
         ASSERT_GE(toRelay, 0);

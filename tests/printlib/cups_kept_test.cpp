@@ -1,0 +1,103 @@
+// What the library keeps between its calls to CUPS (a thread, a relay, a connection) never
+// shows: another server named between calls is asked, a frozen server's call leaves nothing
+// behind for the next one, a child after fork is served at once, and nothing of the library
+// runs once it is unloaded.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "cups_fixture.h"
+
+namespace {
+
+using pagino_test::CupsQueues;
+using Clock = std::chrono::steady_clock;
+
+int threadsOfThisProcess() {
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.') ++count;
+        closedir(tasks);
+    }
+    return count;
+}
+
+TEST_F(CupsQueues, AnotherServerNamedBetweenCallsIsAsked) {
+    EXPECT_EQ(getprtr(), "Buero on CUPS:");
+    {
+        testing_support::PrivateCups other;  // points CUPS_SERVER, HOME and the rest at itself
+        ASSERT_TRUE(other.running());
+        ASSERT_TRUE(other.addQueue("Keller"));
+        ASSERT_TRUE(other.setServerDefault("Keller"));
+        EXPECT_EQ(getprtr(), "Keller on CUPS:");
+        EXPECT_EQ(prtrs(), "Keller on CUPS:");
+    }
+    EXPECT_EQ(getprtr(), "Buero on CUPS:");
+    EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
+}
+
+TEST_F(CupsQueues, AFrozenServersCallLeavesNothingForTheNext) {
+    EXPECT_EQ(getprtr(), "Buero on CUPS:");
+    cups.freeze();
+    const auto start = Clock::now();
+    EXPECT_EQ(getprtr(), "");
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    cups.thaw();
+    // The frozen call's request is answered now, on a connection nobody may read any more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(getprtr(), "Buero on CUPS:") << "call " << i;
+    EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
+}
+
+TEST_F(CupsQueues, AChildAfterForkIsServedAtOnce) {
+    EXPECT_EQ(getprtr(), "Buero on CUPS:");  // the parent's calls have their thread now
+    const pid_t child = fork();
+    if (child == 0) {
+        char buffer[256] = {};
+        lib.GETPRTR(buffer);
+        _exit(std::string(buffer) == "Buero on CUPS:" ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    pid_t ended = 0;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child's call did not return";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(getprtr(), "Buero on CUPS:");
+}
+
+TEST(KeptThread, EndsWhenTheLibraryIsUnloaded) {
+    testing_support::TempHome home;
+    testing_support::PrivateCups cups;
+    ASSERT_TRUE(cups.running());
+    ASSERT_TRUE(cups.addQueue("Buero"));
+    ASSERT_TRUE(cups.setServerDefault("Buero"));
+    const int before = threadsOfThisProcess();
+    for (int round = 0; round < 2; ++round) {
+        {
+            pagino_test::Library lib;
+            ASSERT_TRUE(lib.complete());
+            char buffer[256] = {};
+            lib.GETPRTR(buffer);
+            EXPECT_EQ(std::string(buffer), "Buero on CUPS:");
+        }
+        EXPECT_FALSE(pagino_test::driverLoaded("libpagino.so.1.0.0")) << "round " << round;
+        EXPECT_EQ(threadsOfThisProcess(), before) << "round " << round;
+    }
+}
+
+}  // namespace
