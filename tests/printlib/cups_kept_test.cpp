@@ -3,16 +3,22 @@
 // behind for the next one, a child after fork is served at once, and nothing of the library
 // runs once it is unloaded.
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cups_fixture.h"
+#include "stalled_server.h"
 
 namespace {
 
@@ -54,6 +60,71 @@ TEST_F(CupsQueues, AFrozenServersCallLeavesNothingForTheNext) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(getprtr(), "Buero on CUPS:") << "call " << i;
     EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
+}
+
+// Passes everything on to the server; on request, writes an answer nobody asked for to every
+// connection it serves, as a server might after a request it was too late for.
+class ChattyServer : public testing_support::SocketThread {
+  public:
+    ChattyServer(const std::filesystem::path& path, std::filesystem::path upstream)
+        : upstream_(std::move(upstream)) {
+        begin(path);
+    }
+    ~ChattyServer() override { finish(); }
+    void speakUnasked() {
+        static constexpr char kAnswer[] =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 8\r\n\r\n"
+            "\x02\x00\x00\x00\x00\x00\x00\x01";
+        std::lock_guard lock(mutex_);
+        for (int fd : clients_) (void)!send(fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+    }
+
+  private:
+    void serve(int client) override {
+        const int upstream = testing_support::connectTo(upstream_);
+        if (upstream < 0) return;
+        {
+            std::lock_guard lock(mutex_);
+            clients_.push_back(client);
+        }
+        char buffer[65536];
+        for (;;) {
+            pollfd fds[] = {{stopFd(), POLLIN, 0}, {client, POLLIN, 0}, {upstream, POLLIN, 0}};
+            if (poll(fds, 3, -1) < 0 || fds[0].revents != 0) break;
+            if (fds[1].revents != 0 && !pass(client, upstream, buffer, sizeof buffer)) break;
+            if (fds[2].revents != 0 && !pass(upstream, client, buffer, sizeof buffer)) break;
+        }
+        std::lock_guard lock(mutex_);
+        std::erase(clients_, client);
+        close(upstream);
+    }
+    bool pass(int from, int to, char* buffer, std::size_t size) {
+        const ssize_t n = read(from, buffer, size);
+        std::lock_guard lock(mutex_);
+        return n > 0 && send(to, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) == n;
+    }
+
+    std::filesystem::path upstream_;
+    std::mutex mutex_;
+    std::vector<int> clients_;
+};
+
+TEST_F(CupsQueues, AConnectionWithAnUnaskedAnswerIsNotTakenUpAgain) {
+    char folder[] = "/tmp/memorato-chatty-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path server = std::filesystem::path(folder) / "cups.sock";
+    setenv("CUPS_SERVER", server.c_str(), 1);
+    {
+        ChattyServer chatty(server, cups.socket());
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(getprtr(), "Buero on CUPS:") << "round " << round;
+            chatty.speakUnasked();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
+    }
+    setenv("CUPS_SERVER", cups.socket().c_str(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CupsQueues, AChildAfterForkIsServedAtOnce) {
