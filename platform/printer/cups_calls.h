@@ -7,9 +7,9 @@
 // it is ended when the library is unloaded or the process exits. libcups keeps what it read
 // of the environment for the life of a thread, so the thread is replaced as soon as anything
 // it read has changed (the variables libcups reads, its client.conf files, the server the
-// caller's thread names). A call that finds the kept thread busy (another caller's call), or
-// runs in a child after fork, gets a thread and a relay of its own instead: calls of several
-// threads run side by side as before.
+// caller's thread names). A call that finds the kept thread busy (another caller's call) gets
+// a thread and a relay of its own instead, so calls of several threads run side by side as
+// before; a child after fork starts a kept thread of its own, the parent's not being there.
 #pragma once
 
 #include <functional>
