@@ -1,6 +1,7 @@
 // The exports of libpagino.so. Every buffer is of fixed size and every call stands alone:
-// nothing survives it but WIN.INI, the user's CUPS options, the driver's stored settings and the
-// messages sent.
+// nothing a caller can tell survives it but WIN.INI, the user's CUPS options, the driver's
+// stored settings and the messages sent (the thread and connection kept for the next call
+// never show; see cups_calls.h).
 #include "printlib/pagino.h"
 
 #include <strings.h>
