@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +79,11 @@ class ChattyServer : public testing_support::SocketThread {
         std::lock_guard lock(mutex_);
         for (int fd : clients_) (void)!send(fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
     }
+    int taken() const { return taken_; }
+    std::size_t open() {
+        std::lock_guard lock(mutex_);
+        return clients_.size();
+    }
 
   private:
     void serve(int client) override {
@@ -86,6 +92,7 @@ class ChattyServer : public testing_support::SocketThread {
         {
             std::lock_guard lock(mutex_);
             clients_.push_back(client);
+            ++taken_;
         }
         char buffer[65536];
         for (;;) {
@@ -107,7 +114,30 @@ class ChattyServer : public testing_support::SocketThread {
     std::filesystem::path upstream_;
     std::mutex mutex_;
     std::vector<int> clients_;
+    std::atomic<int> taken_{0};
 };
+
+TEST_F(CupsQueues, CallsShareOneConnectionUntilItIsIdle) {
+    char folder[] = "/tmp/memorato-shared-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path server = std::filesystem::path(folder) / "cups.sock";
+    setenv("CUPS_SERVER", server.c_str(), 1);
+    {
+        ChattyServer counting(server, cups.socket());
+        for (int call = 0; call < 3; ++call) EXPECT_EQ(getprtr(), "Buero on CUPS:");
+        EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
+        EXPECT_EQ(counting.taken(), 1);
+        // A server that ends once no client is left is not held up for long.
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        while (counting.open() != 0 && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(counting.open(), 0u);
+        EXPECT_EQ(getprtr(), "Buero on CUPS:");
+        EXPECT_EQ(counting.taken(), 2);
+    }
+    setenv("CUPS_SERVER", cups.socket().c_str(), 1);
+    std::filesystem::remove_all(folder);
+}
 
 TEST_F(CupsQueues, AConnectionWithAnUnaskedAnswerIsNotTakenUpAgain) {
     char folder[] = "/tmp/memorato-chatty-XXXXXX";
