@@ -63,6 +63,24 @@ TEST_F(CupsQueues, AFrozenServersCallLeavesNothingForTheNext) {
     EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
 }
 
+// A socket path in a folder of its own, the server of every client while the object lives.
+class ServerInFolder {
+  public:
+    explicit ServerInFolder(std::filesystem::path restore) : restore_(std::move(restore)) {
+        char folder[] = "/tmp/memorato-server-XXXXXX";
+        if (mkdtemp(folder) != nullptr) folder_ = folder;
+        setenv("CUPS_SERVER", path().c_str(), 1);
+    }
+    ~ServerInFolder() {
+        setenv("CUPS_SERVER", restore_.c_str(), 1);
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path path() const { return folder_ / "cups.sock"; }
+
+  private:
+    std::filesystem::path restore_, folder_;
+};
+
 // Passes everything on to the server; on request, writes an answer nobody asked for to every
 // connection it serves, as a server might after a request it was too late for.
 class ChattyServer : public testing_support::SocketThread {
@@ -118,10 +136,8 @@ class ChattyServer : public testing_support::SocketThread {
 };
 
 TEST_F(CupsQueues, CallsShareOneConnectionUntilItIsIdle) {
-    char folder[] = "/tmp/memorato-shared-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::filesystem::path server = std::filesystem::path(folder) / "cups.sock";
-    setenv("CUPS_SERVER", server.c_str(), 1);
+    const ServerInFolder named(cups.socket());
+    const std::filesystem::path server = named.path();
     {
         ChattyServer counting(server, cups.socket());
         for (int call = 0; call < 3; ++call) EXPECT_EQ(getprtr(), "Buero on CUPS:");
@@ -135,15 +151,11 @@ TEST_F(CupsQueues, CallsShareOneConnectionUntilItIsIdle) {
         EXPECT_EQ(getprtr(), "Buero on CUPS:");
         EXPECT_EQ(counting.taken(), 2);
     }
-    setenv("CUPS_SERVER", cups.socket().c_str(), 1);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CupsQueues, AConnectionWithAnUnaskedAnswerIsNotTakenUpAgain) {
-    char folder[] = "/tmp/memorato-chatty-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::filesystem::path server = std::filesystem::path(folder) / "cups.sock";
-    setenv("CUPS_SERVER", server.c_str(), 1);
+    const ServerInFolder named(cups.socket());
+    const std::filesystem::path server = named.path();
     {
         ChattyServer chatty(server, cups.socket());
         for (int round = 0; round < 3; ++round) {
@@ -153,8 +165,6 @@ TEST_F(CupsQueues, AConnectionWithAnUnaskedAnswerIsNotTakenUpAgain) {
         }
         EXPECT_EQ(prtrs(), "Buero on CUPS:;Labor on CUPS:");
     }
-    setenv("CUPS_SERVER", cups.socket().c_str(), 1);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CupsQueues, AChildAfterForkIsServedAtOnce) {
