@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,22 @@ void capabilitiesDirectly() {
 
 }  // namespace
 
-int main() {
+// "--repetitions=N" repeats the comparison with libcups N times (default 1) and ends with the
+// median and the smallest of the ratios.
+int repetitions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--repetitions=", 14) == 0)
+            return std::max(1, std::atoi(argv[i] + 14));
+    return 1;
+}
+
+void summary(const char* name, std::vector<double> ratios) {
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%s over %zu repetitions: median %.2f, smallest %.2f, largest %.2f\n", name,
+                ratios.size(), ratios[ratios.size() / 2], ratios.front(), ratios.back());
+}
+
+int main(int argc, char** argv) {
     testing_support::TempHome home;
     testing_support::PrivateCups cups;
     if (!cups.running()) {
@@ -118,13 +135,20 @@ int main() {
 
     cups.run({"lpoptions", "-p", "Drucker7", "-o", "copies=2"});
     constexpr int kRounds = 400;
-    const auto [ourDefault, direct] = medians(kRounds, callGetprtr, defaultDirectly);
-    const auto [ourCaps, capsDirect] = medians(kRounds, callPrtrcap, capabilitiesDirectly);
-    std::printf("GETPRTR                         median %8.0f us\n", ourDefault);
-    std::printf("cupsGetNamedDest                median %8.0f us\n", direct);
-    std::printf("GETPRTR / libcups:              %.2f\n", ourDefault / direct);
-    std::printf("PRTRCAP (HORZRES %5d)         median %8.0f us\n", caps[4], ourCaps);
-    std::printf("libcups dest, info, media       median %8.0f us\n", capsDirect);
-    std::printf("PRTRCAP / libcups:              %.2f\n", ourCaps / capsDirect);
+    std::vector<double> defaultRatios, capsRatios;
+    for (int repetition = repetitions(argc, argv); repetition > 0; --repetition) {
+        const auto [ourDefault, direct] = medians(kRounds, callGetprtr, defaultDirectly);
+        const auto [ourCaps, capsDirect] = medians(kRounds, callPrtrcap, capabilitiesDirectly);
+        std::printf("GETPRTR                         median %8.0f us\n", ourDefault);
+        std::printf("cupsGetNamedDest                median %8.0f us\n", direct);
+        std::printf("GETPRTR / libcups:              %.2f\n", ourDefault / direct);
+        std::printf("PRTRCAP (HORZRES %5d)         median %8.0f us\n", caps[4], ourCaps);
+        std::printf("libcups dest, info, media       median %8.0f us\n", capsDirect);
+        std::printf("PRTRCAP / libcups:              %.2f\n", ourCaps / capsDirect);
+        defaultRatios.push_back(ourDefault / direct);
+        capsRatios.push_back(ourCaps / capsDirect);
+    }
+    summary("GETPRTR / libcups", defaultRatios);
+    summary("PRTRCAP / libcups", capsRatios);
     return 0;
 }

@@ -1,9 +1,9 @@
 // The exports of libpagino.so. Every buffer is of fixed size and every call stands alone:
-// nothing survives it but WIN.INI, the user's CUPS options, the driver's stored settings and the
-// messages sent.
+// nothing a caller can tell survives it but WIN.INI, the user's CUPS options, the driver's
+// stored settings and the messages sent (the thread and connection kept for the next call
+// never show; see cups_calls.h).
 #include "printlib/pagino.h"
 
-#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 #include <algorithm>
@@ -15,11 +15,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/printer/broadcast.h"
 #include "platform/printer/cups.h"
+#include "platform/printer/cups_calls.h"
 #include "platform/printer/cups_relay.h"
 #include "platform/printer/devmode_fields.h"
 #include "platform/printer/driver.h"
@@ -355,40 +355,22 @@ int16_t deviceMode(int16_t window, int16_t selector, int16_t value, int16_t mode
 namespace pagino {
 namespace {
 
-// Every call runs on a thread of its own: libcups keeps what it read of the environment
-// (HOME, the user's lpoptions, the server) for the life of a thread, and each call must
-// see them as they are now. No exception may cross the C boundary; whatever escapes is the
-// failure result of the call.
+// Every call runs on a thread whose libcups sees the environment as it is now and talks to
+// the server through a relay that keeps the whole call to one deadline (see cups_calls.h).
+// No exception may cross the C boundary; whatever escapes is the failure result of the call.
 template <typename Call>
 int16_t onOwnThread(int16_t failure, Call call) {
     int16_t result = failure;
-    int done[2] = {-1, -1};
-    try {
-        // The caller's thread, which would only wait, serves the relay meanwhile: every
-        // request of the call, the CUPS driver's among them, keeps to one deadline.
-        platform::CupsRelay relay(std::chrono::steady_clock::now() +
-                                  std::chrono::milliseconds(platform::kCupsDeadlineMs));
-        if (pipe2(done, O_CLOEXEC) != 0) return failure;
-        std::thread worker([&] {
-            if (relay.ok()) {
-                relay.serveThisThread();
-                tCallRelay = &relay;
-            }
-            try {
-                result = call();
-            } catch (...) {
-                result = failure;
-            }
-            (void)!write(done[1], "", 1);
-        });
-        relay.run(done[0]);
-        worker.join();
-    } catch (...) {
-        result = failure;
-    }
-    for (int fd : done)
-        if (fd >= 0) close(fd);
-    return result;
+    const bool ran = platform::runCupsCall([&](const platform::CupsRelay* relay) {
+        tCallRelay = relay;
+        try {
+            result = call();
+        } catch (...) {
+            result = failure;
+        }
+        tCallRelay = nullptr;
+    });
+    return ran ? result : failure;
 }
 
 }  // namespace

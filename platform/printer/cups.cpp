@@ -1,11 +1,13 @@
 #include "platform/printer/cups.h"
 
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/printer/cups_relay.h"
 #include "platform/printer/lpoptions.h"
@@ -34,7 +36,41 @@ void keepLibcupsLoaded() {
     (void)kept;
 }
 
+// The connection a thread keeps between its sessions. Plain values only: a thread-local with a
+// destructor would keep a library that holds it loaded until the thread ends.
+thread_local bool tKeeping = false;
+thread_local http_t* tKept = nullptr;
+thread_local char tKeptServer[1024];
+
+std::string serverKey(const std::string& server, int port) {
+    return server + "\n" + std::to_string(port);
+}
+
+// A kept connection is taken up again only while it is idle and quiet: a server that closed
+// it, or sent anything unasked, makes it unusable.
+bool stillSound(http_t* http) {
+    if (httpGetState(http) != HTTP_STATE_WAITING || httpGetReady(http) != 0) return false;
+    pollfd fd{httpGetFd(http), POLLIN, 0};
+    return poll(&fd, 1, 0) == 0;
+}
+
+http_t* takeKeptConnection(const std::string& key) {
+    http_t* kept = std::exchange(tKept, nullptr);
+    if (kept == nullptr) return nullptr;
+    if (key == tKeptServer && stillSound(kept)) return kept;
+    httpClose(kept);
+    return nullptr;
+}
+
 }  // namespace
+
+void CupsSession::keepConnectionsOnThisThread() {
+    tKeeping = true;
+}
+
+void CupsSession::closeKeptConnection() {
+    if (http_t* kept = std::exchange(tKept, nullptr)) httpClose(kept);
+}
 
 bool listableQueueName(const std::string& name) {
     if (name.empty()) return false;
@@ -47,13 +83,29 @@ CupsSession::CupsSession() : deadline_(deadlineFromNow()) {
     keepLibcupsLoaded();
     // The server of this thread: within a call of the library its relay (see cups_relay.h).
     const auto [server, port] = splitServer(cupsServer(), ippPort());
-    http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                         kCupsDeadlineMs, nullptr);
-    if (http_ != nullptr) httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);
+    server_ = serverKey(server, port);
+    if (tKeeping) http_ = takeKeptConnection(server_);
+    if (http_ == nullptr)
+        http_ = httpConnect2(server.c_str(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             kCupsDeadlineMs, nullptr);
+    keepable_ = http_ != nullptr && servedByRelay(httpGetFd(http_));
+    // libcups looks at a connection before each read while a timeout is set, a few bytes at a
+    // time: three system calls where one would do. A relay of the call bounds the wait.
+    if (http_ != nullptr && !keepable_)
+        httpSetTimeout(http_, kWaitSliceSeconds, stillWaiting, this);
 }
 
 CupsSession::~CupsSession() {
-    if (http_ != nullptr) httpClose(http_);
+    if (http_ == nullptr) return;
+    if (tKeeping && tKept == nullptr && keepable_ && ok() &&
+        std::chrono::steady_clock::now() < deadline_) {
+        if (server_.size() < sizeof tKeptServer) {
+            std::memcpy(tKeptServer, server_.c_str(), server_.size() + 1);
+            tKept = http_;
+            return;
+        }
+    }
+    httpClose(http_);
 }
 
 int CupsSession::stillWaiting(http_t*, void* session) {

@@ -1,7 +1,7 @@
-// The CUPS print system as the printer layer sees it: one connection per call with a bounded
-// time, the queues, the user's default queue and the user's own option defaults (the ones
-// `lpoptions` shows). A server that cannot be reached, or that stops answering, makes every
-// question fail within kCupsDeadlineMs instead of holding the caller.
+// The CUPS print system as the printer layer sees it: a connection per call (or one kept
+// from the call before) with a bounded time, the queues, the user's default queue and the user's
+// own option defaults (the ones `lpoptions` shows). A server that cannot be reached, or that stops
+// answering, makes every question fail within kCupsDeadlineMs instead of holding the caller.
 #pragma once
 
 #include <cups/cups.h>
@@ -72,6 +72,12 @@ class CupsSession {
     // Records the outcome of a request made directly on http(); false marks the session failed.
     bool answered(bool gotResponse);
 
+    // Sessions on the calling thread keep their connection to a relay of this process for the
+    // next session, while it stays sound (see cups_relay.h); a failed session drops it.
+    static void keepConnectionsOnThisThread();
+    // Closes the connection kept on the calling thread, before the thread ends.
+    static void closeKeptConnection();
+
   private:
     static int stillWaiting(http_t*, void* session);
     // The printer-name of the answer to `operation` (on `queue` when given); empty when the
@@ -82,6 +88,8 @@ class CupsSession {
     ipp_t* ask(int operation, const std::string& queue, const char* attribute);
 
     http_t* http_ = nullptr;
+    std::string server_;     // the server as the kept connection is filed under
+    bool keepable_ = false;  // a relay of this process bounds every wait on the connection
     bool failed_ = false;
     std::chrono::steady_clock::time_point deadline_;
 };

@@ -13,15 +13,44 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
+// One connection of libcups and its counterpart at the server.
+struct RelayLink {
+    int client = -1, server = -1;
+    bool connecting = true;  // the server's connection is not established yet
+    bool serverDone = false;
+    std::string toServer, toClient;
+    std::size_t nextAddress = 0;
+
+    RelayLink() = default;
+    RelayLink(const RelayLink&) = delete;
+    RelayLink& operator=(const RelayLink&) = delete;
+    ~RelayLink() {
+        for (int fd : {client, server})
+            if (fd >= 0) close(fd);
+    }
+    // Sound between calls: established, nothing left over, and quiet at both ends.
+    bool idleAndSound() const {
+        if (connecting || serverDone || server < 0 || !toServer.empty() || !toClient.empty())
+            return false;
+        pollfd fds[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        return poll(fds, 2, 0) == 0;
+    }
+};
+
 namespace {
+
+using Link = RelayLink;
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,24 +60,13 @@ constexpr std::size_t kBlock = 64 * 1024;
 constexpr std::size_t kLargestAnswers = std::size_t{64} << 20;
 // How soon a server whose queue of connections is full is tried again.
 constexpr int kRetryMs = 10;
+// The relay's socket: kSocketName in a folder whose name begins with kFolderPrefix.
+constexpr std::string_view kFolderPrefix = "pagino-";
+constexpr std::string_view kSocketName = "cups";
 
 bool isSocketPath(const std::string& server) {
     return !server.empty() && server.front() == '/';
 }
-
-// One connection of libcups and its counterpart at the server.
-struct Link {
-    int client = -1, server = -1;
-    bool connecting = true;  // the server's connection is not established yet
-    bool serverDone = false;
-    std::string toServer, toClient;
-    std::size_t nextAddress = 0;
-
-    ~Link() {
-        for (int fd : {client, server})
-            if (fd >= 0) close(fd);
-    }
-};
 
 // False at the end of the stream or on an error.
 bool readInto(int fd, std::string& buffer) {
@@ -168,7 +186,7 @@ std::string privateFolder() {
                                S_ISDIR(st.st_mode) && st.st_uid == getuid()
                            ? runtime
                            : "/tmp";
-    std::string pattern = base + "/pagino-XXXXXX";
+    std::string pattern = base + "/" + std::string(kFolderPrefix) + "XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
 }
@@ -190,18 +208,38 @@ std::pair<std::string, int> splitServer(const std::string& named, int defaultPor
     return {named.substr(0, colon), static_cast<int>(port)};
 }
 
-CupsRelay::CupsRelay(Clock::time_point deadline) : deadline_(deadline) {
+bool servedByRelay(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid != getpid())
+        return false;
+    sockaddr_un address{};
+    socklen_t length = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
+        return false;
+    const std::string_view path(
+        address.sun_path, ::strnlen(address.sun_path, length - offsetof(sockaddr_un, sun_path)));
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos || path.substr(slash + 1) != kSocketName) return false;
+    const std::string_view folder = path.substr(0, slash);
+    return folder.substr(folder.rfind('/') + 1).starts_with(kFolderPrefix);
+}
+
+std::pair<std::string, int> serverNow() {
     // libcups reads CUPS_SERVER once per thread; the variable as it is now counts.
     const char* named = std::getenv("CUPS_SERVER");
-    upstream_ = named != nullptr && *named != '\0'
-                    ? splitServer(named, ippPort())
-                    : std::pair{std::string(cupsServer()), ippPort()};
+    return named != nullptr && *named != '\0' ? splitServer(named, ippPort())
+                                              : std::pair{std::string(cupsServer()), ippPort()};
+}
+
+CupsRelay::CupsRelay() : upstream_(serverNow()) {
     if (isSocketPath(upstream_.first)) {
         // A socket in a folder of our own: the server trusts a local socket's peer, and
         // nobody else may reach it through us.
         folder_ = privateFolder();
         if (folder_.empty()) return;
-        address_ = folder_ + "/cups";
+        address_ = folder_ + "/" + std::string(kSocketName);
         sockaddr_un un{};
         un.sun_family = AF_UNIX;
         if (address_.size() >= sizeof un.sun_path) return;
@@ -231,6 +269,7 @@ CupsRelay::CupsRelay(Clock::time_point deadline) : deadline_(deadline) {
 }
 
 CupsRelay::~CupsRelay() {
+    links_.clear();
     if (listener_ >= 0) close(listener_);
     if (!folder_.empty()) {
         unlink(address_.c_str());
@@ -242,16 +281,44 @@ void CupsRelay::serveThisThread() const {
     cupsSetServer(address_.c_str());
 }
 
-void CupsRelay::run(int done) {
-    if (listener_ < 0) return;
-    const std::vector<Address> addresses = resolve(upstream_);
-    std::list<Link> links;
+void CupsRelay::beginCall() {
+    links_.remove_if([](const Link& link) { return !link.idleAndSound(); });
+    reached_ = !links_.empty();
+}
+
+void CupsRelay::dropConnections() {
+    links_.clear();
+}
+
+namespace {
+
+// Waits for `done` alone: without a relay the call keeps its own time.
+void waitFor(int done) {
+    pollfd fd{done, POLLIN, 0};
+    while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+void CupsRelay::run(int done, Clock::time_point deadline) {
+    if (listener_ < 0) return waitFor(done);
+    // Resolved when a new connection needs it; a kept one is established already.
+    std::optional<std::vector<Address>> addresses;
+    const std::vector<Address> none;
     std::size_t answered = 0;
+    bool passing = true;
     std::vector<pollfd> fds;
-    while (remainingMs(deadline_) > 0 && answered < kLargestAnswers) {
+    for (;;) {
+        if (passing && (remainingMs(deadline) == 0 || answered >= kLargestAnswers)) {
+            // Every connection closed: each wait of libcups ends now, and a reconnection is
+            // closed as soon as it arrives.
+            passing = false;
+            links_.clear();
+        }
         fds.assign({{done, POLLIN, 0}, {listener_, POLLIN, 0}});
         bool retrying = false;
-        for (const Link& link : links) {
+        for (const Link& link : links_) {
             short client = link.toServer.size() < kBlock ? POLLIN : 0;
             if (!link.toClient.empty()) client |= POLLOUT;
             short server = 0;
@@ -264,30 +331,31 @@ void CupsRelay::run(int done) {
             fds.push_back({link.client, client, 0});
             fds.push_back({link.server, server, 0});
         }
-        const int wait = std::min(remainingMs(deadline_), retrying ? kRetryMs : 100);
-        if (poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) break;
+        const int wait = passing ? std::min(remainingMs(deadline), retrying ? kRetryMs : 100) : -1;
+        if (poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) {
+            links_.clear();
+            return waitFor(done);
+        }
         if (fds[0].revents != 0) break;
         std::size_t at = 2;
-        for (auto it = links.begin(); it != links.end(); at += 2) {
-            const bool alive =
-                serve(*it, fds[at].revents, fds[at + 1].revents, answered, addresses, reached_);
-            it = alive ? std::next(it) : links.erase(it);
+        for (auto it = links_.begin(); it != links_.end(); at += 2) {
+            const bool alive = serve(*it, fds[at].revents, fds[at + 1].revents, answered,
+                                     addresses ? *addresses : none, reached_);
+            it = alive ? std::next(it) : links_.erase(it);
         }
         if ((fds[1].revents & POLLIN) != 0) {
             const int client = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (client >= 0) {
-                Link& link = links.emplace_back();
+            if (client >= 0 && !passing) {
+                close(client);
+            } else if (client >= 0) {
+                if (!addresses) addresses = resolve(upstream_);
+                Link& link = links_.emplace_back();
                 link.client = client;
-                if (!connectServer(link, addresses)) links.pop_back();
+                if (!connectServer(link, *addresses)) links_.pop_back();
             }
         }
     }
-    // Every connection closed and no new one taken: each wait of libcups ends now, and a
-    // reconnection fails at once.
-    links.clear();
-    close(listener_);
-    listener_ = -1;
-    if (!folder_.empty()) unlink(address_.c_str());
+    links_.remove_if([](const Link& link) { return !link.idleAndSound(); });
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,29 +19,46 @@ namespace platform {
 // "[v6 address]:port" or a bare IPv6 address; `defaultPort` where it names none.
 std::pair<std::string, int> splitServer(const std::string& named, int defaultPort);
 
+// True when the connected socket `fd` leads to a relay of this very process, which ends every
+// connection at its call's deadline: a reader on it needs no deadline of its own.
+bool servedByRelay(int fd);
+
+// The server libcups would use now on the calling thread: CUPS_SERVER as it is now, else
+// the thread's own (client.conf, cupsSetServer, the local socket).
+std::pair<std::string, int> serverNow();
+
+struct RelayLink;
+
 class CupsRelay {
   public:
-    // Relays to the server libcups would use now (CUPS_SERVER, client.conf, the local socket)
-    // until `deadline`. Nothing passes until run().
-    explicit CupsRelay(std::chrono::steady_clock::time_point deadline);
+    // Relays to the server serverNow() names, call after call. Nothing passes until run().
+    CupsRelay();
     ~CupsRelay();
     CupsRelay(const CupsRelay&) = delete;
     CupsRelay& operator=(const CupsRelay&) = delete;
 
     bool ok() const { return listener_ >= 0; }
+    const std::pair<std::string, int>& upstream() const { return upstream_; }
     // Makes the relay the server of libcups on the calling thread, the one that asks.
     void serveThisThread() const;
-    // Passes every byte on, on the calling thread, until `done` is readable or the deadline
-    // has passed; then closes every connection and the relay's socket.
-    void run(int done);
-    // True once a connection to the server was established.
+    // Before a call: drops every kept connection that is no longer sound (the server closed
+    // it or sent what nobody asked for, or libcups closed its end).
+    void beginCall();
+    // One call, on the calling thread: passes every byte on until `done` is readable. Once
+    // `deadline` has passed, or the call's answers have passed their bound, every connection
+    // is closed and each new one is closed at once, until `done`. Connections still sound
+    // at the end are kept for the next call.
+    void run(int done, std::chrono::steady_clock::time_point deadline);
+    // Closes every connection.
+    void dropConnections();
+    // True once this call has a connection to the server (a kept one counts).
     bool reachedServer() const { return reached_; }
 
   private:
     std::pair<std::string, int> upstream_;
-    std::chrono::steady_clock::time_point deadline_;
     std::string folder_, address_;
     int listener_ = -1;
+    std::list<RelayLink> links_;
     std::atomic<bool> reached_{false};
 };
 

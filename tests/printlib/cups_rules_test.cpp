@@ -3,6 +3,12 @@
 // device-mode field's value becomes a CUPS keyword and back.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -83,6 +89,38 @@ TEST(CupsSession, LateAnswerMarksTheSessionFailed) {
         }).join();
         unsetenv("CUPS_SERVER");
     }
+    std::filesystem::remove_all(folder);
+}
+
+// Only a relay of this very process ends a connection at the call's deadline; a reader on any
+// other server must keep its own.
+TEST(CupsRelay, OnlyARelayOfThisProcessBoundsTheConnection) {
+    char folder[] = "/tmp/memorato-relayed-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path other = std::filesystem::path(folder) / "cups";
+    setenv("CUPS_SERVER", other.c_str(), 1);
+    {
+        platform::CupsRelay relay;
+        ASSERT_TRUE(relay.ok());
+        std::string relayAddress;
+        std::thread([&] {
+            relay.serveThisThread();
+            relayAddress = cupsServer();
+        }).join();
+        testing_support::BadServer plain(other, testing_support::BadServer::Kind::Late);
+
+        const int toRelay = testing_support::connectTo(relayAddress);
+        const int toPlain = testing_support::connectTo(other);
+        int pair[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        ASSERT_GE(toRelay, 0);
+        ASSERT_GE(toPlain, 0);
+        EXPECT_TRUE(platform::servedByRelay(toRelay));
+        EXPECT_FALSE(platform::servedByRelay(toPlain));
+        EXPECT_FALSE(platform::servedByRelay(pair[0]));
+        for (int fd : {toRelay, toPlain, pair[0], pair[1]}) close(fd);
+    }
+    unsetenv("CUPS_SERVER");
     std::filesystem::remove_all(folder);
 }
 
