@@ -51,7 +51,7 @@ void TextEdit::Drucken() {
     auto& bildschirm = platform::screen();
     bildschirm.setPointer(platform::PointerHourglass);
     DruckerDialog::Vorbereiten(*modul);
-    modul->RaenderSetzen(kRandMm);
+    modul->AuftragVorbereiten(kRandMm);
     QPagedPaintDevice& drucker = modul->Geraet();
     QPainter maler;
     if (!maler.begin(&drucker)) {

@@ -5,9 +5,14 @@
 #include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
 #include <algorithm>
+
+#include <cups/cups.h>
+
+#include "windows/druckmodul/vorgaben.h"
 
 namespace windows::druckmodul {
 namespace {
@@ -84,12 +89,71 @@ class Einrichtung : public QPrintDialog {
     QString titel_;
 };
 
+// The options the print system keeps for the queue: the server's defaults with the user's
+// lpoptions over them, as every CUPS program starts a job from them. Read through the
+// default connection, the one Qt's own print support uses in this process.
+Optionen QueueOptionen(const QString& queue) {
+    Optionen optionen;
+    if (queue.isEmpty()) return optionen;
+    cups_dest_t* ziel = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+    if (ziel == nullptr) return optionen;
+    for (int i = 0; i < ziel->num_options; ++i)
+        optionen.emplace_back(ziel->options[i].name, ziel->options[i].value);
+    cupsFreeDests(1, ziel);
+    return optionen;
+}
+
+void VorgabenSetzen(QPrinter& drucker, const Vorgaben& v) {
+    if (v.kopien) drucker.setCopyCount(*v.kopien);
+    if (v.quer)
+        drucker.setPageOrientation(*v.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (v.seiten) {
+        switch (*v.seiten) {
+            case Seiten::Einseitig:
+                drucker.setDuplex(QPrinter::DuplexNone);
+                break;
+            case Seiten::LangeKante:
+                drucker.setDuplex(QPrinter::DuplexLongSide);
+                break;
+            case Seiten::KurzeKante:
+                drucker.setDuplex(QPrinter::DuplexShortSide);
+                break;
+        }
+    }
+    if (v.grau) drucker.setColorMode(*v.grau ? QPrinter::GrayScale : QPrinter::Color);
+}
+
+// The CUPS options of the job beyond Qt's own (those chosen in the set-up's properties), by
+// the key Qt's CUPS support keeps them under.
+constexpr auto kCupsOptionen = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Qt prints grey pages for a grey choice but does not tell the print system, which then
+// prints in its default mode; a queue whose user stored mono gets mono, as from lp.
+void FarbeWeitergeben(QPrinter& drucker) {
+    if (drucker.outputFormat() != QPrinter::NativeFormat) return;
+    QPrintEngine* maschine = drucker.printEngine();
+    const QStringList bisher = maschine->property(kCupsOptionen).toStringList();
+    QStringList optionen;
+    for (qsizetype i = 0; i + 1 < bisher.size(); i += 2)
+        if (bisher[i] != QLatin1String("print-color-mode")) optionen << bisher[i] << bisher[i + 1];
+    if (drucker.colorMode() == QPrinter::GrayScale)
+        optionen << QStringLiteral("print-color-mode") << QStringLiteral("monochrome");
+    maschine->setProperty(kCupsOptionen, optionen);
+}
+
 class QtDruckerModul : public Drucker {
   public:
+    // A print starts from the queue's defaults; the set-up shows them and may change them.
+    QtDruckerModul() {
+        if (drucker_.outputFormat() == QPrinter::NativeFormat)
+            VorgabenSetzen(drucker_, VorgabenAus(QueueOptionen(drucker_.printerName())));
+    }
+
     QPrinter& Qt() override { return drucker_; }
     QPagedPaintDevice& Geraet() override { return drucker_; }
 
-    void RaenderSetzen(double mm) override {
+    void AuftragVorbereiten(double mm) override {
+        FarbeWeitergeben(drucker_);
         QPageLayout seite = drucker_.pageLayout();
         seite.setUnits(QPageLayout::Millimeter);
         const QMarginsF mindestens = seite.minimumMargins();

@@ -17,9 +17,9 @@ class Drucker {
     // The same printer, as the test hooks see it and as the painter paints on it.
     virtual QPrinter& Qt() = 0;
     virtual QPagedPaintDevice& Geraet() = 0;
-    // Margins of at least `mm` on every side, or the printer's own unprintable border where
-    // that is wider.
-    virtual void RaenderSetzen(double mm) = 0;
+    // Readies the next job: margins of at least `randMm` on every side, or the printer's own
+    // unprintable border where that is wider, and the job options Qt does not pass on itself.
+    virtual void AuftragVorbereiten(double randMm) = 0;
     // The set-up dialog; a cancelled set-up leaves the choice as it was.
     virtual void Einrichten(QWidget* besitzer, const char* titel) = 0;
 };

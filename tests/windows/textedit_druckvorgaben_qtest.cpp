@@ -1,0 +1,172 @@
+// The editor's print starts from the queue's CUPS defaults, as `lp -d` does: copies,
+// orientation, sides and colour stored for the queue with lpoptions reach the job, against a
+// private CUPS server whose queue prints into a file.
+#include <QAction>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+#include "env/nurlesen.h"
+#include "private_cups.h"
+#include "scripted_screen.h"
+#include "settings/ini.h"
+#include "temp_home.h"
+#include "windows/textedit.h"
+
+using testing_support::TempHome;
+
+namespace {
+
+// The job attributes the editor's settings become, in the columns ipptool lists them.
+constexpr const char* kSpalten[] = {"job-id", "copies", "orientation-requested", "sides",
+                                    "print-color-mode"};
+
+}  // namespace
+
+class DruckvorgabenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempHome> home;
+    std::unique_ptr<testing_support::PrivateCups> cups;
+    std::unique_ptr<testing_support::ScriptedScreen> screen;
+    std::unique_ptr<QWidget> training;
+    std::unique_ptr<windows::TextEdit> editor;
+
+    int Auftraege() {
+        const std::string liste = cups->output({"lpstat", "-W", "completed", "-o", "Datei"});
+        return static_cast<int>(std::count(liste.begin(), liste.end(), '\n'));
+    }
+    // The attributes of the newest completed job, as the server reports them (Get-Jobs
+    // through ipptool, on the server's socket).
+    std::map<std::string, QString> NeuesterAuftrag() {
+        const auto test = home->work() / "jobs.test";
+        std::string anfrage =
+            "{\nOPERATION Get-Jobs\nGROUP operation-attributes-tag\n"
+            "ATTR charset attributes-charset utf-8\n"
+            "ATTR naturalLanguage attributes-natural-language en\n"
+            "ATTR uri printer-uri $uri\nATTR keyword which-jobs completed\n"
+            "ATTR keyword requested-attributes all\nSTATUS successful-ok\n";
+        for (const char* spalte : kSpalten) anfrage += std::string("DISPLAY ") + spalte + "\n";
+        TempHome::write(test, anfrage + "}\n");
+        std::string uri = "ipp://";
+        for (char c : cups->socket().string())
+            uri += c == '/' ? std::string("%2F") : std::string(1, c);
+        uri += "/printers/Datei";
+        const QStringList zeilen =
+            QString::fromStdString(cups->output({"ipptool", "-c", uri, test.string()}))
+                .split(u'\n', Qt::SkipEmptyParts);
+        std::map<std::string, QString> neuester;
+        int hoechste = 0;
+        for (qsizetype z = 1; z < zeilen.size(); ++z) {  // the first line names the columns
+            const QStringList werte = zeilen[z].split(u',');
+            if (werte.size() != std::size(kSpalten)) continue;
+            if (const int id = werte[0].toInt(); id > hoechste) {
+                hoechste = id;
+                for (std::size_t i = 0; i < std::size(kSpalten); ++i)
+                    neuester[kSpalten[i]] = werte[qsizetype(i)];
+            }
+        }
+        return neuester;
+    }
+    // "quer" or "hoch" for the first page of a PDF file, by its size.
+    static QString Seitenlage(const std::filesystem::path& pdf) {
+        QProcess p;
+        p.start("pdfinfo", {QString::fromStdString(pdf.string())});
+        if (!p.waitForFinished(30000)) return "pdfinfo hangs";
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression groesse("Page size:\\s+([0-9.]+) x ([0-9.]+)");
+        const QRegularExpressionMatch m = groesse.match(info);
+        if (!m.hasMatch()) return "no page size: " + info;
+        return m.captured(1).toDouble() > m.captured(2).toDouble() ? "quer" : "hoch";
+    }
+    void Pruefen(const std::map<std::string, QString>& job, const char* wer) {
+        const auto wert = [&](const char* name) {
+            const auto it = job.find(name);
+            return it == job.end() || it->second.isEmpty() ? QString("(fehlt)") : it->second;
+        };
+        QVERIFY2(wert("copies") == "2", qPrintable(QString(wer) + ": copies " + wert("copies")));
+        QVERIFY2(wert("sides") == "two-sided-long-edge",
+                 qPrintable(QString(wer) + ": sides " + wert("sides")));
+        QVERIFY2(wert("print-color-mode") == "monochrome",
+                 qPrintable(QString(wer) + ": colour " + wert("print-color-mode")));
+    }
+
+  private slots:
+    // One server for all cases: libcups keeps the server it first talked to for the process.
+    void initTestCase() {
+        cups = std::make_unique<testing_support::PrivateCups>();
+        QVERIFY(cups->running());
+        QVERIFY(cups->addQueue("Datei", "file://" + cups->jobFile("druck.pdf").string()));
+        QVERIFY(cups->setServerDefault("Datei"));
+        QCOMPARE(cups->run({"lpoptions", "-p", "Datei", "-o", "copies=2", "-o",
+                            "orientation-requested=4", "-o", "sides=two-sided-long-edge", "-o",
+                            "print-color-mode=monochrome"}),
+                 0);
+    }
+    void cleanupTestCase() { cups.reset(); }
+    void init() {
+        home = std::make_unique<TempHome>();
+        setenv("CUPS_SERVER", cups->socket().c_str(), 1);
+        setenv("CUPS_SERVERROOT", (cups->root() / "client").c_str(), 1);
+        setenv("HOME", cups->home().c_str(), 1);
+        screen = std::make_unique<testing_support::ScriptedScreen>();
+        settings::IniZuruecksetzen();
+        env::NurLesen = 0;
+        training = std::make_unique<QWidget>();
+        training->setGeometry(100, 80, 720, 540);
+        training->show();
+        editor = std::make_unique<windows::TextEdit>(training.get());
+    }
+    void cleanup() {
+        editor.reset();
+        training.reset();
+        screen.reset();
+        home.reset();
+    }
+
+    // What every CUPS program does, for comparison: lp's job carries the stored options.
+    void lpHonoursTheStoredOptions() {
+        // The queue's filter takes PDF alone.
+        const auto text = home->work() / "lp.pdf";
+        {
+            QPdfWriter pdf(QString::fromStdString(text.string()));
+            QPainter maler(&pdf);
+            maler.drawText(100, 100, "Zeile");
+        }
+        const int vorher = Auftraege();
+        QCOMPARE(cups->run({"lp", "-d", "Datei", text.string()}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Auftraege(), vorher + 1, 20000);
+        const auto job = NeuesterAuftrag();
+        Pruefen(job, "lp");
+        QCOMPARE(job.at("orientation-requested"), QString("landscape"));
+    }
+
+    void editorPrintsWithTheQueuesDefaults() {
+        TempHome::write(home->work() / "Daten.Txt", "Zeile 1\r\nZeile 2\r\n");
+        editor->Datei->setText("Daten.Txt");
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QTRY_COMPARE(editor->Geladen(), 1);
+        auto* textfeld = editor->findChild<QPlainTextEdit*>("Text");
+        QTRY_COMPARE(textfeld->toPlainText(), QString("Zeile 1\nZeile 2\n"));
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        textfeld->setFocus();
+        const int vorher = Auftraege();
+        QTest::keyClick(textfeld, Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(Auftraege(), vorher + 1, 20000);
+        Pruefen(NeuesterAuftrag(), "editor");
+        // Qt lays the pages out across the sheet and says so in the document, not in the
+        // job: the page the queue printed is landscape.
+        QCOMPARE(Seitenlage(cups->jobFile("druck.pdf")), QString("quer"));
+    }
+};
+
+QTEST_MAIN(DruckvorgabenTest)
+#include "textedit_druckvorgaben_qtest.moc"
