@@ -2,12 +2,17 @@
 // orientation, sides and colour stored for the queue with lpoptions reach the job, against a
 // private CUPS server whose queue prints into a file.
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -97,6 +102,27 @@ class DruckvorgabenTest : public QObject {
                  qPrintable(QString(wer) + ": colour " + wert("print-color-mode")));
     }
 
+    void Laden() {
+        TempHome::write(home->work() / "Daten.Txt", "Zeile 1\r\nZeile 2\r\n");
+        editor->Datei->setText("Daten.Txt");
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        QTRY_COMPARE(editor->Geladen(), 1);
+        QTRY_COMPARE(editor->findChild<QPlainTextEdit*>("Text")->toPlainText(),
+                     QString("Zeile 1\nZeile 2\n"));
+    }
+    // Ctrl+P, and the job it gives.
+    std::map<std::string, QString> DruckenPerTaste() {
+        auto* textfeld = editor->findChild<QPlainTextEdit*>("Text");
+        editor->activateWindow();
+        if (!QTest::qWaitForWindowActive(editor.get())) return {};
+        textfeld->setFocus();
+        const int vorher = Auftraege();
+        QTest::keyClick(textfeld, Qt::Key_P, Qt::ControlModifier);
+        if (!QTest::qWaitFor([&] { return Auftraege() == vorher + 1; }, 20000)) return {};
+        return NeuesterAuftrag();
+    }
+
   private slots:
     // One server for all cases: libcups keeps the server it first talked to for the process.
     void initTestCase() {
@@ -148,23 +174,48 @@ class DruckvorgabenTest : public QObject {
     }
 
     void editorPrintsWithTheQueuesDefaults() {
-        TempHome::write(home->work() / "Daten.Txt", "Zeile 1\r\nZeile 2\r\n");
-        editor->Datei->setText("Daten.Txt");
-        editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
-        QTRY_COMPARE(editor->Geladen(), 1);
+        Laden();
+        const int vorher = Auftraege();
         auto* textfeld = editor->findChild<QPlainTextEdit*>("Text");
-        QTRY_COMPARE(textfeld->toPlainText(), QString("Zeile 1\nZeile 2\n"));
         editor->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(editor.get()));
         textfeld->setFocus();
-        const int vorher = Auftraege();
         QTest::keyClick(textfeld, Qt::Key_P, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Auftraege(), vorher + 1, 20000);
         Pruefen(NeuesterAuftrag(), "editor");
         // Qt lays the pages out across the sheet and says so in the document, not in the
         // job: the page the queue printed is landscape.
         QCOMPARE(Seitenlage(cups->jobFile("druck.pdf")), QString("quer"));
+    }
+
+    // The set-up shows the queue's defaults, and what the user changes there holds.
+    void setupShowsTheDefaultsAndMayChangeThem() {
+        Laden();
+        int gezeigt = 0;
+        bool zweiseitig = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* kopien = dialog->findChild<QSpinBox*>("copies");
+            QVERIFY(kopien);
+            gezeigt = kopien->value();
+            if (auto* lang = dialog->findChild<QRadioButton*>("duplexLong"))
+                zweiseitig = lang->isChecked();
+            kopien->setFocus();
+            kopien->selectAll();
+            QTest::keyClicks(kopien, "3");
+            QTest::keyClick(kopien, Qt::Key_Tab);
+            for (auto* knoepfe : dialog->findChildren<QDialogButtonBox*>())
+                for (QAbstractButton* k : knoepfe->buttons())
+                    if (knoepfe->buttonRole(k) == QDialogButtonBox::AcceptRole)
+                        QTest::mouseClick(k, Qt::LeftButton);
+        });
+        editor->findChild<QAction*>("PulDruckerEinrichten")->trigger();
+        QCOMPARE(gezeigt, 2);
+        QVERIFY(zweiseitig);
+        const auto job = DruckenPerTaste();
+        QCOMPARE(job.count("copies") ? job.at("copies") : QString("(kein Auftrag)"), QString("3"));
+        QCOMPARE(job.at("sides"), QString("two-sided-long-edge"));
     }
 };
 
