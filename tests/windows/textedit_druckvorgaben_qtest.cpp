@@ -70,7 +70,7 @@ class DruckvorgabenTest : public QObject {
         int hoechste = 0;
         for (qsizetype z = 1; z < zeilen.size(); ++z) {  // the first line names the columns
             const QStringList werte = zeilen[z].split(u',');
-            if (werte.size() != std::size(kSpalten)) continue;
+            if (werte.size() != qsizetype(std::size(kSpalten))) continue;
             if (const int id = werte[0].toInt(); id > hoechste) {
                 hoechste = id;
                 for (std::size_t i = 0; i < std::size(kSpalten); ++i)
