@@ -47,37 +47,44 @@ class DruckvorgabenTest : public QObject {
         const std::string liste = cups->output({"lpstat", "-W", "completed", "-o", "Datei"});
         return static_cast<int>(std::count(liste.begin(), liste.end(), '\n'));
     }
-    // The attributes of the newest completed job, as the server reports them (Get-Jobs
-    // through ipptool, on the server's socket).
-    std::map<std::string, QString> NeuesterAuftrag() {
-        const auto test = home->work() / "jobs.test";
-        std::string anfrage =
-            "{\nOPERATION Get-Jobs\nGROUP operation-attributes-tag\n"
-            "ATTR charset attributes-charset utf-8\n"
-            "ATTR naturalLanguage attributes-natural-language en\n"
-            "ATTR uri printer-uri $uri\nATTR keyword which-jobs completed\n"
-            "ATTR keyword requested-attributes all\nSTATUS successful-ok\n";
+    // The lines ipptool lists for one request to the queue on the server's socket, with
+    // `operation` as the request's own attributes; the first line names the columns.
+    QStringList Ipp(const std::string& operation, const std::string& attribute) {
+        const auto test = home->work() / "anfrage.test";
+        std::string anfrage = "{\nOPERATION " + operation +
+                              "\nGROUP operation-attributes-tag\n"
+                              "ATTR charset attributes-charset utf-8\n"
+                              "ATTR naturalLanguage attributes-natural-language en\n"
+                              "ATTR uri printer-uri $uri\n" +
+                              attribute +
+                              "ATTR keyword requested-attributes all\n"
+                              "STATUS successful-ok\n";
         for (const char* spalte : kSpalten) anfrage += std::string("DISPLAY ") + spalte + "\n";
         TempHome::write(test, anfrage + "}\n");
         std::string uri = "ipp://";
         for (char c : cups->socket().string())
             uri += c == '/' ? std::string("%2F") : std::string(1, c);
         uri += "/printers/Datei";
-        const QStringList zeilen =
-            QString::fromStdString(cups->output({"ipptool", "-c", uri, test.string()}))
-                .split(u'\n', Qt::SkipEmptyParts);
-        std::map<std::string, QString> neuester;
+        return QString::fromStdString(cups->output({"ipptool", "-c", uri, test.string()}))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    // The attributes of the newest completed job, as the server reports them. The job is
+    // asked for by its number: a list of jobs leaves out what cupsd has unloaded.
+    std::map<std::string, QString> NeuesterAuftrag() {
         int hoechste = 0;
-        for (qsizetype z = 1; z < zeilen.size(); ++z) {  // the first line names the columns
-            const QStringList werte = zeilen[z].split(u',');
-            if (werte.size() != qsizetype(std::size(kSpalten))) continue;
-            if (const int id = werte[0].toInt(); id > hoechste) {
-                hoechste = id;
-                for (std::size_t i = 0; i < std::size(kSpalten); ++i)
-                    neuester[kSpalten[i]] = werte[qsizetype(i)];
-            }
-        }
-        return neuester;
+        const QStringList jobs = Ipp("Get-Jobs", "ATTR keyword which-jobs completed\n");
+        for (qsizetype z = 1; z < jobs.size(); ++z)
+            hoechste = std::max(hoechste, jobs[z].section(u',', 0, 0).toInt());
+        if (hoechste == 0) return {};
+        const QStringList job =
+            Ipp("Get-Job-Attributes", "ATTR integer job-id " + std::to_string(hoechste) + "\n");
+        std::map<std::string, QString> werte;
+        if (job.size() != 2) return werte;
+        const QStringList spalten = job[1].split(u',');
+        if (spalten.size() != qsizetype(std::size(kSpalten))) return werte;
+        for (std::size_t i = 0; i < std::size(kSpalten); ++i)
+            werte[kSpalten[i]] = spalten[qsizetype(i)];
+        return werte;
     }
     // "quer" or "hoch" for the first page of a PDF file, by its size.
     static QString Seitenlage(const std::filesystem::path& pdf) {
@@ -193,6 +200,7 @@ class DruckvorgabenTest : public QObject {
         Laden();
         int gezeigt = 0;
         bool zweiseitig = false;
+        int gewaehlt = 0;
         QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -205,6 +213,7 @@ class DruckvorgabenTest : public QObject {
             kopien->selectAll();
             QTest::keyClicks(kopien, "3");
             QTest::keyClick(kopien, Qt::Key_Tab);
+            gewaehlt = kopien->value();
             for (auto* knoepfe : dialog->findChildren<QDialogButtonBox*>())
                 for (QAbstractButton* k : knoepfe->buttons())
                     if (knoepfe->buttonRole(k) == QDialogButtonBox::AcceptRole)
@@ -213,6 +222,7 @@ class DruckvorgabenTest : public QObject {
         editor->findChild<QAction*>("PulDruckerEinrichten")->trigger();
         QCOMPARE(gezeigt, 2);
         QVERIFY(zweiseitig);
+        QCOMPARE(gewaehlt, 3);
         const auto job = DruckenPerTaste();
         QCOMPARE(job.count("copies") ? job.at("copies") : QString("(kein Auftrag)"), QString("3"));
         QCOMPARE(job.at("sides"), QString("two-sided-long-edge"));

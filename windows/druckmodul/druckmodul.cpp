@@ -95,7 +95,11 @@ class Einrichtung : public QPrintDialog {
 Optionen QueueOptionen(const QString& queue) {
     Optionen optionen;
     if (queue.isEmpty()) return optionen;
-    cups_dest_t* ziel = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
+    // Qt names an instance of a queue (lpoptions -p queue/instance) "queue/instance".
+    const QByteArray name = queue.section(u'/', 0, 0).toUtf8();
+    const QByteArray instanz = queue.section(u'/', 1).toUtf8();
+    cups_dest_t* ziel = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instanz.isEmpty() ? nullptr : instanz.constData());
     if (ziel == nullptr) return optionen;
     for (int i = 0; i < ziel->num_options; ++i)
         optionen.emplace_back(ziel->options[i].name, ziel->options[i].value);
