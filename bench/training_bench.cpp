@@ -268,7 +268,34 @@ struct Start {
     std::vector<std::string> argumente;
     fs::path ordner;
     std::vector<std::string> umgebung;  // replaced or added variables, NAME=value
+    // On Qt's offscreen platform no X server sees the window: the probe preloaded into the
+    // program reports it through a pipe instead.
+    bool offscreen = false;
 };
+
+// The descriptor the probe writes to in the started program.
+constexpr int kSondeFd = 3;
+
+// The same start on Qt's offscreen platform, with the probe preloaded.
+Start Offscreen(Start start) {
+    start.offscreen = true;
+    std::erase_if(start.umgebung,
+                  [](const std::string& v) { return v.starts_with("QT_QPA_PLATFORM="); });
+    start.umgebung.push_back("QT_QPA_PLATFORM=offscreen");
+    start.umgebung.push_back("LD_PRELOAD=" MEMORATO_STARTSONDE);
+    start.umgebung.push_back("MEMORATO_SONDE_FD=" + std::to_string(kSondeFd));
+    start.umgebung.push_back(std::string("MEMORATO_SONDE_TITEL=") + kMerkTitel);
+    return start;
+}
+
+// Waits until the probe reports the memorise window; false after the time limit or when the
+// program ended without it.
+bool SondeAbwarten(int lesen, std::chrono::seconds grenze) {
+    pollfd warten{lesen, POLLIN, 0};
+    char gezeigt = 0;
+    return ::poll(&warten, 1, int(std::chrono::milliseconds(grenze).count())) == 1 &&
+           ::read(lesen, &gezeigt, 1) == 1;
+}
 
 // The environment of the parent with the given variables replaced.
 std::vector<std::string> Umgebung(const std::vector<std::string>& ersetzt) {
@@ -286,13 +313,15 @@ std::vector<std::string> Umgebung(const std::vector<std::string>& ersetzt) {
 
 // Spawns the program, times it until its memorise window is mapped, then ends it by its PID.
 void ProgrammStart(benchmark::State& state, const Start& start) {
-    Display* anzeige = XOpenDisplay(nullptr);
-    if (anzeige == nullptr) {
+    Display* anzeige = start.offscreen ? nullptr : XOpenDisplay(nullptr);
+    if (anzeige == nullptr && !start.offscreen) {
         state.SkipWithError("needs an X server: xvfb-run -a build/bench/training_bench");
         return;
     }
-    XSelectInput(anzeige, DefaultRootWindow(anzeige), SubstructureNotifyMask);
-    XSync(anzeige, True);
+    if (anzeige) {
+        XSelectInput(anzeige, DefaultRootWindow(anzeige), SubstructureNotifyMask);
+        XSync(anzeige, True);
+    }
     std::vector<std::string> umgebung = Umgebung(start.umgebung);
     for (auto _ : state) {
         std::vector<std::string> argumente = start.argumente;
@@ -306,16 +335,29 @@ void ProgrammStart(benchmark::State& state, const Start& start) {
         posix_spawn_file_actions_addchdir_np(&aktionen, start.ordner.c_str());
         posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        int sonde[2] = {-1, -1};
+        if (start.offscreen) {
+            if (::pipe2(sonde, O_CLOEXEC) != 0) {
+                state.SkipWithError("no pipe for the probe");
+                break;
+            }
+            posix_spawn_file_actions_adddup2(&aktionen, sonde[1], kSondeFd);
+        }
         const auto anfang = Uhr::now();
         pid_t pid = 0;
         const int fehler = posix_spawn(&pid, argv[0], &aktionen, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&aktionen);
+        if (sonde[1] >= 0) ::close(sonde[1]);
         if (fehler != 0) {
+            if (sonde[0] >= 0) ::close(sonde[0]);
             state.SkipWithError("cannot start the program");
             break;
         }
-        const bool gezeigt = MerkfensterAbwarten(anzeige, std::chrono::seconds(30));
+        const bool gezeigt = start.offscreen
+                                 ? SondeAbwarten(sonde[0], std::chrono::seconds(30))
+                                 : MerkfensterAbwarten(anzeige, std::chrono::seconds(30));
         const auto dauer = Uhr::now() - anfang;
+        if (sonde[0] >= 0) ::close(sonde[0]);
         ::kill(pid, SIGTERM);
         int status = 0;
         for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) ::usleep(50'000);
@@ -323,14 +365,14 @@ void ProgrammStart(benchmark::State& state, const Start& start) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
         }
-        XSync(anzeige, True);  // the windows of this run are gone; forget their events
+        if (anzeige) XSync(anzeige, True);  // the windows of this run are gone; forget their events
         if (!gezeigt) {
             state.SkipWithError("no memorise window within 30 s");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(dauer).count());
     }
-    XCloseDisplay(anzeige);
+    if (anzeige) XCloseDisplay(anzeige);
 }
 
 // A fresh user: a working folder with a question file, empty settings and Windows folders,
@@ -494,6 +536,45 @@ BENCHMARK(BM_Start_QtProgramm)
     ->Iterations(10)
     ->ComputeStatistics("min", Kleinste);
 
+// Both programs on Qt's offscreen platform: no X server and no window manager at all.
+void BM_Start_Memorato_offscreen(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    ProgrammStart(state, Offscreen(benutzer.start()));
+}
+BENCHMARK(BM_Start_Memorato_offscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
+void BM_Start_QtProgramm_offscreen(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    Start start = benutzer.start();
+    start.argumente = {Selbst(), "--kind=qt"};
+    ProgrammStart(state, Offscreen(start));
+}
+BENCHMARK(BM_Start_QtProgramm_offscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
+// Another build on the offscreen platform, for a change's cost at start without any X server.
+void BM_Start_Memorato_vorher_offscreen(benchmark::State& state) {
+    const char* vorher = std::getenv("MEMORATO_VORHER");
+    if (vorher == nullptr || *vorher == '\0') {
+        state.SkipWithError("MEMORATO_VORHER names no other build of memorato");
+        return;
+    }
+    const Benutzer benutzer(true, vorher);
+    ProgrammStart(state, Offscreen(benutzer.start()));
+}
+BENCHMARK(BM_Start_Memorato_vorher_offscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
 // The plain Qt Widgets program: the same two windows, fonts and text, nothing read.
 int QtProgramm(int argc, char** argv) {
     QApplication anwendung(argc, argv);
@@ -526,6 +607,8 @@ const bool paare =
                            "DurchgangZiehen/32767_1prozent") &&
     vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm") &&
     vergleich::Vergleichen("BM_Start_Memorato_openbox", "BM_Start_QtProgramm_openbox") &&
+    vergleich::Vergleichen("BM_Start_Memorato_offscreen", "BM_Start_QtProgramm_offscreen") &&
+    vergleich::Vergleichen("BM_Start_Memorato_offscreen", "BM_Start_Memorato_vorher_offscreen") &&
     vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
     vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
 

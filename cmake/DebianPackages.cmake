@@ -6,7 +6,8 @@
 #   depends with the exact version), as Debian's own debug packages have it.
 # - A package with a library in /usr/lib gets postinst and postrm scripts that only call
 #   ldconfig, even where the package declares the ldconfig trigger, which does that work once
-#   per dpkg run. Those scripts are dropped where the trigger is declared.
+#   per dpkg run, or where its only shared objects lie in a private folder ldconfig never
+#   reads. Those scripts are dropped in both cases.
 # - Stripped binaries keep the compiler's .comment section, which dh_strip removes; it goes
 #   here too (the build id, and so the -dbgsym package's match, stays), and the package's
 #   md5sums follow.
@@ -74,11 +75,20 @@ function(mend_package package)
     unpack("${package}" "${tree}")
     set(triggers "${tree}/DEBIAN/triggers")
     drop_comment_sections("${tree}" changed)
+    set(drop "")
     if(EXISTS "${triggers}")
-        file(STRINGS "${triggers}" declared REGEX "^activate-noawait ldconfig$")
+        file(STRINGS "${triggers}" drop REGEX "^activate-noawait ldconfig$")
+    endif()
+    # A package whose shared objects all lie in a private folder (a module loaded by path)
+    # gives ldconfig nothing to do.
+    file(GLOB public "${tree}/usr/lib/*.so*" "${tree}/usr/lib/*-linux-gnu*/*.so*")
+    if(NOT public)
+        set(drop TRUE)
+    endif()
+    if(drop)
         foreach(script IN ITEMS postinst postrm)
             set(path "${tree}/DEBIAN/${script}")
-            if(declared AND EXISTS "${path}")
+            if(EXISTS "${path}")
                 file(READ "${path}" body)
                 string(REGEX REPLACE "[ \t\n]+" " " body "${body}")
                 if(body MATCHES "^#!/bin/sh set -e if \\[ \"\\$1\" = \"[a-z]+\" \\]; then ldconfig fi ?$")

@@ -29,6 +29,8 @@ for f in usr/bin/memorato usr/bin/memorato-start usr/share/applications/memorato
          usr/share/man/man1/memorato.1.gz usr/share/man/man1/memorato-start.1.gz; do
     holds "$memorato_deb" "$f"
 done
+# The editor's printer, loaded at the first print from the same place relative to the program.
+holds "$memorato_deb" usr/lib/memorato/druckmodul.so
 for f in usr/lib/libpagino.so.1 usr/lib/libpagino.so.1.0.0 usr/lib/pagino/PAGIREF.DRV; do
     holds "$pagino_deb" "$f"
 done
@@ -44,7 +46,7 @@ for deb in "$memorato_deb" "$pagino_deb" "$dev_deb"; do
     holds "$deb" "usr/share/doc/$name/changelog.Debian.gz"
 done
 deps=$(dpkg-deb -f "$memorato_deb" Depends)
-for d in libqt6widgets6 libqt6svg6 fonts-liberation2; do
+for d in libqt6widgets6 libqt6svg6 libqt6printsupport6 fonts-liberation2; do
     grep -q "$d" <<<"$deps" || fail "memorato does not depend on $d ($deps)"
 done
 recommends=$(dpkg-deb -f "$memorato_deb" Recommends)
@@ -71,7 +73,7 @@ check_symbols() {  # package, its -dbgsym package, binaries
     dpkg-deb -I "$dbg" md5sums | grep -qv '  usr/lib/debug/' && fail "$(basename "$dbg"): md5sums name paths it does not install"
     return 0
 }
-check_symbols "$memorato_deb" "$memorato_dbg" usr/bin/memorato
+check_symbols "$memorato_deb" "$memorato_dbg" usr/bin/memorato usr/lib/memorato/druckmodul.so
 check_symbols "$pagino_deb" "$pagino_dbg" usr/lib/libpagino.so.1.0.0 usr/lib/pagino/PAGIREF.DRV
 
 desktop-file-validate "$build/generated/memorato.desktop" || fail "desktop entry does not validate"
@@ -96,7 +98,7 @@ hardened=$(mktemp -d)
 dpkg-deb -x "$memorato_deb" "$hardened"
 dpkg-deb -x "$pagino_deb" "$hardened"
 # (Each listing is read whole first: grep -q would end the pipe early, which pipefail counts.)
-for b in usr/bin/memorato usr/lib/libpagino.so.1.0.0 usr/lib/pagino/PAGIREF.DRV usr/lib/pagino/PAGICUPS.DRV; do
+for b in usr/bin/memorato usr/lib/memorato/druckmodul.so usr/lib/libpagino.so.1.0.0 usr/lib/pagino/PAGIREF.DRV usr/lib/pagino/PAGICUPS.DRV; do
     grep -q 'BIND_NOW' <<<"$(readelf -d "$hardened/$b")" || fail "/$b is not linked with -z now"
     grep -q 'GNU_RELRO' <<<"$(readelf -lW "$hardened/$b")" || fail "/$b has no RELRO segment"
     grep -q ' \.comment ' <<<"$(readelf -SW "$hardened/$b")" && fail "/$b keeps its .comment section"
@@ -150,6 +152,10 @@ for name in libpagino.so.1 libpagino.so; do
         || fail "the installed library cannot be opened as $name"
 done
 
+# The printer module where the installed program looks for it, with every library it needs.
+[ -f /usr/lib/memorato/druckmodul.so ] || fail "/usr/lib/memorato/druckmodul.so is not installed"
+grep -q 'not found' <<<"$(ldd /usr/lib/memorato/druckmodul.so)" && fail "the printer module lacks a library"
+
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/memorato.desktop)
 [ -x "$(command -v "${exec_line%% *}")" ] || fail "desktop entry's command $exec_line is not on PATH"
 work=$(mktemp -d)
@@ -181,7 +187,7 @@ done
 grep -q 'libpagino' <<<"$(ldconfig -p)" && fail "ldconfig still knows libpagino after removal"
 for f in /usr/bin/memorato /usr/bin/memorato-start /usr/share/applications/memorato.desktop \
          /usr/include/pagino/pagino.h /usr/lib/libpagino.so.1 /usr/lib/libpagino.so \
-         /usr/lib/pagino /usr/share/doc/memorato /usr/share/doc/libpagino1 \
+         /usr/lib/pagino /usr/lib/memorato /usr/share/doc/memorato /usr/share/doc/libpagino1 \
          /usr/share/metainfo/example.memorato.Memorato.metainfo.xml /usr/share/man/man1/memorato.1.gz \
          /usr/bin/MEMORATO.Use /usr/share/doc-base/memorato; do
     [ "$f" = /usr/bin/MEMORATO.Use ] && [ "$journal_before" = 1 ] && continue

@@ -1,12 +1,11 @@
 #include "windows/dateidialog.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QPageLayout>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
+#include <QFile>
+
+#include <dlfcn.h>
+
+#include "windows/druckmodul/druckmodul.h"
 
 namespace windows {
 namespace {
@@ -18,71 +17,30 @@ std::function<void(QPrinter&)> vorbereiten;
 
 constexpr const char* kEinrichtungTitel = "Druckereinrichtung";
 
-// What the set-up may change, kept so that a cancelled set-up leaves the choice as it was
-// (the dialog writes the printer it shows into QPrinter while the user browses).
-struct Druckerwahl {
-    QString name;
-    QPrinter::OutputFormat format;
-    QString datei;
-    int kopien;
-    bool sortiert;
-    QPageLayout seite;
-    QPrinter::DuplexMode duplex;
-    QPrinter::ColorMode farbe;
-    QPrinter::PageOrder reihenfolge;
-
-    explicit Druckerwahl(const QPrinter& p)
-        : name(p.printerName()),
-          format(p.outputFormat()),
-          datei(p.outputFileName()),
-          kopien(p.copyCount()),
-          sortiert(p.collateCopies()),
-          seite(p.pageLayout()),
-          duplex(p.duplex()),
-          farbe(p.colorMode()),
-          reihenfolge(p.pageOrder()) {}
-
-    void Zurueck(QPrinter& p) const {
-        p.setOutputFormat(format);
-        if (format == QPrinter::NativeFormat) p.setPrinterName(name);
-        p.setOutputFileName(datei);
-        p.setCopyCount(kopien);
-        p.setCollateCopies(sortiert);
-        p.setPageLayout(seite);
-        p.setDuplex(duplex);
-        p.setColorMode(farbe);
-        p.setPageOrder(reihenfolge);
-    }
-};
-
-// The set-up chooses the printer of the following print jobs; it prints nothing itself, so
-// it is captioned as the set-up and closes with "OK". Its entry for PDF files gets the
-// program's own name.
-void AlsEinrichtung(QPrintDialog& dialog) {
-    dialog.setWindowTitle(QString::fromUtf8(kEinrichtungTitel));
-    if (auto* drucker = dialog.findChild<QComboBox*>(QStringLiteral("printers"))) {
-        const QString pdf = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
-        for (int i = 0; i < drucker->count(); ++i)
-            if (drucker->itemText(i) == pdf || drucker->itemText(i) == "Print to File (PDF)")
-                drucker->setItemText(i, QStringLiteral("Drucken in Datei (PDF)"));
-    }
-    for (auto* knoepfe : dialog.findChildren<QDialogButtonBox*>())
-        for (QAbstractButton* knopf : knoepfe->buttons())
-            if (knoepfe->buttonRole(knopf) == QDialogButtonBox::AcceptRole)
-                knopf->setText(QStringLiteral("OK"));
+// The module lies at the same place relative to the program in the build tree and in the
+// package; a program copied elsewhere without it cannot print, and says so.
+QString Modulpfad() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" MEMORATO_DRUCKMODUL);
 }
 
-// Qt fills the dialog's printer list when it is shown.
-class Einrichtung : public QPrintDialog {
-  public:
-    using QPrintDialog::QPrintDialog;
-
-  protected:
-    void showEvent(QShowEvent* ereignis) override {
-        QPrintDialog::showEvent(ereignis);
-        AlsEinrichtung(*this);
+// Loaded once and kept for the rest of the run: Qt's print support keeps its own state.
+druckmodul::Erzeugen ModulLaden(std::string& fehler) {
+    static druckmodul::Erzeugen erzeugen = nullptr;
+    static std::string grund;
+    if (erzeugen == nullptr && grund.empty()) {
+        const QByteArray pfad = QFile::encodeName(Modulpfad());
+        if (void* modul = ::dlopen(pfad.constData(), RTLD_NOW | RTLD_LOCAL)) {
+            erzeugen =
+                reinterpret_cast<druckmodul::Erzeugen>(::dlsym(modul, druckmodul::kErzeugen));
+            if (erzeugen == nullptr) grund = pfad.toStdString() + " ist kein Druckmodul";
+        } else {
+            const char* warum = ::dlerror();
+            grund = warum != nullptr ? warum : pfad.toStdString();
+        }
     }
-};
+    fehler = grund;
+    return erzeugen;
+}
 
 }  // namespace
 
@@ -110,15 +68,17 @@ const DateiWahl& DateiDialog::letzteWahl() {
     return letzte;
 }
 
-void DruckerDialog::Einrichten(QWidget* besitzer, QPrinter& drucker) {
+std::unique_ptr<druckmodul::Drucker> DruckerDialog::NeuerDrucker(std::string& fehler) {
+    const druckmodul::Erzeugen erzeugen = ModulLaden(fehler);
+    return std::unique_ptr<druckmodul::Drucker>(erzeugen != nullptr ? erzeugen() : nullptr);
+}
+
+void DruckerDialog::Einrichten(QWidget* besitzer, druckmodul::Drucker& drucker) {
     if (einrichtenErsatz) {
-        einrichtenErsatz(drucker);
+        einrichtenErsatz(drucker.Qt());
         return;
     }
-    const Druckerwahl vorher(drucker);
-    Einrichtung dialog(&drucker, besitzer);
-    dialog.setWindowTitle(QString::fromUtf8(kEinrichtungTitel));
-    if (dialog.exec() != QDialog::Accepted) vorher.Zurueck(drucker);
+    drucker.Einrichten(besitzer, kEinrichtungTitel);
 }
 
 void DruckerDialog::setEinrichtenErsatz(std::function<void(QPrinter&)> ersatz) {
@@ -129,8 +89,8 @@ void DruckerDialog::setVorbereiten(std::function<void(QPrinter&)> v) {
     vorbereiten = std::move(v);
 }
 
-void DruckerDialog::Vorbereiten(QPrinter& drucker) {
-    if (vorbereiten) vorbereiten(drucker);
+void DruckerDialog::Vorbereiten(druckmodul::Drucker& drucker) {
+    if (vorbereiten) vorbereiten(drucker.Qt());
 }
 
 }  // namespace windows

@@ -7,12 +7,17 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 class QPrinter;
 class QWidget;
 
 namespace windows {
+namespace druckmodul {
+class Drucker;
+}
 
 struct DateiWahl {
     QString titel;
@@ -35,15 +40,18 @@ class DateiDialog {
 
 class DruckerDialog {
   public:
+    // A new printer from the printing module, which is loaded at the first call; nullptr
+    // when the module cannot be loaded, with the reason in `fehler`.
+    static std::unique_ptr<druckmodul::Drucker> NeuerDrucker(std::string& fehler);
     // The printer setup dialog for `drucker`: the printers of the print system and "Drucken
     // in Datei (PDF)"; the choice holds for every later print job on `drucker`.
-    static void Einrichten(QWidget* besitzer, QPrinter& drucker);
+    static void Einrichten(QWidget* besitzer, druckmodul::Drucker& drucker);
 
     // Test hooks: replace the setup dialog, and prepare the printer before each print job
     // (for example to print into a PDF file).
     static void setEinrichtenErsatz(std::function<void(QPrinter&)> ersatz);
     static void setVorbereiten(std::function<void(QPrinter&)> vorbereiten);
-    static void Vorbereiten(QPrinter& drucker);
+    static void Vorbereiten(druckmodul::Drucker& drucker);
 };
 
 }  // namespace windows

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -34,6 +33,7 @@
 #include "platform/utf8.h"
 #include "programm.h"
 #include "settings/ini.h"
+#include "windows/druckmodul/druckmodul.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
 

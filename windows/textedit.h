@@ -17,7 +17,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
-class QPrinter;
 class QPushButton;
 class QTimer;
 
@@ -25,6 +24,9 @@ namespace windows {
 
 namespace editortext {
 struct Ladung;
+}
+namespace druckmodul {
+class Drucker;
 }
 
 class TextEdit : public QDialog {
@@ -102,7 +104,9 @@ class TextEdit : public QDialog {
     void Auswaehlen(std::size_t start, std::size_t laenge);
     std::size_t CaretPosition() const;
     bool Schreibbar() const;
-    QPrinter& Drucker();
+    // The printer of this window, from the printing module; nullptr when that cannot be
+    // loaded (the user has been told).
+    druckmodul::Drucker* Drucker(const char* wozu);
 
     QMenuBar* menuLeiste_;
     QWidget* flaeche_;
@@ -112,7 +116,7 @@ class TextEdit : public QDialog {
     QTimer* Zeit;
     QMenu* mnuMark;
     QAction *PulAusschneiden, *PulKopieren, *PulEinfuegen;
-    std::unique_ptr<QPrinter> drucker_;
+    std::unique_ptr<druckmodul::Drucker> drucker_;
     std::unique_ptr<editortext::Ladung> ladung_;  // what was loaded, for saving
 
     QString dateiPfad_;  // the name as the caller gave it, for the file system

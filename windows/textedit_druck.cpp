@@ -1,10 +1,8 @@
 #include "windows/textedit.h"
 
 #include <QLabel>
-#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
-#include <algorithm>
 
 #include "common/druck.h"
 #include "common/qt/druck_qt.h"
@@ -16,6 +14,7 @@
 #include "platform/screen.h"
 #include "programm.h"
 #include "windows/dateidialog.h"
+#include "windows/druckmodul/druckmodul.h"
 #include "windows/textedit_intern.h"
 #include "windows/textedit_text.h"
 
@@ -29,31 +28,31 @@ using namespace editorintern;
 // unprintable border where that is wider.
 constexpr double kRandMm = 20;
 
-void RaenderSetzen(QPrinter& drucker) {
-    QPageLayout seite = drucker.pageLayout();
-    seite.setUnits(QPageLayout::Millimeter);
-    const QMarginsF mindestens = seite.minimumMargins();
-    seite.setMargins(
-        QMarginsF(std::max(kRandMm, mindestens.left()), std::max(kRandMm, mindestens.top()),
-                  std::max(kRandMm, mindestens.right()), std::max(kRandMm, mindestens.bottom())));
-    drucker.setPageLayout(seite);
-}
-
 }  // namespace
 
-QPrinter& TextEdit::Drucker() {
-    if (!drucker_) drucker_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *drucker_;
+druckmodul::Drucker* TextEdit::Drucker(const char* wozu) {
+    if (!drucker_) {
+        std::string fehler;
+        drucker_ = DruckerDialog::NeuerDrucker(fehler);
+        if (!drucker_) {
+            common::Ton("#SystemExclamation");
+            Box(std::string(wozu) + ": Die Druckunterstützung fehlt (" + fehler + ").",
+                programm::kAnzeigeName, platform::Buttons::Ok, platform::Icon::Exclamation);
+        }
+    }
+    return drucker_.get();
 }
 
 void TextEdit::Drucken() {
     const std::string text = Spiegeln(AnzeigeText()).text;
     if (text.empty()) return;
+    druckmodul::Drucker* modul = Drucker("Der Text konnte nicht gedruckt werden");
+    if (modul == nullptr) return;
     auto& bildschirm = platform::screen();
     bildschirm.setPointer(platform::PointerHourglass);
-    QPrinter& drucker = Drucker();
-    DruckerDialog::Vorbereiten(drucker);
-    RaenderSetzen(drucker);
+    DruckerDialog::Vorbereiten(*modul);
+    modul->AuftragVorbereiten(kRandMm);
+    QPagedPaintDevice& drucker = modul->Geraet();
     QPainter maler;
     if (!maler.begin(&drucker)) {
         bildschirm.setPointer(platform::PointerDefault);
@@ -85,7 +84,10 @@ void TextEdit::Drucken() {
 }
 
 void TextEdit::DruckerEinrichten() {
-    common::SchritteUeberspringen({[&] { DruckerDialog::Einrichten(this, Drucker()); }});
+    common::SchritteUeberspringen({[&] {
+        if (auto* modul = Drucker("Der Drucker kann nicht eingerichtet werden"))
+            DruckerDialog::Einrichten(this, *modul);
+    }});
 }
 
 }  // namespace windows
