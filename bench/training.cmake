@@ -5,6 +5,7 @@ set_target_properties(training_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE
 target_include_directories(training_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(training_bench PRIVATE app benchmark::benchmark Qt6::Widgets X11::X11)
 target_compile_definitions(training_bench PRIVATE MEMORATO_PROGRAMM="$<TARGET_FILE:memorato>")
+target_compile_definitions(training_bench PRIVATE MEMORATO_BILDER="${CMAKE_SOURCE_DIR}/data/pictures")
 add_dependencies(training_bench memorato)
 
 # The probe both programs carry in the offscreen start-up, where no X server sees a window.

@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -575,8 +578,75 @@ BENCHMARK(BM_Start_Memorato_vorher_offscreen)
     ->Iterations(10)
     ->ComputeStatistics("min", Kleinste);
 
-// The plain Qt Widgets program: the same two windows, fonts and text, nothing read.
+// The plain Qt Widgets program with the same two windows: the menu bar and its menus, the
+// answer box, the four labels and the two picture buttons, the memorise window with its
+// text and its picture OK button, in the same fonts and sizes, the pictures taken from their
+// SVG files the plain way (QIcon). Nothing is read and nothing is written.
+QPushButton* Knopf(QWidget* eltern, const char* bild, const QString& text, QRect lage) {
+    auto* knopf = new QPushButton(text, eltern);
+    knopf->setGeometry(lage);
+    knopf->setIcon(QIcon(QStringLiteral(MEMORATO_BILDER "/") + QString::fromLatin1(bild)));
+    knopf->setIconSize(QSize(24, 24));
+    return knopf;
+}
+
+QLabel* Bezeichnung(QWidget* eltern, const QString& text, QRect lage, double punkte) {
+    auto* label = new QLabel(text, eltern);
+    label->setGeometry(lage);
+    QFont schrift(QStringLiteral("Liberation Sans"));
+    schrift.setPointSizeF(punkte);
+    label->setFont(schrift);
+    return label;
+}
+
 int QtProgramm(int argc, char** argv) {
+    QApplication anwendung(argc, argv);
+    QMainWindow fenster;
+    fenster.setWindowTitle(QStringLiteral("Memorato"));
+    QMenu* fragen = fenster.menuBar()->addMenu(QStringLiteral("&Fragen"));
+    for (const char* eintrag : {"Frage noch einmal sehen...", "Fragen bearbeiten...",
+                                "Lernstand...", "Fehler üben", "", "Einstellungen...", "Ende"}) {
+        if (*eintrag == '\0')
+            fragen->addSeparator();
+        else
+            fragen->addAction(QString::fromUtf8(eintrag));
+    }
+    QMenu* hilfe = fenster.menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    hilfe->addAction(QStringLiteral("Anleitung..."));
+    hilfe->addAction(QStringLiteral("Info..."));
+    auto* flaeche = new QWidget;
+    flaeche->setFixedSize(544, 296);
+    fenster.setCentralWidget(flaeche);
+    auto* eingabe = new QLineEdit(flaeche);
+    eingabe->setGeometry(16, 120, 513, 28);
+    QFont zwoelf(QStringLiteral("Liberation Sans"));
+    zwoelf.setPointSizeF(12);
+    eingabe->setFont(zwoelf);
+    Bezeichnung(flaeche, QStringLiteral("00:00"), {448, 16, 81, 17}, 8.25);
+    Bezeichnung(flaeche, QStringLiteral("Hinweis"), {16, 72, 513, 25}, 9.75);
+    Bezeichnung(flaeche, QStringLiteral("Note: 1+"), {216, 8, 113, 25}, 12);
+    Bezeichnung(flaeche, QStringLiteral("Die 1. Frage"), {16, 48, 513, 16}, 8.25);
+    Knopf(flaeche, "nochmal.svg", QStringLiteral("noch einmal"), {8, 248, 105, 41});
+    Knopf(flaeche, "abbruch.svg", QString::fromUtf8("Tschüß"), {424, 248, 105, 41});
+    fenster.show();
+
+    QDialog merken(&fenster);
+    merken.setWindowTitle(QString::fromUtf8(kMerkTitel));
+    merken.setFixedSize(483, 159);
+    auto* text = new QLabel(QString::fromUtf8(kMerkText), &merken);
+    text->setGeometry(8, 24, 465, 73);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(zwoelf);
+    Knopf(&merken, "ok_merken.svg", QString(), {200, 96, 73, 49})->setIconSize(QSize(39, 39));
+    merken.show();
+    return anwendung.exec();
+}
+
+// The plain program as it was first written: one line edit and a dialog of a label and a
+// button, no menus, no pictures. Kept beside the same-windows program to show what the
+// windows themselves cost.
+int QtProgrammSchlicht(int argc, char** argv) {
     QApplication anwendung(argc, argv);
     QMainWindow fenster;
     fenster.setWindowTitle(QStringLiteral("Memorato"));
@@ -598,6 +668,18 @@ int QtProgramm(int argc, char** argv) {
     return anwendung.exec();
 }
 
+void BM_Start_QtProgramm_schlicht(benchmark::State& state) {
+    const Benutzer benutzer(true);
+    Start start = benutzer.start();
+    start.argumente = {Selbst(), "--kind=qt-schlicht"};
+    ProgrammStart(state, start);
+}
+BENCHMARK(BM_Start_QtProgramm_schlicht)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ComputeStatistics("min", Kleinste);
+
 const bool paare =
     vergleich::Vergleichen("FrageZeileLesen/1k", "ScanGleicheZeile/1k") &&
     vergleich::Vergleichen("FrageZeileLesen/8k", "ScanGleicheZeile/8k") &&
@@ -610,12 +692,15 @@ const bool paare =
     vergleich::Vergleichen("BM_Start_Memorato_offscreen", "BM_Start_QtProgramm_offscreen") &&
     vergleich::Vergleichen("BM_Start_Memorato_offscreen", "BM_Start_Memorato_vorher_offscreen") &&
     vergleich::Vergleichen("BM_Start_Memorato_mitTitel", "BM_Start_QtProgramm") &&
-    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher");
+    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_Memorato_vorher") &&
+    vergleich::Vergleichen("BM_Start_Memorato_ohneTitel", "BM_Start_QtProgramm_schlicht");
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--kind=qt") == 0) return QtProgramm(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--kind=qt-schlicht") == 0)
+        return QtProgrammSchlicht(argc, argv);
     char pfad[4096];
     const ssize_t n = ::readlink("/proc/self/exe", pfad, sizeof pfad - 1);
     Selbst() = std::string(pfad, n > 0 ? std::size_t(n) : 0);

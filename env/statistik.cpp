@@ -63,23 +63,19 @@ bool ProgrammordnerDesSystems(const std::string& ordner) {
 void StartZaehlen() {
     const platform::LocalTime jetzt = platform::localNow();
 
-    // Under the lock, so that programs starting at the same time each count their start.
-    // A settings file that refuses the writes costs the statistics, never the start.
+    // Under the lock, so that programs starting at the same time each count their start; the
+    // keys in one write of the file, which a start waits for. A settings file that refuses the
+    // write costs the statistics, never the start.
     settings::IniUnterSperre([&] {
-        common::SchritteUeberspringen({
-            [&] {
-                const double starts =
-                    common::Zahlwert(settings::IniLesen("", "", "Stat_Starts", "0"));
-                settings::IniSchreiben("", "", "Stat_Starts", ZahlAlsText(starts + 1));
-            },
-            [&] {
-                if (!common::DatumLesen(settings::IniLesen("", "", "Stat_StartFirst", "")))
-                    settings::IniSchreiben("", "", "Stat_StartFirst", common::DatumText(jetzt));
-            },
-            [&] {
-                settings::IniSchreiben("", "", "Stat_StartLast", common::ZeitstempelText(jetzt));
-            },
-        });
+        common::SchritteUeberspringen({[&] {
+            std::vector<std::pair<std::string, std::string>> werte;
+            const double starts = common::Zahlwert(settings::IniLesen("", "", "Stat_Starts", "0"));
+            werte.emplace_back("Stat_Starts", ZahlAlsText(starts + 1));
+            if (!common::DatumLesen(settings::IniLesen("", "", "Stat_StartFirst", "")))
+                werte.emplace_back("Stat_StartFirst", common::DatumText(jetzt));
+            werte.emplace_back("Stat_StartLast", common::ZeitstempelText(jetzt));
+            settings::IniSchreibenMehrere("", werte);
+        }});
     });
 }
 

@@ -205,21 +205,30 @@ int GetPrivateProfileStringUncached(const char* section, const char* key, const 
 
 namespace {
 
-// 0, or the errno of what kept the write from the file.
-int writeProfile(const char* section, const char* key, const char* value, const char* file) {
+// One change of a section: key == nullptr deletes the section, value == nullptr the key.
+struct Change {
+    const char* key;
+    const char* value;
+};
+
+bool validChange(const Change& c) {
+    if (!c.key) return true;
+    const std::string_view k = trim(c.key);
+    if (!validName(k) || k.find('=') != std::string_view::npos || k.front() == ';' ||
+        k.front() == '[')
+        return false;
+    return !(c.value && hasLineBreak(c.value));
+}
+
+// 0, or the errno of what kept the changes from the file. The changes are applied in their
+// order to what the file holds under its lock, and the file is replaced once for all of them.
+int writeProfile(const char* section, const std::vector<Change>& changes, const char* file) {
     if (!file || !*file) return EINVAL;
-    // Section, key and value all null asks for a flush; every write is on disk already.
-    if (!section) return !key && !value ? 0 : EINVAL;
     const std::string encodedSection = encodeValue(trim(section));
     const std::string_view sec = encodedSection;
     if (!validName(sec) || sec.find(']') != std::string_view::npos) return EINVAL;
-    if (key) {
-        const std::string_view k = trim(key);
-        if (!validName(k) || k.find('=') != std::string_view::npos || k.front() == ';' ||
-            k.front() == '[')
-            return EINVAL;
-        if (value && hasLineBreak(value)) return EINVAL;
-    }
+    for (const Change& c : changes)
+        if (!validChange(c)) return EINVAL;
     Location loc;
     if (const int err = writeLocation(file, loc); err != 0) return err;
     const LockFile lock(sidePath(loc, ".lock"), resolveNoCase(loc.folder, loc.name));
@@ -233,12 +242,22 @@ int writeProfile(const char* section, const char* key, const char* value, const 
     // No write permission for the owner is the read-only attribute of the file.
     if (r == ReadResult::Ok && (st.st_mode & S_IWUSR) == 0) return EACCES;
     parse(current);
-    std::string updated;
-    const std::string encodedKey = key ? encodeValue(trim(key)) : std::string();
-    const std::string encodedValue = value ? encodeValue(value) : std::string();
-    if (!applyChange(current, sec, key ? encodedKey.c_str() : nullptr,
-                     value ? encodedValue.c_str() : nullptr, updated))
-        return 0;
+    bool changed = false;
+    for (const Change& c : changes) {
+        std::string updated;
+        const std::string encodedKey = c.key ? encodeValue(trim(c.key)) : std::string();
+        const std::string encodedValue = c.value ? encodeValue(c.value) : std::string();
+        if (!applyChange(current, sec, c.key ? encodedKey.c_str() : nullptr,
+                         c.value ? encodedValue.c_str() : nullptr, updated))
+            continue;
+        Parsed next;
+        next.bytes = std::move(updated);
+        parse(next);
+        current = std::move(next);
+        changed = true;
+    }
+    if (!changed) return 0;
+    std::string updated = std::move(current.bytes);
     ReplaceOptions options;
     options.newMode = newFileMode();
     // Under the lock, a sticky folder's refused rename may rewrite the file in place.
@@ -258,7 +277,27 @@ int writeProfile(const char* section, const char* key, const char* value, const 
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file) {
-    const int err = writeProfile(section, key, value, file);
+    int err;
+    if (section)
+        err = writeProfile(section, {{key, value}}, file);
+    else  // all three null asks for a flush, and every write is on disk already
+        err = file && *file && !key && !value ? 0 : EINVAL;
+    if (err == 0) return true;
+    errno = err;
+    return false;
+}
+
+bool WritePrivateProfileStrings(const char* section,
+                                const std::vector<std::pair<std::string, std::string>>& values,
+                                const char* file) {
+    if (!section) {
+        errno = EINVAL;
+        return false;
+    }
+    std::vector<Change> changes;
+    changes.reserve(values.size());
+    for (const auto& [key, value] : values) changes.push_back({key.c_str(), value.c_str()});
+    const int err = writeProfile(section, changes, file);
     if (err == 0) return true;
     errno = err;
     return false;

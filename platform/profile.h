@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,12 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 // the lock's holder kept it past the wait, else the errno of the file system.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
+
+// Several keys of one section set in one write, in their order: the file is replaced once for
+// all of them, and on failure (errno as above) none of them is made.
+bool WritePrivateProfileStrings(const char* section,
+                                const std::vector<std::pair<std::string, std::string>>& values,
+                                const char* file);
 
 int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
                      int size);

@@ -275,6 +275,30 @@ std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
     return wert2;
 }
 
+void IniSchreibenMehrere(const std::string& abschnitt,
+                         const std::vector<std::pair<std::string, std::string>>& werte) {
+    IniOrdnerBestimmen();
+    const std::string datei = dateiBestimmen("", ".INI");
+    std::vector<std::pair<std::string, std::string>> kodiert;
+    for (const auto& [schluessel, wert] : werte) {
+        std::string schluessel2 = ohneEndLeerzeichen(schluessel);
+        if (schluessel2.empty()) {
+            keinSchluesselMelden("", abschnitt, schluessel, wert);
+            return;
+        }
+        std::string wert2 = ohneEndLeerzeichen(wert);
+        if (!wert2.empty()) wert2 = zeilenumbruecheKodieren(wert2);
+        kodiert.emplace_back(std::move(schluessel2), std::move(wert2));
+    }
+    if (!IniOrdner().empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(IniOrdner(), ec);
+    }
+    if (!platform::WritePrivateProfileStrings(abschnittBestimmen(abschnitt).c_str(), kodiert,
+                                              datei.c_str()))
+        platform::throwFileError(datei);
+}
+
 bool IniUnterSperre(const std::function<void()>& arbeit) {
     IniOrdnerBestimmen();
     if (!IniOrdner().empty()) {

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace settings {
 
@@ -17,6 +19,10 @@ std::string IniLesen(const std::string& datei, const std::string& abschnitt,
 std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
                          const std::string& schluessel, const std::string& wert);
 std::string IniWert(int lesen, const std::string& schluessel, const std::string& wert);
+// Several keys of the family file's section written as IniSchreiben writes each, but in one
+// replacement of the file: all of them or, with the same error, none.
+void IniSchreibenMehrere(const std::string& abschnitt,
+                         const std::vector<std::pair<std::string, std::string>>& werte);
 
 // Runs `arbeit` under the family file's write lock: its reads and writes of the family file
 // are one step for every other program. False, and nothing run, when the lock was not had.

@@ -11,6 +11,7 @@
 #include "platform/profile.h"
 #include "platform/runtime_error.h"
 #include "settings/ini.h"
+#include "sync_watch.h"
 #include "temp_home.h"
 
 namespace {
@@ -100,6 +101,31 @@ TEST_F(StartZaehlenTest, WritesTheThreeKeysInTheirOrder) {
     EXPECT_LT(starts, erster);
     EXPECT_LT(erster, letzter);
     EXPECT_LT(letzter, datei.find("Level=2"));
+}
+
+// A start waits for the count: its keys are one replacement of the settings file (one file
+// synced and put in place, one folder sync), whether the first start is new or not.
+TEST_F(StartZaehlenTest, CountingIsOneWriteOfTheSettingsFile) {
+    namespace watch = testing_support::sync_watch;
+    for (const char* vorher :
+         {"", "[Memorato]\r\nStat_Starts=7\r\nStat_StartFirst=01.12.2013\r\n"}) {
+        SCOPED_TRACE(*vorher ? "counted_before" : "first_run_ever");
+        NeuerLauf();
+        fs::remove(home.familyFile());
+        if (*vorher) Schreiben(home.familyFile(), vorher);
+        fs::create_directories(home.familyFile().parent_path());
+        EXPECT_EQ(watch::durableIn(home.familyFile().parent_path(),
+                                   [] { settings::IniLesen("", "", "Level", "0"); }),
+                  "");
+        std::size_t gesetzt = 0, synchronisiert = 0;
+        for (const watch::Call& c : watch::calls) (c.put ? gesetzt : synchronisiert) += 1;
+        EXPECT_EQ(gesetzt, 1u);
+        EXPECT_EQ(synchronisiert, 2u);
+        EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), *vorher ? "8" : "1");
+        EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartFirst"),
+                  *vorher ? "01.12.2013" : "24.12.2013");
+        EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_StartLast"), "24.12.2013 18:05:09");
+    }
 }
 
 TEST_F(StartZaehlenTest, CountsOncePerRun) {

@@ -2,9 +2,12 @@
 // power loss keep the new version.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/profile.h"
 #include "platform/safe_file.h"
@@ -24,6 +27,11 @@ const Writer kWriters[] = {
     {"settings_engine",
      [](const std::filesystem::path& file, const char* value) {
          return platform::WritePrivateProfileString("A", "k", value, file.c_str());
+     }},
+    {"settings_engine_several_keys",
+     [](const std::filesystem::path& file, const char* value) {
+         return platform::WritePrivateProfileStrings("A", {{"k", value}, {"l", value}},
+                                                     file.c_str());
      }},
     {"replace_file", [](const std::filesystem::path& file,
                         const char* value) { return platform::replaceFile(file, value) == 0; }},
@@ -51,6 +59,50 @@ TEST(ProfileDurability, FolderIsSyncedAfterTheRename) {
             EXPECT_TRUE(written);
         }
     }
+}
+
+// Several keys set together are one replacement of the file: one file put in place, and the
+// keys in their order. Keys that change nothing are no write at all.
+TEST(ProfileDurability, SeveralKeysAreOneReplacement) {
+    namespace watch = testing_support::sync_watch;
+    testing_support::TempHome home;
+    const auto folder = home.root() / "settings";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "x.ini";
+    testing_support::TempHome::write(file, "[A]\r\nb=alt\r\n[B]\r\nc=1\r\n");
+    const std::vector<std::pair<std::string, std::string>> werte = {
+        {"a", "1"}, {"b", "neu"}, {"a", "2"}, {"d", "3"}};
+    EXPECT_EQ(
+        watch::durableIn(
+            folder,
+            [&] { EXPECT_TRUE(platform::WritePrivateProfileStrings("A", werte, file.c_str())); }),
+        "");
+    std::size_t gesetzt = 0;
+    for (const watch::Call& c : watch::calls) gesetzt += c.put ? 1 : 0;
+    EXPECT_EQ(gesetzt, 1u);
+    EXPECT_EQ(testing_support::TempHome::read(file),
+              "[A]\r\nb=neu\r\na=2\r\nd=3\r\n[B]\r\nc=1\r\n");
+
+    watch::durableIn(folder, [&] {
+        EXPECT_TRUE(
+            platform::WritePrivateProfileStrings("A", {{"a", "2"}, {"d", "3"}}, file.c_str()));
+    });
+    EXPECT_TRUE(watch::calls.empty());
+}
+
+// One change the file cannot hold refuses them all: the file stays as it was.
+TEST(ProfileDurability, SeveralKeysAreAllOrNone) {
+    testing_support::TempHome home;
+    const auto file = home.root() / "x.ini";
+    testing_support::TempHome::write(file, "[A]\r\nk=1\r\n");
+    errno = 0;
+    EXPECT_FALSE(
+        platform::WritePrivateProfileStrings("A", {{"k", "2"}, {"l=x", "3"}}, file.c_str()));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(
+        platform::WritePrivateProfileStrings("A", {{"k", "2"}, {"l", "a\nb"}}, file.c_str()));
+    EXPECT_FALSE(platform::WritePrivateProfileStrings(nullptr, {{"k", "2"}}, file.c_str()));
+    EXPECT_EQ(testing_support::TempHome::read(file), "[A]\r\nk=1\r\n");
 }
 
 }  // namespace
