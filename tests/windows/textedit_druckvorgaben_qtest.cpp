@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "editor_bei_cups.h"
 #include "env/nurlesen.h"
 #include "private_cups.h"
 #include "scripted_screen.h"
@@ -34,14 +35,8 @@ constexpr const char* kSpalten[] = {"job-id", "copies", "orientation-requested",
 
 }  // namespace
 
-class DruckvorgabenTest : public QObject {
+class DruckvorgabenTest : public QObject, private testing_support::EditorBeiCups {
     Q_OBJECT
-
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<testing_support::PrivateCups> cups;
-    std::unique_ptr<testing_support::ScriptedScreen> screen;
-    std::unique_ptr<QWidget> training;
-    std::unique_ptr<windows::TextEdit> editor;
 
     int Auftraege() {
         const std::string liste = cups->output({"lpstat", "-W", "completed", "-o", "Datei"});
@@ -143,25 +138,8 @@ class DruckvorgabenTest : public QObject {
                  0);
     }
     void cleanupTestCase() { cups.reset(); }
-    void init() {
-        home = std::make_unique<TempHome>();
-        setenv("CUPS_SERVER", cups->socket().c_str(), 1);
-        setenv("CUPS_SERVERROOT", (cups->root() / "client").c_str(), 1);
-        setenv("HOME", cups->home().c_str(), 1);
-        screen = std::make_unique<testing_support::ScriptedScreen>();
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-        training = std::make_unique<QWidget>();
-        training->setGeometry(100, 80, 720, 540);
-        training->show();
-        editor = std::make_unique<windows::TextEdit>(training.get());
-    }
-    void cleanup() {
-        editor.reset();
-        training.reset();
-        screen.reset();
-        home.reset();
-    }
+    void init() { EditorAnlegen(); }
+    void cleanup() { EditorAbbauen(); }
 
     // What every CUPS program does, for comparison: lp's job carries the stored options.
     void lpHonoursTheStoredOptions() {

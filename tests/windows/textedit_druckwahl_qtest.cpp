@@ -14,6 +14,7 @@
 
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
+#include "editor_bei_cups.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "private_cups.h"
@@ -24,14 +25,8 @@
 
 using testing_support::TempHome;
 
-class DruckwahlTest : public QObject {
+class DruckwahlTest : public QObject, private testing_support::EditorBeiCups {
     Q_OBJECT
-
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<testing_support::PrivateCups> cups;
-    std::unique_ptr<testing_support::ScriptedScreen> screen;
-    std::unique_ptr<QWidget> training;
-    std::unique_ptr<windows::TextEdit> editor;
 
     QAction* Befehl(const char* name) { return editor->findChild<QAction*>(name); }
     QString titel;  // the caption of the last set-up shown
@@ -100,26 +95,8 @@ class DruckwahlTest : public QObject {
         QVERIFY(cups->setServerDefault("Buero"));
     }
     void cleanupTestCase() { cups.reset(); }
-    void init() {
-        home = std::make_unique<TempHome>();
-        // The test home points the client at no server; this class's server is the one.
-        setenv("CUPS_SERVER", cups->socket().c_str(), 1);
-        setenv("CUPS_SERVERROOT", (cups->root() / "client").c_str(), 1);
-        setenv("HOME", cups->home().c_str(), 1);
-        screen = std::make_unique<testing_support::ScriptedScreen>();
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-        training = std::make_unique<QWidget>();
-        training->setGeometry(100, 80, 720, 540);
-        training->show();
-        editor = std::make_unique<windows::TextEdit>(training.get());
-    }
-    void cleanup() {
-        editor.reset();
-        training.reset();
-        screen.reset();
-        home.reset();
-    }
+    void init() { EditorAnlegen(); }
+    void cleanup() { EditorAbbauen(); }
 
     void chosenQueueTakesTheSessionsPrintJobs() {
         std::string text;
