@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-#include "editor_bei_cups.h"
+#include "editor_umgebung.h"
 #include "env/nurlesen.h"
 #include "private_cups.h"
 #include "scripted_screen.h"

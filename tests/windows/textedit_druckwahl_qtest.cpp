@@ -14,7 +14,7 @@
 
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
-#include "editor_bei_cups.h"
+#include "editor_umgebung.h"
 #include "env/nurlesen.h"
 #include "platform/clock.h"
 #include "private_cups.h"

@@ -22,6 +22,7 @@
 #include "common/qt/hilfe.h"
 #include "common/qt/ui_text.h"
 #include "common/zahlen.h"
+#include "editor_umgebung.h"
 #include "env/nurlesen.h"
 #include "hostile.h"
 #include "platform/clock.h"
@@ -44,15 +45,10 @@ std::string Zahl(double n) {
 
 }  // namespace
 
-class TextEditTest : public QObject {
+class TextEditTest : public QObject, private testing_support::EditorUmgebung {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<ScriptedScreen> screen;
-    std::unique_ptr<QWidget> training;
-    std::unique_ptr<TextEdit> editor;
-
     std::filesystem::path Pfad(const char* name = "Daten.Txt") { return home->work() / name; }
     QPlainTextEdit* Text() { return editor->findChild<QPlainTextEdit*>("Text"); }
     QLabel* Status() { return editor->findChild<QLabel*>("BezTxtInfo"); }
@@ -115,21 +111,11 @@ class TextEditTest : public QObject {
 
   private slots:
     void init() {
-        home = std::make_unique<TempHome>();
-        screen = std::make_unique<ScriptedScreen>();
-        settings::IniZuruecksetzen();
-        env::NurLesen = 0;
-        training = std::make_unique<QWidget>();
-        training->setGeometry(100, 80, 720, 540);
-        training->show();
-        editor = std::make_unique<TextEdit>(training.get());
+        EditorAnlegen();
         QGuiApplication::clipboard()->clear();
     }
     void cleanup() {
-        editor.reset();
-        training.reset();
-        screen.reset();
-        home.reset();
+        EditorAbbauen();
         windows::DruckerDialog::setVorbereiten({});
         windows::DruckerDialog::setEinrichtenErsatz({});
     }
