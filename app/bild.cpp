@@ -1,11 +1,54 @@
 #include "app/bild.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
 namespace app {
+namespace {
+
+// Keeps the path until a paint asks for the picture, then holds the drawn icon, which also
+// gives the disabled and selected looks as the style makes them.
+class SpaetesBild : public QIconEngine {
+  public:
+    SpaetesBild(const char* pfad, QSize groesse) : pfad_(pfad), groesse_(groesse) {}
+
+    void paint(QPainter* maler, const QRect& rechteck, QIcon::Mode art,
+               QIcon::State zustand) override {
+        Gezeichnet().paint(maler, rechteck, Qt::AlignCenter, art, zustand);
+    }
+    QPixmap pixmap(const QSize& groesse, QIcon::Mode art, QIcon::State zustand) override {
+        return Gezeichnet().pixmap(groesse, art, zustand);
+    }
+    QPixmap scaledPixmap(const QSize& groesse, QIcon::Mode art, QIcon::State zustand,
+                         qreal faktor) override {
+        return Gezeichnet().pixmap(groesse, faktor, art, zustand);
+    }
+    QSize actualSize(const QSize& groesse, QIcon::Mode, QIcon::State) override {
+        return groesse_.scaled(groesse, Qt::KeepAspectRatio).boundedTo(groesse_);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {groesse_}; }
+    QIconEngine* clone() const override { return new SpaetesBild(*this); }
+    QString key() const override { return QStringLiteral("memorato-spaetes-bild"); }
+
+  private:
+    QIcon& Gezeichnet() {
+        if (!gesucht_) {
+            gesucht_ = true;  // an unreadable picture is not looked for at every paint
+            bild_ = Bild(pfad_.constData(), groesse_);
+        }
+        return bild_;
+    }
+
+    QByteArray pfad_;
+    QSize groesse_;
+    bool gesucht_ = false;
+    QIcon bild_;
+};
+
+}  // namespace
 
 QIcon Bild(const char* pfad, QSize groesse) {
     QSvgRenderer zeichner(QString::fromLatin1(pfad));
@@ -24,6 +67,10 @@ QIcon Bild(const char* pfad, QSize groesse) {
         if (verhaeltnis == 1.0) break;
     }
     return bild;
+}
+
+QIcon BildBeimZeigen(const char* pfad, QSize groesse) {
+    return QIcon(new SpaetesBild(pfad, groesse));
 }
 
 }  // namespace app

@@ -52,7 +52,7 @@ QPushButton* Bildknopf(QWidget* eltern, const char* name, const std::string& tex
     knopf->setGeometry(common::PxRect(twips.x(), twips.y(), twips.width(), twips.height()));
     const int seite = std::min(knopf->height() - 10, text.empty() ? 40 : 24);
     knopf->setIconSize(QSize(seite, seite));
-    knopf->setIcon(Bild(bild, knopf->iconSize()));
+    knopf->setIcon(BildBeimZeigen(bild, knopf->iconSize()));
     knopf->Einpassen();
     // Enter presses the button that has the focus, as Space does.
     knopf->setAutoDefault(true);

@@ -17,6 +17,7 @@
 #include "app/fragendatei.h"
 #include "app/meldung.h"
 #include "app/setup.h"
+#include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "windows/textedit.h"
@@ -29,9 +30,7 @@ QLabel* Bezeichnung(QWidget* eltern, const char* name, const char* text, const Q
     auto* label = new QLabel(common::ZuQt(text), eltern);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(common::PxRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    QFont schrift(QStringLiteral("MS Sans Serif"));
-    schrift.setPointSizeF(punkte);
-    label->setFont(schrift);
+    common::FormSchriftSetzen(label, QStringLiteral("MS Sans Serif"), punkte);
     label->setAlignment(ausrichtung | Qt::AlignVCenter);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, farbe);
@@ -84,11 +83,10 @@ void Main::SteuerelementeAnlegen() {
 
     Eingabe->setParent(flaeche);
     Eingabe->setObjectName(QStringLiteral("Eingabe"));
+    // The font before the text: the line edit lays its text out again at every change.
+    common::FormSchriftSetzen(Eingabe, QStringLiteral("MS Sans Serif"), 12);
     Eingabe->setText(QStringLiteral("Eingabe"));
     Eingabe->setGeometry(common::PxRect(240, 1800, 7695, 420));
-    QFont zwoelf(QStringLiteral("MS Sans Serif"));
-    zwoelf.setPointSizeF(12);
-    Eingabe->setFont(zwoelf);
     QPalette gelb = Eingabe->palette();
     gelb.setColor(QPalette::Base, QColor(255, 255, 224));
     gelb.setColor(QPalette::Text, Qt::black);

@@ -17,6 +17,7 @@
 #include "app/bildknopf.h"
 #include "app/unterschiedanzeige.h"
 #include "app/zugang.h"
+#include "common/qt/schrift.h"
 #include "common/qt/twips.h"
 #include "common/qt/ui_text.h"
 #include "env/qt/platzierung.h"
@@ -106,9 +107,7 @@ void MeldungsFenster::Aufbauen() {
     // The memorise label shows the answer box's background as well as its font.
     BezEingabe->setAutoFillBackground(art_ == Art::InfoText);
     if (art_ != Art::InfoText) {
-        QFont schrift(QStringLiteral("MS Sans Serif"));
-        schrift.setPointSizeF(18);
-        BezEingabe->setFont(schrift);
+        common::FormSchriftSetzen(BezEingabe, QStringLiteral("MS Sans Serif"), 18);
     }
 
     befOk_ = Bildknopf(this, "BefOk", "", VorlageFuer(art_).bild, v.knopfLage);

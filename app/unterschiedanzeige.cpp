@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "common/qt/schrift.h"
 #include "common/qt/ui_text.h"
 
 namespace app {
@@ -54,9 +55,7 @@ QTextEdit* UnterschiedFeld(QWidget* eltern, const char* name, const char* zugang
     feld->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     feld->document()->setDocumentMargin(2);
     feld->document()->setUndoRedoEnabled(false);
-    QFont schrift(QStringLiteral("MS Sans Serif"));
-    schrift.setPointSizeF(10);
-    feld->setFont(schrift);
+    common::FormSchriftSetzen(feld, QStringLiteral("MS Sans Serif"), 10);
     QPalette p = feld->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);

@@ -211,6 +211,14 @@ int SetzeSchrift(QWidget* feld, const std::string& beschreibung, const std::stri
     return 0;
 }
 
+void FormSchriftSetzen(QWidget* feld, const QString& name, double punkte) {
+    const QString familie = ErsatzSchrift(name);
+    QFont f(familie);
+    f.setPointSizeF(punkte);
+    feld->setFont(f);
+    if (familie != name) feld->setProperty(kGespeicherterName, name);
+}
+
 QFont Beschriftungsschrift() {
     static const bool ersetzt = [] {
         const QString name = QStringLiteral("MS Sans Serif");
