@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/bild.h"
 #include "app/hauptfenster.h"
 #include "app/meldung.h"
 #include "app/modal.h"
@@ -254,6 +255,25 @@ class GestaltungTest : public QObject {
         QCOMPARE(ok->geometry(), knopfLage);
         QVERIFY(ok->text().isEmpty());
         QVERIFY(!ok->icon().isNull());
+    }
+
+    // A button's picture is drawn when it is first painted, with the pixels of the one drawn
+    // at once, in every look the style gives it.
+    void aPictureDrawnLaterHasThePixelsOfOneDrawnAtOnce() {
+        const QSize seite(24, 24);
+        const QIcon sofort = app::Bild(":/pictures/nochmal.svg", seite);
+        const QIcon spaeter = app::BildBeimZeigen(":/pictures/nochmal.svg", seite);
+        QVERIFY(!sofort.isNull());
+        QCOMPARE(spaeter.actualSize(QSize(64, 64)), seite);
+        for (const QIcon::Mode art : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            const QImage erwartet = sofort.pixmap(seite, art).toImage();
+            QCOMPARE(spaeter.pixmap(seite, art).toImage(), erwartet);
+            QVERIFY(!erwartet.isNull());
+        }
+        QVERIFY(sofort.pixmap(seite, QIcon::Disabled).toImage() !=
+                sofort.pixmap(seite, QIcon::Normal).toImage());
+        // A picture that cannot be read draws nothing, and is not a fault.
+        QVERIFY(app::BildBeimZeigen(":/pictures/fehlt.svg", seite).pixmap(seite).isNull());
     }
 };
 

@@ -1,9 +1,11 @@
 #include "common/qt/schrift.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,6 +58,21 @@ class SchriftTest : public QObject {
         QCOMPARE(Farbe(*feld, QPalette::Base), QColor(0, 255, 0));
         QCOMPARE(QByteArray::fromStdString(common::SchriftText(feld.get())),
                  QByteArray("Arial;12;-1;-1;0;255;65280;"));
+    }
+
+    // A form's font is drawn by the family standing in for it, yet described by its own name;
+    // a family that needs no stand-in is described as it is.
+    void formFontIsShownByItsStandInAndDescribedByItsName() {
+        for (const auto& [name, gezeigt] :
+             {std::pair{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+              std::pair{QStringLiteral("Liberation Mono"), QStringLiteral("Liberation Mono")}}) {
+            auto feld = Feld();
+            common::FormSchriftSetzen(feld.get(), name, 12);
+            QCOMPARE(feld->font().family(), gezeigt);
+            QCOMPARE(QFontInfo(feld->font()).family(), gezeigt);
+            QCOMPARE(QByteArray::fromStdString(common::SchriftText(feld.get())),
+                     name.toUtf8() + ";12;0;0;0;0;16777215;");
+        }
     }
 
     void roundTripOfAFractionalSize() {
