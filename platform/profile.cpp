@@ -273,34 +273,30 @@ int writeProfile(const char* section, const std::vector<Change>& changes, const 
     return err;
 }
 
-}  // namespace
-
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* file) {
-    int err;
-    if (section)
-        err = writeProfile(section, {{key, value}}, file);
-    else  // all three null asks for a flush, and every write is on disk already
-        err = file && *file && !key && !value ? 0 : EINVAL;
+// A result as the Windows calls give it: true, or false with errno set.
+bool reported(int err) {
     if (err == 0) return true;
     errno = err;
     return false;
 }
 
+}  // namespace
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file) {
+    if (section) return reported(writeProfile(section, {{key, value}}, file));
+    // All three null asks for a flush, and every write is on disk already.
+    return reported(file && *file && !key && !value ? 0 : EINVAL);
+}
+
 bool WritePrivateProfileStrings(const char* section,
                                 const std::vector<std::pair<std::string, std::string>>& values,
                                 const char* file) {
-    if (!section) {
-        errno = EINVAL;
-        return false;
-    }
+    if (!section) return reported(EINVAL);
     std::vector<Change> changes;
     changes.reserve(values.size());
     for (const auto& [key, value] : values) changes.push_back({key.c_str(), value.c_str()});
-    const int err = writeProfile(section, changes, file);
-    if (err == 0) return true;
-    errno = err;
-    return false;
+    return reported(writeProfile(section, changes, file));
 }
 
 bool WithProfileLock(const char* file, const std::function<void()>& work) {

@@ -60,6 +60,19 @@ std::string zeilenumbruecheKodieren(const std::string& text) {
     return out;
 }
 
+// A value as the settings file stores it: without trailing blanks, line breaks encoded.
+std::string wertKodieren(const std::string& wert) {
+    std::string kodiert = ohneEndLeerzeichen(wert);
+    return kodiert.empty() ? kodiert : zeilenumbruecheKodieren(kodiert);
+}
+
+// The settings folder of the family file, made when it is not there yet.
+void familienOrdnerAnlegen() {
+    if (IniOrdner().empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(IniOrdner(), ec);
+}
+
 std::string zeilenumbruecheHerstellen(const std::string& text) {
     if (text.find("**") == std::string::npos) return text;
     std::string out;
@@ -260,13 +273,8 @@ std::string IniSchreiben(const std::string& datei, const std::string& abschnitt,
     }
     const std::string datei2 = dateiBestimmen(datei, ".INI");
     const std::string abschnitt2 = abschnittBestimmen(abschnitt);
-    std::string wert2 = ohneEndLeerzeichen(wert);
-    if (!wert2.empty()) wert2 = zeilenumbruecheKodieren(wert2);
-
-    if (ohneEndLeerzeichen(datei).empty() && !IniOrdner().empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(IniOrdner(), ec);
-    }
+    std::string wert2 = wertKodieren(wert);
+    if (ohneEndLeerzeichen(datei).empty()) familienOrdnerAnlegen();
     // A write the file system refuses leaves the old file as it was and is the caller's
     // run-time error, naming the file and the reason.
     if (!platform::WritePrivateProfileString(abschnitt2.c_str(), schluessel2.c_str(), wert2.c_str(),
@@ -286,14 +294,9 @@ void IniSchreibenMehrere(const std::string& abschnitt,
             keinSchluesselMelden("", abschnitt, schluessel, wert);
             return;
         }
-        std::string wert2 = ohneEndLeerzeichen(wert);
-        if (!wert2.empty()) wert2 = zeilenumbruecheKodieren(wert2);
-        kodiert.emplace_back(std::move(schluessel2), std::move(wert2));
+        kodiert.emplace_back(std::move(schluessel2), wertKodieren(wert));
     }
-    if (!IniOrdner().empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(IniOrdner(), ec);
-    }
+    familienOrdnerAnlegen();
     if (!platform::WritePrivateProfileStrings(abschnittBestimmen(abschnitt).c_str(), kodiert,
                                               datei.c_str()))
         platform::throwFileError(datei);
@@ -301,10 +304,7 @@ void IniSchreibenMehrere(const std::string& abschnitt,
 
 bool IniUnterSperre(const std::function<void()>& arbeit) {
     IniOrdnerBestimmen();
-    if (!IniOrdner().empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(IniOrdner(), ec);
-    }
+    familienOrdnerAnlegen();
     return platform::WithProfileLock(familienPfad().c_str(), arbeit);
 }
 
