@@ -410,29 +410,41 @@ struct Benutzer {
     fs::path wurzel;
 };
 
+// On a loaded machine the fastest repetition shows the cost of the work best.
+double Kleinste(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+// Every start benchmark: the time the program took to its memorise window, in milliseconds,
+// 10 starts a repetition, with the fastest repetition beside the median.
+void WieEinStart(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->ComputeStatistics("min", Kleinste);
+}
+
+// The plain Qt program of this benchmark (`art` "qt" or "qt-schlicht") for the same user.
+Start QtStart(const Benutzer& benutzer, const char* art) {
+    Start start = benutzer.start();
+    start.argumente = {Selbst(), std::string("--kind=") + art};
+    return start;
+}
+
 // The real program as the desktop starts it, with the title window switched off: the work
 // of loading, without the title's deliberate display time.
 void BM_Start_Memorato_ohneTitel(benchmark::State& state) {
     const Benutzer benutzer(true);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_ohneTitel)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-    });
+BENCHMARK(BM_Start_Memorato_ohneTitel)->Apply(WieEinStart);
 
 // The same with the title window as it comes: what a user waits for at every start.
 void BM_Start_Memorato_mitTitel(benchmark::State& state) {
     const Benutzer benutzer(false);
     ProgrammStart(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_mitTitel)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_Start_Memorato_mitTitel)->Apply(WieEinStart);
 
 // Another build of the program (MEMORATO_VORHER names its executable, e.g. one built from
 // an earlier commit), started the same way in the same run: what a change costs at start.
@@ -445,15 +457,7 @@ void BM_Start_Memorato_vorher(benchmark::State& state) {
     const Benutzer benutzer(true, vorher);
     ProgrammStart(state, benutzer.start());
 }
-// On a loaded machine the fastest repetition shows the cost of the work best.
-double Kleinste(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-BENCHMARK(BM_Start_Memorato_vorher)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_Memorato_vorher)->Apply(WieEinStart);
 
 // openbox started for the benchmarks that run under a window manager, ended by its PID.
 class Fensterverwalter {
@@ -509,58 +513,32 @@ void BM_Start_Memorato_openbox(benchmark::State& state) {
     const Benutzer benutzer(true);
     UnterOpenbox(state, benutzer.start());
 }
-BENCHMARK(BM_Start_Memorato_openbox)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_Memorato_openbox)->Apply(WieEinStart);
 
 void BM_Start_QtProgramm_openbox(benchmark::State& state) {
     const Benutzer benutzer(true);
-    Start start = benutzer.start();
-    start.argumente = {Selbst(), "--kind=qt"};
-    UnterOpenbox(state, start);
+    UnterOpenbox(state, QtStart(benutzer, "qt"));
 }
-BENCHMARK(BM_Start_QtProgramm_openbox)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_QtProgramm_openbox)->Apply(WieEinStart);
 
 void BM_Start_QtProgramm(benchmark::State& state) {
     const Benutzer benutzer(true);
-    Start start = benutzer.start();
-    start.argumente = {Selbst(), "--kind=qt"};
-    ProgrammStart(state, start);
+    ProgrammStart(state, QtStart(benutzer, "qt"));
 }
-BENCHMARK(BM_Start_QtProgramm)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_QtProgramm)->Apply(WieEinStart);
 
 // Both programs on Qt's offscreen platform: no X server and no window manager at all.
 void BM_Start_Memorato_offscreen(benchmark::State& state) {
     const Benutzer benutzer(true);
     ProgrammStart(state, Offscreen(benutzer.start()));
 }
-BENCHMARK(BM_Start_Memorato_offscreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_Memorato_offscreen)->Apply(WieEinStart);
 
 void BM_Start_QtProgramm_offscreen(benchmark::State& state) {
     const Benutzer benutzer(true);
-    Start start = benutzer.start();
-    start.argumente = {Selbst(), "--kind=qt"};
-    ProgrammStart(state, Offscreen(start));
+    ProgrammStart(state, Offscreen(QtStart(benutzer, "qt")));
 }
-BENCHMARK(BM_Start_QtProgramm_offscreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_QtProgramm_offscreen)->Apply(WieEinStart);
 
 // Another build on the offscreen platform, for a change's cost at start without any X server.
 void BM_Start_Memorato_vorher_offscreen(benchmark::State& state) {
@@ -572,11 +550,7 @@ void BM_Start_Memorato_vorher_offscreen(benchmark::State& state) {
     const Benutzer benutzer(true, vorher);
     ProgrammStart(state, Offscreen(benutzer.start()));
 }
-BENCHMARK(BM_Start_Memorato_vorher_offscreen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_Memorato_vorher_offscreen)->Apply(WieEinStart);
 
 // The plain Qt Widgets program with the same two windows: the menu bar and its menus, the
 // answer box, the four labels and the two picture buttons, the memorise window with its
@@ -670,15 +644,9 @@ int QtProgrammSchlicht(int argc, char** argv) {
 
 void BM_Start_QtProgramm_schlicht(benchmark::State& state) {
     const Benutzer benutzer(true);
-    Start start = benutzer.start();
-    start.argumente = {Selbst(), "--kind=qt-schlicht"};
-    ProgrammStart(state, start);
+    ProgrammStart(state, QtStart(benutzer, "qt-schlicht"));
 }
-BENCHMARK(BM_Start_QtProgramm_schlicht)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ComputeStatistics("min", Kleinste);
+BENCHMARK(BM_Start_QtProgramm_schlicht)->Apply(WieEinStart);
 
 const bool paare =
     vergleich::Vergleichen("FrageZeileLesen/1k", "ScanGleicheZeile/1k") &&
