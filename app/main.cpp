@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/sound/canberra_sound.h"
+#include "settings/ini.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> argumente(argv + 1, argv + argc);
     const Qt::WindowStates startzustand = app::StartzustandEntnehmen(argumente);
 
+    // The start is counted in the settings file (a locked write that waits for the disk)
+    // while the training window is built; the title's first settings read waits for it.
+    settings::IniOrdnerImHintergrundBestimmen();
     app::Main hauptfenster(Befehlszeile(argumente));
     app::AbschaltungEinrichten([&hauptfenster] { hauptfenster.Herunterfahren(); });
 
@@ -82,6 +86,12 @@ int main(int argc, char** argv) {
     if (ergebnis == 0 && !hauptfenster.Beendet()) ergebnis = anwendung.exec();
     // Closing the last window quits with 0 first; a start that left no window is a failure.
     ergebnis = std::max(ergebnis, titel.Endstatus());
+    // Only a start that never read a setting gets here with the count still being written;
+    // its error was the first access's, and there was none.
+    try {
+        settings::IniHintergrundAbwarten();
+    } catch (const platform::RuntimeError&) {
+    }
     platform::setSoundBackend(nullptr);
     platform::setScreen(nullptr);
     return ergebnis;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -29,11 +31,29 @@ struct Zustand {
     std::string ordner;
     StartZaehler zaehler = nullptr;
     Protokoll protokoll = nullptr;
+    // Fixing the folder on a thread of its own (IniOrdnerImHintergrundBestimmen): while it
+    // runs, that thread alone touches this state.
+    std::future<void> hintergrund;
 };
 
 Zustand& zustand() {
     static Zustand z;
     return z;
+}
+
+// Set on the thread that fixes the folder in the background: its own settings calls are the
+// work being waited for, and must not wait for themselves.
+thread_local bool imHintergrund = false;
+
+// Every settings call of the program's other threads starts here, so none of them sees the
+// folder, the copied family file or the start count half done; an error the background work
+// raised reaches the first call, as it would have reached the first access.
+void hintergrundAbwarten() {
+    if (imHintergrund) return;
+    Zustand& z = zustand();
+    if (!z.hintergrund.valid()) return;
+    std::future<void> arbeit = std::move(z.hintergrund);
+    arbeit.get();
 }
 
 std::string ohneEndLeerzeichen(std::string s) {
@@ -201,6 +221,7 @@ void keinSchluesselMelden(const std::string& datei, const std::string& abschnitt
 }  // namespace
 
 void IniOrdnerBestimmen() {
+    hintergrundAbwarten();
     Zustand& z = zustand();
     if (z.bestimmt) return;
     z.bestimmt = true;
@@ -211,7 +232,25 @@ void IniOrdnerBestimmen() {
     if (z.zaehler) z.zaehler();
 }
 
+void IniOrdnerImHintergrundBestimmen() {
+    Zustand& z = zustand();
+    if (z.bestimmt || z.hintergrund.valid()) return;
+    try {
+        z.hintergrund = std::async(std::launch::async, [] {
+            imHintergrund = true;
+            IniOrdnerBestimmen();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first access fixes the folder itself, as it always could.
+    }
+}
+
+void IniHintergrundAbwarten() {
+    hintergrundAbwarten();
+}
+
 const std::string& IniOrdner() {
+    hintergrundAbwarten();
     return zustand().ordner;
 }
 
@@ -229,6 +268,10 @@ void SetzeProtokoll(Protokoll protokoll) {
 }
 
 void IniZuruecksetzen() {
+    try {
+        hintergrundAbwarten();
+    } catch (const platform::RuntimeError&) {
+    }
     Zustand& z = zustand();
     z.bestimmt = false;
     z.ordner.clear();

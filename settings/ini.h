@@ -32,6 +32,14 @@ bool IniUnterSperre(const std::function<void()>& arbeit);
 // older family file, counts the start.
 void IniOrdnerBestimmen();
 
+// Starts IniOrdnerBestimmen on a thread of its own, so that a start builds its first window
+// while the start is counted. Every settings call waits for it first, and the first of them
+// gets the error it raised; nothing when the folder is fixed already.
+void IniOrdnerImHintergrundBestimmen();
+// Waits for that work (at the program's end, when no settings call came); its error is
+// thrown here when no call has had it.
+void IniHintergrundAbwarten();
+
 // The settings folder fixed for this run (empty until the first access).
 const std::string& IniOrdner();
 // The family settings file, IniOrdner() + "/Ranova16.ini".

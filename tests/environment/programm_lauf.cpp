@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -185,6 +186,41 @@ TEST_F(ProgrammLauf, SimultaneousStartsAreAllCounted) {
     const std::string gezaehlt = Gespeichert(home.familyFile(), "Stat_Starts");
     std::printf("%d simultaneous starts counted %s\n", kLaeufe, gezaehlt.c_str());
     EXPECT_EQ(gezaehlt, std::to_string(kLaeufe));
+}
+
+// Starts killed at moments spread over their first milliseconds, some of them while their
+// count is on its way to the disk, leave the settings file whole; the next run counts on
+// from it and leaves nothing of the killed ones beside it.
+TEST_F(ProgrammLauf, StartsKilledMidwayLeaveAWholeSettingsFile) {
+    const std::regex zeile(R"(\[Memorato\]|Stat_Starts=\d+|Stat_StartFirst=\d\d\.\d\d\.\d{4}|)"
+                           R"(Stat_StartLast=\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d|[A-Za-z_]+=.*)");
+    constexpr int kLaeufe = 24;
+    int gezaehlt = 0;
+    for (int lauf = 0; lauf < kLaeufe; ++lauf) {
+        const fs::path protokoll = home.root() / "aus" / "protokoll";
+        const pid_t pid = umgebung_test::Starten(programm, {}, {}, home.work(), false, protokoll);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(1500 * lauf));
+        kill(pid, SIGKILL);
+        umgebung_test::Warten(pid);
+        if (!fs::exists(home.familyFile())) continue;
+        const std::string inhalt = TempHome::read(home.familyFile());
+        for (const std::string& z : Zeilen(inhalt))
+            EXPECT_TRUE(std::regex_match(z, zeile)) << "after kill " << lauf << ": " << z;
+        const std::string starts = Gespeichert(home.familyFile(), "Stat_Starts");
+        ASSERT_TRUE(std::regex_match(starts, std::regex(R"(\d+)"))) << inhalt;
+        EXPECT_LE(std::stoi(starts), lauf + 1);
+        gezaehlt = std::stoi(starts);
+    }
+    std::printf("%d of %d killed starts were counted\n", gezaehlt, kLaeufe);
+
+    ASSERT_NO_FATAL_FAILURE(EinLauf(JournalBeimProgramm()));
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), std::to_string(gezaehlt + 1));
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(home.familyFile().parent_path()))
+        namen.push_back(e.path().filename());
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{".ranova16.ini.lock", "Ranova16.ini"}));
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #include "env/statistik.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "env/nurlesen.h"
 #include "kind.h"
@@ -171,6 +178,118 @@ TEST_F(StartZaehlenTest, OlderFamilyFileOverTheCapIsNamedInTheJournal) {
               std::string::npos)
         << journal;
     EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
+}
+
+// A start counts itself on a thread of its own while it builds its first window. The file it
+// leaves is the one the first access would have left, and the count is there even when no
+// access came; the first access that does come counts nothing more.
+TEST_F(StartZaehlenTest, CountedInTheBackgroundLeavesTheFileOfTheFirstAccess) {
+    for (const char* vorher :
+         {"", "[Memorato]\r\nLevel=2\r\nStat_Starts=7\r\nStat_StartFirst=01.12.2013\r\n"}) {
+        SCOPED_TRACE(*vorher ? "counted_before" : "first_run_ever");
+        std::string beimZugriff;
+        for (const bool hintergrund : {false, true}) {
+            NeuerLauf();
+            fs::remove(home.familyFile());
+            if (*vorher) Schreiben(home.familyFile(), vorher);
+            if (hintergrund) {
+                settings::IniOrdnerImHintergrundBestimmen();
+                settings::IniHintergrundAbwarten();
+                EXPECT_EQ(Lesen(home.familyFile()), beimZugriff);
+            }
+            EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), *vorher ? "2" : "0");
+            if (!hintergrund) beimZugriff = Lesen(home.familyFile());
+            EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), *vorher ? "8" : "1");
+        }
+        EXPECT_EQ(Lesen(home.familyFile()), beimZugriff);
+    }
+}
+
+// Another program holding the settings file's lock holds up the count, not the start: the
+// call comes back while the lock is held, and the first access then gets the count. Counted
+// in the caller's thread instead, the start would wait out the lock's bound and lose the
+// count.
+TEST_F(StartZaehlenTest, AnotherProgramsLockHoldsUpTheCountNotTheStart) {
+    fs::create_directories(home.familyFile().parent_path());
+    int gehalten[2], freigeben[2];
+    ASSERT_EQ(pipe(gehalten), 0);
+    ASSERT_EQ(pipe(freigeben), 0);
+    const pid_t anderes = fork();
+    if (anderes == 0) {
+        platform::WithProfileLock(home.familyFile().c_str(), [&] {
+            char c = 1;
+            (void)!write(gehalten[1], &c, 1);
+            (void)!read(freigeben[0], &c, 1);
+        });
+        _exit(0);
+    }
+    ASSERT_GT(anderes, 0);
+    char c = 0;
+    ASSERT_EQ(read(gehalten[0], &c, 1), 1);
+
+    // The lock is freed only by this thread, after the call has come back.
+    settings::IniOrdnerImHintergrundBestimmen();
+    EXPECT_FALSE(fs::exists(home.familyFile()));
+    ASSERT_EQ(write(freigeben[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(anderes, &status, 0), anderes);
+
+    EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), "0");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
+    for (const int fd : {gehalten[0], gehalten[1], freigeben[0], freigeben[1]}) close(fd);
+}
+
+// An older family file that cannot be read is the first access's run-time error, whichever
+// thread fixed the folder; the accesses after it go on without it, and without a count.
+TEST_F(StartZaehlenTest, ErrorOfTheBackgroundWorkReachesTheFirstAccess) {
+    ASSERT_EQ(mkfifo((home.windows() / "Ranova.ini").c_str(), 0600), 0);
+    int imVordergrund = -1;
+    for (const bool hintergrund : {false, true}) {
+        SCOPED_TRACE(hintergrund ? "background" : "first_access");
+        NeuerLauf();
+        if (hintergrund) settings::IniOrdnerImHintergrundBestimmen();
+        int nummer = 0;
+        try {
+            settings::IniLesen("", "", "Level", "0");
+        } catch (const platform::RuntimeError& e) {
+            nummer = e.nummer();
+        }
+        EXPECT_NE(nummer, 0);
+        if (!hintergrund) imVordergrund = nummer;
+        EXPECT_EQ(nummer, imVordergrund);
+        EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), "0");
+        EXPECT_FALSE(fs::exists(home.familyFile()));
+    }
+}
+
+// A full disk under the settings folder costs the count, never the settings: the file keeps
+// its bytes, no temporary file is left, and the start goes on with what it holds.
+TEST_F(StartZaehlenTest, FullDiskUnderTheBackgroundCountKeepsTheSettingsFile) {
+    if (!(unshare(CLONE_NEWNS) == 0 &&
+          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0))
+        GTEST_SKIP() << "no mount namespace";
+    const fs::path ordner = home.familyFile().parent_path();
+    ASSERT_EQ(mount("tmpfs", ordner.c_str(), "tmpfs", 0, "size=256k"), 0);
+    std::string vorher = "[Memorato]\r\nLevel=2\r\nStat_Starts=7\r\n";
+    for (int i = 0; i < 2000; ++i) vorher += "Rand" + std::to_string(i) + "=0123456789\r\n";
+    Schreiben(home.familyFile(), vorher);
+    {
+        const int fd = open((ordner / "fueller").c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'f');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        close(fd);
+    }
+
+    settings::IniOrdnerImHintergrundBestimmen();
+    EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), "2");
+    EXPECT_TRUE(Lesen(home.familyFile()) == vorher);
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner)) namen.push_back(e.path().filename());
+    std::sort(namen.begin(), namen.end());
+    EXPECT_EQ(namen, (std::vector<std::string>{".ranova16.ini.lock", "Ranova16.ini", "fueller"}));
+    NeuerLauf();
+    umount2(ordner.c_str(), MNT_DETACH);
 }
 
 // The journal's tests run a copy of this program from a folder of their own: the journal
