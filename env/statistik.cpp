@@ -64,8 +64,8 @@ void StartZaehlen() {
     const platform::LocalTime jetzt = platform::localNow();
 
     // Under the lock, so that programs starting at the same time each count their start; the
-    // keys in one write of the file, which a start waits for. A settings file that refuses the
-    // write costs the statistics, never the start.
+    // keys in one write of the file, which every settings call of the start waits for. A
+    // settings file that refuses the write costs the statistics, never the start.
     settings::IniUnterSperre([&] {
         common::SchritteUeberspringen({[&] {
             std::vector<std::pair<std::string, std::string>> werte;

@@ -28,8 +28,8 @@ void IniSchreibenMehrere(const std::string& abschnitt,
 // are one step for every other program. False, and nothing run, when the lock was not had.
 bool IniUnterSperre(const std::function<void()>& arbeit);
 
-// Runs once per run, at the first settings access: fixes the settings folder, copies the
-// older family file, counts the start.
+// Runs once per run, at the first settings access or before it on a thread of its own: fixes
+// the settings folder, copies the older family file, counts the start.
 void IniOrdnerBestimmen();
 
 // Starts IniOrdnerBestimmen on a thread of its own, so that a start builds its first window
