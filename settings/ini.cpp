@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -44,15 +45,17 @@ Zustand& zustand() {
 // Set on the thread that fixes the folder in the background: its own settings calls are the
 // work being waited for, and must not wait for themselves.
 thread_local bool imHintergrund = false;
+// Whether that work was started and not yet waited for: the one check every read makes once
+// the start is behind it. Only the starting thread changes it; the future orders the rest.
+std::atomic<bool> hintergrundOffen{false};
 
 // Every settings call of the program's other threads starts here, so none of them sees the
 // folder, the copied family file or the start count half done; an error the background work
 // raised reaches the first call, as it would have reached the first access.
 void hintergrundAbwarten() {
-    if (imHintergrund) return;
-    Zustand& z = zustand();
-    if (!z.hintergrund.valid()) return;
-    std::future<void> arbeit = std::move(z.hintergrund);
+    if (!hintergrundOffen.load(std::memory_order_relaxed) || imHintergrund) return;
+    std::future<void> arbeit = std::move(zustand().hintergrund);
+    hintergrundOffen.store(false, std::memory_order_relaxed);
     arbeit.get();
 }
 
@@ -86,11 +89,16 @@ std::string wertKodieren(const std::string& wert) {
     return kodiert.empty() ? kodiert : zeilenumbruecheKodieren(kodiert);
 }
 
+// The folder as fixed, for the calls that have fixed it (or waited for it) already.
+const std::string& ordnerBestimmt() {
+    return zustand().ordner;
+}
+
 // The settings folder of the family file, made when it is not there yet.
 void familienOrdnerAnlegen() {
-    if (IniOrdner().empty()) return;
+    if (ordnerBestimmt().empty()) return;
     std::error_code ec;
-    std::filesystem::create_directories(IniOrdner(), ec);
+    std::filesystem::create_directories(ordnerBestimmt(), ec);
 }
 
 std::string zeilenumbruecheHerstellen(const std::string& text) {
@@ -115,8 +123,8 @@ std::string zeilenumbruecheHerstellen(const std::string& text) {
 const std::string& familienPfad() {
     // Fixed with the settings folder for the whole run; every access of a run asks for it.
     thread_local std::string ordner, pfad;
-    if (pfad.empty() || ordner != IniOrdner()) {
-        ordner = IniOrdner();
+    if (pfad.empty() || ordner != ordnerBestimmt()) {
+        ordner = ordnerBestimmt();
         pfad = ordner + "/" + kFamilienName;
     }
     return pfad;
@@ -240,6 +248,7 @@ void IniOrdnerImHintergrundBestimmen() {
             imHintergrund = true;
             IniOrdnerBestimmen();
         });
+        hintergrundOffen.store(true, std::memory_order_relaxed);
     } catch (const std::system_error&) {
         // No thread to be had: the first access fixes the folder itself, as it always could.
     }
