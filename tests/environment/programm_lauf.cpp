@@ -194,28 +194,44 @@ TEST_F(ProgrammLauf, SimultaneousStartsAreAllCounted) {
 TEST_F(ProgrammLauf, StartsKilledMidwayLeaveAWholeSettingsFile) {
     const std::regex zeile(R"(\[Memorato\]|Stat_Starts=\d+|Stat_StartFirst=\d\d\.\d\d\.\d{4}|)"
                            R"(Stat_StartLast=\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d|[A-Za-z_]+=.*)");
+    const fs::path protokoll = home.root() / "aus" / "protokoll";
+    // How long a start takes on this machine (and build) to have its count on the disk: the
+    // kills are spread from the spawn to half as long again.
+    const auto anfang = std::chrono::steady_clock::now();
+    pid_t pid = umgebung_test::Starten(programm, {}, {}, home.work(), false, protokoll);
+    ASSERT_GT(pid, 0);
+    while (!fs::exists(home.familyFile()) && std::chrono::steady_clock::now() < anfang + kGeduld)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto bisGezaehlt = std::chrono::steady_clock::now() - anfang;
+    kill(pid, SIGKILL);
+    umgebung_test::Warten(pid);
+    ASSERT_TRUE(fs::exists(home.familyFile())) << TempHome::read(protokoll);
+
     constexpr int kLaeufe = 24;
     int gezaehlt = 0;
     for (int lauf = 0; lauf < kLaeufe; ++lauf) {
-        const fs::path protokoll = home.root() / "aus" / "protokoll";
-        const pid_t pid = umgebung_test::Starten(programm, {}, {}, home.work(), false, protokoll);
+        const int vorher = std::stoi(Gespeichert(home.familyFile(), "Stat_Starts"));
+        pid = umgebung_test::Starten(programm, {}, {}, home.work(), false, protokoll);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(1500 * lauf));
+        std::this_thread::sleep_for(bisGezaehlt * 3 * lauf / (2 * kLaeufe));
         kill(pid, SIGKILL);
         umgebung_test::Warten(pid);
-        if (!fs::exists(home.familyFile())) continue;
         const std::string inhalt = TempHome::read(home.familyFile());
         for (const std::string& z : Zeilen(inhalt))
             EXPECT_TRUE(std::regex_match(z, zeile)) << "after kill " << lauf << ": " << z;
         const std::string starts = Gespeichert(home.familyFile(), "Stat_Starts");
         ASSERT_TRUE(std::regex_match(starts, std::regex(R"(\d+)"))) << inhalt;
-        EXPECT_LE(std::stoi(starts), lauf + 1);
-        gezaehlt = std::stoi(starts);
+        EXPECT_GE(std::stoi(starts), vorher);
+        EXPECT_LE(std::stoi(starts), vorher + 1);
+        gezaehlt += std::stoi(starts) - vorher;
     }
-    std::printf("%d of %d killed starts were counted\n", gezaehlt, kLaeufe);
+    const int gespeichert = std::stoi(Gespeichert(home.familyFile(), "Stat_Starts"));
+    std::printf(
+        "%d of %d killed starts were counted (the count is on disk %.1f ms after spawning)\n",
+        gezaehlt, kLaeufe, std::chrono::duration<double, std::milli>(bisGezaehlt).count());
 
     ASSERT_NO_FATAL_FAILURE(EinLauf(JournalBeimProgramm()));
-    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), std::to_string(gezaehlt + 1));
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), std::to_string(gespeichert + 1));
     std::vector<std::string> namen;
     for (const auto& e : fs::directory_iterator(home.familyFile().parent_path()))
         namen.push_back(e.path().filename());
