@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <system_error>
+#include <thread>
 
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -42,20 +43,27 @@ Zustand& zustand() {
     return z;
 }
 
-// Set on the thread that fixes the folder in the background: its own settings calls are the
-// work being waited for, and must not wait for themselves.
-thread_local bool imHintergrund = false;
-// Whether that work was started and not yet waited for: the one check every read makes once
-// the start is behind it. Only the starting thread changes it; the future orders the rest.
+// The thread that fixes the folder in the background: its own settings calls are the work
+// being waited for, and must not wait for themselves.
+std::atomic<std::thread::id> hintergrundFaden{};
+// Whether that work was started and not yet waited for. Only the starting thread changes it;
+// the future orders the rest.
 std::atomic<bool> hintergrundOffen{false};
+// The folder fixed and nothing left to wait for: the one check a settings call makes once
+// the start is behind it.
+std::atomic<bool> fertigBestimmt{false};
 
 // Every settings call of the program's other threads starts here, so none of them sees the
 // folder, the copied family file or the start count half done; an error the background work
 // raised reaches the first call, as it would have reached the first access.
 void hintergrundAbwarten() {
-    if (!hintergrundOffen.load(std::memory_order_relaxed) || imHintergrund) return;
+    if (!hintergrundOffen.load(std::memory_order_relaxed) ||
+        hintergrundFaden.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        return;
     std::future<void> arbeit = std::move(zustand().hintergrund);
     hintergrundOffen.store(false, std::memory_order_relaxed);
+    arbeit.wait();
+    hintergrundFaden.store(std::thread::id(), std::memory_order_relaxed);
     arbeit.get();
 }
 
@@ -229,15 +237,20 @@ void keinSchluesselMelden(const std::string& datei, const std::string& abschnitt
 }  // namespace
 
 void IniOrdnerBestimmen() {
+    if (fertigBestimmt.load(std::memory_order_acquire)) return;
     hintergrundAbwarten();
     Zustand& z = zustand();
-    if (z.bestimmt) return;
-    z.bestimmt = true;
-    std::string ordner = platform::settingsFolder();
-    if (ordner.size() > 1 && (ordner.back() == '/' || ordner.back() == '\\')) ordner.pop_back();
-    z.ordner = ordner;
-    alteFamilienDateiKopieren(z.ordner);
-    if (z.zaehler) z.zaehler();
+    if (!z.bestimmt) {
+        z.bestimmt = true;
+        std::string ordner = platform::settingsFolder();
+        if (ordner.size() > 1 && (ordner.back() == '/' || ordner.back() == '\\')) ordner.pop_back();
+        z.ordner = ordner;
+        alteFamilienDateiKopieren(z.ordner);
+        if (z.zaehler) z.zaehler();
+    }
+    // The background work's own calls find it unfinished: it is finished when waited for.
+    if (hintergrundFaden.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        fertigBestimmt.store(true, std::memory_order_release);
 }
 
 void IniOrdnerImHintergrundBestimmen() {
@@ -245,7 +258,7 @@ void IniOrdnerImHintergrundBestimmen() {
     if (z.bestimmt || z.hintergrund.valid()) return;
     try {
         z.hintergrund = std::async(std::launch::async, [] {
-            imHintergrund = true;
+            hintergrundFaden.store(std::this_thread::get_id(), std::memory_order_relaxed);
             IniOrdnerBestimmen();
         });
         hintergrundOffen.store(true, std::memory_order_relaxed);
@@ -282,6 +295,7 @@ void IniZuruecksetzen() {
     } catch (const platform::RuntimeError&) {
     }
     Zustand& z = zustand();
+    fertigBestimmt.store(false, std::memory_order_relaxed);
     z.bestimmt = false;
     z.ordner.clear();
 }

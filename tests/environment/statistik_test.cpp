@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "env/nurlesen.h"
@@ -206,20 +208,23 @@ TEST_F(StartZaehlenTest, CountedInTheBackgroundLeavesTheFileOfTheFirstAccess) {
 }
 
 // Another program holding the settings file's lock holds up the count, not the start: the
-// call comes back while the lock is held, and the first access then gets the count. Counted
-// in the caller's thread instead, the start would wait out the lock's bound and lose the
-// count.
+// call comes back while the lock is held, and a settings call made while the count still
+// waits for the lock waits with it and reads the count. The older family file over the cap
+// makes the background work show how far it has come: it journals that file before it
+// counts. The other program lets go of the lock by itself, well within a writer's wait.
 TEST_F(StartZaehlenTest, AnotherProgramsLockHoldsUpTheCountNotTheStart) {
+    TempHome::write(home.windows() / "Ranova.ini",
+                    "[Memorato]\r\n;" + std::string(platform::kMaxProfileFileSize, 'x') + "\r\n");
     fs::create_directories(home.familyFile().parent_path());
-    int gehalten[2], freigeben[2];
+    int gehalten[2];
     ASSERT_EQ(pipe(gehalten), 0);
-    ASSERT_EQ(pipe(freigeben), 0);
     const pid_t anderes = fork();
     if (anderes == 0) {
         platform::WithProfileLock(home.familyFile().c_str(), [&] {
-            char c = 1;
+            const char c = 1;
             (void)!write(gehalten[1], &c, 1);
-            (void)!read(freigeben[0], &c, 1);
+            struct timespec weile = {1, 500000000};
+            nanosleep(&weile, nullptr);
         });
         _exit(0);
     }
@@ -227,16 +232,18 @@ TEST_F(StartZaehlenTest, AnotherProgramsLockHoldsUpTheCountNotTheStart) {
     char c = 0;
     ASSERT_EQ(read(gehalten[0], &c, 1), 1);
 
-    // The lock is freed only by this thread, after the call has come back.
     settings::IniOrdnerImHintergrundBestimmen();
+    const fs::path journal = home.program() / "MEMORATO.Use";
+    for (int i = 0; i < 10000 && !fs::exists(journal); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(fs::exists(journal));
     EXPECT_FALSE(fs::exists(home.familyFile()));
-    ASSERT_EQ(write(freigeben[1], &c, 1), 1);
+    EXPECT_EQ(settings::IniLesen("", "", "Stat_Starts", "0"), "1");
+    EXPECT_EQ(settings::IniLesen("", "", "Stat_StartLast", ""), "24.12.2013 18:05:09");
+
     int status = 0;
     ASSERT_EQ(waitpid(anderes, &status, 0), anderes);
-
-    EXPECT_EQ(settings::IniLesen("", "", "Level", "0"), "0");
-    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
-    for (const int fd : {gehalten[0], gehalten[1], freigeben[0], freigeben[1]}) close(fd);
+    for (const int fd : gehalten) close(fd);
 }
 
 // An older family file that cannot be read is the first access's run-time error, whichever
