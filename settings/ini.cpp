@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -46,9 +47,10 @@ Zustand& zustand() {
 // The thread that fixes the folder in the background: its own settings calls are the work
 // being waited for, and must not wait for themselves.
 std::atomic<std::thread::id> hintergrundFaden{};
-// Whether that work was started and not yet waited for. Only the starting thread changes it;
-// the future orders the rest.
+// Whether that work was started and not yet waited for to its end.
 std::atomic<bool> hintergrundOffen{false};
+// Held by the one thread that waits for the work: another thread's first call waits behind it.
+std::mutex hintergrundSperre;
 // The folder fixed and nothing left to wait for: the one check a settings call makes once
 // the start is behind it.
 std::atomic<bool> fertigBestimmt{false};
@@ -57,13 +59,17 @@ std::atomic<bool> fertigBestimmt{false};
 // folder, the copied family file or the start count half done; an error the background work
 // raised reaches the first call, as it would have reached the first access.
 void hintergrundAbwarten() {
-    if (!hintergrundOffen.load(std::memory_order_relaxed) ||
+    if (!hintergrundOffen.load(std::memory_order_acquire) ||
         hintergrundFaden.load(std::memory_order_relaxed) == std::this_thread::get_id())
         return;
-    std::future<void> arbeit = std::move(zustand().hintergrund);
-    hintergrundOffen.store(false, std::memory_order_relaxed);
+    const std::lock_guard sperre(hintergrundSperre);
+    Zustand& z = zustand();
+    // Waited for already by the thread that had the lock before.
+    if (!z.hintergrund.valid()) return;
+    std::future<void> arbeit = std::move(z.hintergrund);
     arbeit.wait();
     hintergrundFaden.store(std::thread::id(), std::memory_order_relaxed);
+    hintergrundOffen.store(false, std::memory_order_release);
     arbeit.get();
 }
 
@@ -261,7 +267,7 @@ void IniOrdnerImHintergrundBestimmen() {
             hintergrundFaden.store(std::this_thread::get_id(), std::memory_order_relaxed);
             IniOrdnerBestimmen();
         });
-        hintergrundOffen.store(true, std::memory_order_relaxed);
+        hintergrundOffen.store(true, std::memory_order_release);
     } catch (const std::system_error&) {
         // No thread to be had: the first access fixes the folder itself, as it always could.
     }

@@ -209,9 +209,10 @@ TEST_F(StartZaehlenTest, CountedInTheBackgroundLeavesTheFileOfTheFirstAccess) {
 
 // Another program holding the settings file's lock holds up the count, not the start: the
 // call comes back while the lock is held, and a settings call made while the count still
-// waits for the lock waits with it and reads the count. The older family file over the cap
-// makes the background work show how far it has come: it journals that file before it
-// counts. The other program lets go of the lock by itself, well within a writer's wait.
+// waits for the lock waits with it and reads the count, as does another thread's write made
+// at the same time; both land. The older family file over the cap makes the background work
+// show how far it has come: it journals that file before it counts. The other program lets
+// go of the lock by itself, well within a writer's wait.
 TEST_F(StartZaehlenTest, AnotherProgramsLockHoldsUpTheCountNotTheStart) {
     TempHome::write(home.windows() / "Ranova.ini",
                     "[Memorato]\r\n;" + std::string(platform::kMaxProfileFileSize, 'x') + "\r\n");
@@ -238,8 +239,13 @@ TEST_F(StartZaehlenTest, AnotherProgramsLockHoldsUpTheCountNotTheStart) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(fs::exists(journal));
     EXPECT_FALSE(fs::exists(home.familyFile()));
+    // A second thread's first call, a write, comes at the same time and waits as well.
+    std::thread schreiber([] { settings::IniSchreiben("", "", "Level", "3"); });
     EXPECT_EQ(settings::IniLesen("", "", "Stat_Starts", "0"), "1");
     EXPECT_EQ(settings::IniLesen("", "", "Stat_StartLast", ""), "24.12.2013 18:05:09");
+    schreiber.join();
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Level"), "3");
+    EXPECT_EQ(Gespeichert(home.familyFile(), "Stat_Starts"), "1");
 
     int status = 0;
     ASSERT_EQ(waitpid(anderes, &status, 0), anderes);
