@@ -49,7 +49,8 @@ Zustand& zustand() {
 std::atomic<std::thread::id> hintergrundFaden{};
 // Whether that work was started and not yet waited for to its end.
 std::atomic<bool> hintergrundOffen{false};
-// Held by the one thread that waits for the work: another thread's first call waits behind it.
+// Held while the work is started and by the one thread that waits for it: another thread's
+// first call waits behind it.
 std::mutex hintergrundSperre;
 // The folder fixed and nothing left to wait for: the one check a settings call makes once
 // the start is behind it.
@@ -262,14 +263,18 @@ void IniOrdnerBestimmen() {
 void IniOrdnerImHintergrundBestimmen() {
     Zustand& z = zustand();
     if (z.bestimmt || z.hintergrund.valid()) return;
+    // Open before the work starts, so that no call of another thread passes it; such a call
+    // waits here until the work's future is in place.
+    const std::lock_guard sperre(hintergrundSperre);
+    hintergrundOffen.store(true, std::memory_order_release);
     try {
         z.hintergrund = std::async(std::launch::async, [] {
             hintergrundFaden.store(std::this_thread::get_id(), std::memory_order_relaxed);
             IniOrdnerBestimmen();
         });
-        hintergrundOffen.store(true, std::memory_order_release);
     } catch (const std::system_error&) {
         // No thread to be had: the first access fixes the folder itself, as it always could.
+        hintergrundOffen.store(false, std::memory_order_release);
     }
 }
 
