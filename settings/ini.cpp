@@ -47,9 +47,7 @@ Zustand& zustand() {
 // The thread that fixes the folder in the background: its own settings calls are the work
 // being waited for, and must not wait for themselves.
 std::atomic<std::thread::id> hintergrundFaden{};
-// Whether that work was started and not yet waited for to its end.
-std::atomic<bool> hintergrundOffen{false};
-// Held while the work is started and by the one thread that waits for it: another thread's
+// Held while that work is started and by the one thread that waits for it: another thread's
 // first call waits behind it.
 std::mutex hintergrundSperre;
 // The folder fixed and nothing left to wait for: the one check a settings call makes once
@@ -60,17 +58,14 @@ std::atomic<bool> fertigBestimmt{false};
 // folder, the copied family file or the start count half done; an error the background work
 // raised reaches the first call, as it would have reached the first access.
 void hintergrundAbwarten() {
-    if (!hintergrundOffen.load(std::memory_order_acquire) ||
-        hintergrundFaden.load(std::memory_order_relaxed) == std::this_thread::get_id())
-        return;
+    if (hintergrundFaden.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;
     const std::lock_guard sperre(hintergrundSperre);
     Zustand& z = zustand();
-    // Waited for already by the thread that had the lock before.
+    // Never started, or waited for already by the thread that had the lock before.
     if (!z.hintergrund.valid()) return;
     std::future<void> arbeit = std::move(z.hintergrund);
     arbeit.wait();
     hintergrundFaden.store(std::thread::id(), std::memory_order_relaxed);
-    hintergrundOffen.store(false, std::memory_order_release);
     arbeit.get();
 }
 
@@ -261,12 +256,10 @@ void IniOrdnerBestimmen() {
 }
 
 void IniOrdnerImHintergrundBestimmen() {
+    // Another thread's call waits here until the work's future is in place.
+    const std::lock_guard sperre(hintergrundSperre);
     Zustand& z = zustand();
     if (z.bestimmt || z.hintergrund.valid()) return;
-    // Open before the work starts, so that no call of another thread passes it; such a call
-    // waits here until the work's future is in place.
-    const std::lock_guard sperre(hintergrundSperre);
-    hintergrundOffen.store(true, std::memory_order_release);
     try {
         z.hintergrund = std::async(std::launch::async, [] {
             hintergrundFaden.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -274,7 +267,6 @@ void IniOrdnerImHintergrundBestimmen() {
         });
     } catch (const std::system_error&) {
         // No thread to be had: the first access fixes the folder itself, as it always could.
-        hintergrundOffen.store(false, std::memory_order_release);
     }
 }
 
